@@ -5,11 +5,11 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 gridfire_install_deps
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDFIRE_TESTS=OFF >/dev/null
-cmake --build build/release
-
-if [ -x build/release/bin/gridfire ]; then
-  exec build/release/bin/gridfire "$@"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+if cmake --build build --target help | grep -q '^gridfire:'; then
+  cmake --build build --target gridfire
+  exec build/bin/gridfire "$@"
 fi
 # Until the windowed game exists: one headless match, told in plain words.
-exec build/release/bin/gridfire-sim show "$@"
+cmake --build build --target gridfire-sim
+exec build/bin/gridfire-sim show "$@"
