@@ -1,0 +1,98 @@
+#pragma once
+// GameBoardShape: the immutable description of one arena of 63 x 17 cells with up to three
+// floors — tile kinds, connections, junction tables, heights, spawn points, fall regions — and,
+// per board, the three reduced shapes left after each stage of falling floor.
+//
+// The six boards are built once, on first use of k_BOARDS, from symbol tables compiled into the
+// program. Nothing in a shape changes afterwards; match states and the search's clones share
+// shapes by pointer. Per-tile arrays are indexed z * 1071 + y * 63 + x.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "sim/Direction.h"
+#include "sim/FixedPoint.h"
+
+namespace gf {
+
+class GameBoardShape {
+ public:
+  enum TileType : uint8_t { BLOCKED = 0, OPEN = 1, UP = 2, DOWN = 3 };
+
+  static constexpr int32_t k_BOARD_WIDTH = 63;
+  static constexpr int32_t k_BOARD_HEIGHT = 17;
+  static constexpr int32_t k_BOARD_LEN = 1071;
+  static constexpr int32_t k_EDGE_BOARD_LEN = 2062;
+  static constexpr int32_t k_FLOOR_MASK = 7;
+  static constexpr int32_t k_DOWN_SYMBOL = 8;
+  static constexpr int32_t k_UP_SYMBOL = 16;
+  static constexpr int32_t k_DOWN_UP_MASK = 24;
+  static constexpr int32_t k_SPAWN_POS_SYMBOL = 32;
+  static constexpr int32_t k_SPAWN_DIR_SYMBOL = 64;
+  static constexpr int32_t k_BLOCK_POINT_1 = 128;
+  static constexpr int32_t k_BLOCK_POINT_2 = 256;
+  static constexpr int32_t k_BLOCK_POINT_3 = 512;
+  static constexpr int32_t k_BLOCK_NEVER_BLOCKED = 1024;
+  static constexpr int32_t k_BLOCK_MASK = 1920;
+  static constexpr int32_t k_BLOCK_FP = 7;
+  static constexpr int32_t k_POLE_SYMBOL = 2048;
+  static constexpr int32_t k_DYNAMITE_SYMBOL = 4096;
+  static constexpr uint32_t k_MAX_HEIGHT = 65535;
+  static constexpr uint32_t k_FLOOR_HEIGHT = 32767;
+  static constexpr int32_t k_BLOCK_STATES = 4;
+  static constexpr int32_t k_BOARD_COUNT = 6;
+
+  // Builds a board from 1071 symbols (or a 21 x 13 board of 273) and floors x 1071 tile heights
+  // in floor units; also builds its reduced shapes. Bad data is logged, never thrown.
+  GameBoardShape(std::span<const int32_t> symbols, std::span<const double> heights);
+
+  // m_data at (x, y, z); BLOCKED outside the grid in x or y (z is not checked).
+  TileType GetFromXy(int32_t x, int32_t y, int32_t z) const;
+  // BLOCKED when x.raw > 16127 or y.raw > 4351, both compared unsigned (so negatives too).
+  TileType GetFromFixedXy(FixedPoint x, FixedPoint y, int32_t z) const;
+  // Whether the same-floor neighbour towards dir is a tile; false outside the grid.
+  bool CheckConnection(int32_t x, int32_t y, int32_t z, Direction dir) const;
+  // The connection mask at an in-grid tile, unchecked.
+  int32_t GetConnections(int32_t x, int32_t y, int32_t z) const { return m_connections[z * k_BOARD_LEN + y * k_BOARD_WIDTH + x]; }
+  // Slot of the edge between two neighbouring cells in m_vertHeight.
+  static constexpr int32_t GetEdgeIndex(int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t z) {
+    return z * k_EDGE_BOARD_LEN + (((y1 + y2) * 125 + x1 + x2 - 1) >> 1);
+  }
+
+  std::vector<TileType> m_data;
+  std::vector<uint32_t> m_height;
+  std::vector<uint32_t> m_vertHeight;  // floors x 2062 edge heights
+  std::vector<int32_t> m_connections;  // DirMask bits of same-floor neighbours that are tiles
+  std::vector<int32_t> m_nextConnectionUp, m_nextConnectionRight, m_nextConnectionDown, m_nextConnectionLeft;
+  std::vector<int32_t> m_spawnPoints;  // floor-0 cell indices
+  std::vector<Direction> m_spawnDirections;
+  std::vector<int32_t> m_blockPeriod;  // 1, 2, 4 or 8 (never falls); 0 for non-tiles
+  std::vector<int32_t> m_polePoints;   // 1071 entries on full boards, empty on reduced shapes
+  std::vector<int32_t> m_dynamitePos;  // likewise
+  std::span<const int32_t> m_distToSafety;  // shared by the four shapes of one board
+  // [0] the full board, [s] the board after block step s - 1; the same four pointers on each.
+  std::array<const GameBoardShape*, k_BLOCK_STATES> m_shapeByBlockState{};
+  int32_t k_NUM_FLOORS = 1;
+  int32_t k_FULL_BOARD_LEN = k_BOARD_LEN;
+
+  // The six boards: k_BOARDS[n] for n = 0 ... 5, built in order on first use.
+  struct BoardTable {
+    const GameBoardShape& operator[](int32_t n) const;
+    static constexpr int32_t size() { return k_BOARD_COUNT; }
+  };
+  static constexpr BoardTable k_BOARDS{};
+
+  GameBoardShape(const GameBoardShape&) = delete;
+  GameBoardShape& operator=(const GameBoardShape&) = delete;
+  ~GameBoardShape();
+
+ private:
+  GameBoardShape() = default;  // a reduced shape, filled by its builder
+  // Implementation state (reduced shapes owned by the full board, the shared distance storage)
+  // is the board builder's business.
+  struct Owned;
+  Owned* m_owned = nullptr;
+};
+
+}  // namespace gf
