@@ -24,7 +24,7 @@ constexpr int32_t H = GameBoardShape::k_BOARD_HEIGHT;
 constexpr int32_t LEN = GameBoardShape::k_BOARD_LEN;
 constexpr int32_t k_MIN_SPAWNS = 12;
 constexpr int32_t k_SPAWN_DRAWS = 1999;
-// A board given as 21 x 13 cells (the small test layout) is placed at the top left.
+// A board given as 21 x 13 cells is placed at the top left of the grid.
 constexpr int32_t k_SMALL_WIDTH = 21;
 constexpr int32_t k_SMALL_HEIGHT = 13;
 
@@ -35,8 +35,8 @@ GameBoardShape::TileType TileOf(int32_t symbol, int32_t o) {
   const bool here = (floors >> o) & 1;
   if ((symbol & GameBoardShape::k_DOWN_UP_MASK) == 0 || here) return here ? GameBoardShape::OPEN : GameBoardShape::BLOCKED;
   if ((symbol & GameBoardShape::k_DOWN_SYMBOL) && o >= 1 && ((floors >> (o - 1)) & 1)) return GameBoardShape::DOWN;
-  // Floor bits end at bit 2; bit 3 above them is the DOWN flag, not a fourth floor.
-  if ((symbol & GameBoardShape::k_UP_SYMBOL) && o + 1 <= 2 && ((floors >> (o + 1)) & 1)) return GameBoardShape::UP;
+  // `floors` holds bits 0-2 only, so the DOWN flag in bit 3 is never read as a fourth floor.
+  if ((symbol & GameBoardShape::k_UP_SYMBOL) && ((floors >> (o + 1)) & 1)) return GameBoardShape::UP;
   return GameBoardShape::BLOCKED;
 }
 

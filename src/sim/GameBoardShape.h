@@ -44,8 +44,10 @@ class GameBoardShape {
   static constexpr int32_t k_BLOCK_STATES = 4;
   static constexpr int32_t k_BOARD_COUNT = 6;
 
-  // Builds a board from 1071 symbols (or a 21 x 13 board of 273) and floors x 1071 tile heights
-  // in floor units; also builds its reduced shapes. Bad data is logged, never thrown.
+  // Builds a board from 1071 symbols (a shorter array is read as a 21 x 13 board) and
+  // floors x 1071 tile heights in floor units, then its three reduced shapes. Bad data is logged,
+  // never thrown: a longer array gives a board without tiles; fewer than 12 spawn cells are
+  // topped up with cells drawn from the shared random stream (the only draws a build makes).
   GameBoardShape(std::span<const int32_t> symbols, std::span<const double> heights);
 
   // m_data at (x, y, z); BLOCKED outside the grid, and on a floor the board does not have.
@@ -73,7 +75,9 @@ class GameBoardShape {
   std::vector<int32_t> m_blockPeriod;  // 1, 2, 4 or 8 (never falls); 0 for non-tiles
   std::vector<int32_t> m_polePoints;   // 1071 entries on full boards, empty on reduced shapes
   std::vector<int32_t> m_dynamitePos;  // likewise
-  std::span<const int32_t> m_distToSafety;  // shared by the four shapes of one board
+  // Steps inside the tile's fall region to a tile that falls later (0: none); shared by the four
+  // shapes of one board.
+  std::span<const int32_t> m_distToSafety;
   // [0] the full board, [s] the board after block step s - 1; the same four pointers on each.
   std::array<const GameBoardShape*, k_BLOCK_STATES> m_shapeByBlockState{};
   int32_t k_NUM_FLOORS = 1;

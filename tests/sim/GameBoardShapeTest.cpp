@@ -309,6 +309,35 @@ TEST(GameBoardShape, BridgeEdgesAverageNeighbouringHeights) {
   EXPECT_EQ(T::GetEdgeIndex(5, 5, 3, 4, 1), 2062 + 375 + 62 + 5);
 }
 
+TEST(BoardData, HeightsLieOnFloorOneBridges) {
+  for (int32_t b = 0; b < BoardData::k_BOARD_COUNT; ++b) {
+    const std::vector<double> heights = BoardData::Heights(b);
+    const std::vector<int32_t> symbols = BoardData::Symbols(b);
+    for (int32_t cell = 0; cell < kLen; ++cell) {
+      EXPECT_EQ(heights[cell], 0.0) << "board " << b;
+      // Raised cells are plain floor-1 tiles; ramp ends stay at ground level.
+      if (heights[kLen + cell] != 0.0) {
+        EXPECT_EQ(Board(b).m_data[kLen + cell], T::OPEN) << "board " << b << " cell " << cell;
+      }
+      if (symbols[cell] & T::k_DOWN_UP_MASK) {
+        EXPECT_EQ(heights[kLen + cell], 0.0) << "board " << b << " cell " << cell;
+      }
+    }
+  }
+  struct HeightCase {
+    int32_t board, x, y;
+    uint32_t height;
+  };
+  const HeightCase cases[] = {
+      {1, 30, 12, 32767}, {2, 30, 2, 32767}, {2, 20, 6, 9830},  // 0.3 of a floor
+      {3, 4, 4, 21626},   {3, 59, 12, 10813}, {4, 30, 8, 32767}, {4, 22, 8, 13106},
+      {5, 30, 0, 26213},  {5, 42, 8, 32767},  {5, 16, 10, 13106},
+  };
+  for (const HeightCase& c : cases) {
+    EXPECT_EQ(Board(c.board).m_height[Idx(c.x, c.y, 1)], c.height) << "board " << c.board << " (" << c.x << "," << c.y << ")";
+  }
+}
+
 TEST(GameBoardShape, PeakTileIsLoweredOntoItsEdgesAndLaterCellsSeeIt) {
   // A floor-1 corridor x = 0 ... 4 with heights 0, 0.5, 1.0, 0.5, 0.
   std::vector<int32_t> symbols = MapSymbols({"====="});
