@@ -207,11 +207,12 @@ TEST(SubjectTest, CompletionReachesSubscribersOnceAndLateOnesAtOnce) {
 TEST(SubjectTest, NestedPublishIsDeliveredDepthFirst) {
   Subject<int> subject;
   std::vector<std::string> order;
+  auto tag = [](std::string name, int v) { return name.append(std::to_string(v)); };
   Subscription a = subject.Subscribe([&](int v) {
-    order.push_back("a" + std::to_string(v));
+    order.push_back(tag("a", v));
     if (v == 1) subject.OnNext(2);
   });
-  Subscription b = subject.Subscribe([&](int v) { order.push_back("b" + std::to_string(v)); });
+  Subscription b = subject.Subscribe([&](int v) { order.push_back(tag("b", v)); });
   subject.OnNext(1);
   EXPECT_EQ(order, (std::vector<std::string>{"a1", "a2", "b2", "b1"}));
 }
