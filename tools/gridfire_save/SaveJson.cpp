@@ -11,9 +11,11 @@ namespace {
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
 std::string Ids(const std::vector<int>& ids) {
-  std::string out = "[";
-  for (size_t i = 0; i < ids.size(); ++i) out += (i ? "," : "") + std::to_string(ids[i]);
-  return out + "]";
+  std::ostringstream out;
+  out << "[";
+  for (size_t i = 0; i < ids.size(); ++i) out << (i ? "," : "") << ids[i];
+  out << "]";
+  return out.str();
 }
 
 using Field = std::function<bool(const json::Value&, std::string&)>;
