@@ -1,6 +1,7 @@
 // gridfire: the game.
 //
 //   gridfire --headless [--frames N] [--seed S]
+//   gridfire [--frames N] [--screenshot FILE] [--size WxH]   (windowed render check, for now)
 //
 // --headless runs without a window or GL on the headless backend, N frames of 1/60 s each (no N:
 // until interrupted, paced in real time), logging each state change; exit status 0.
@@ -17,6 +18,7 @@
 
 #include "core/Log.h"
 #include "engine/Engine.h"
+#include "game/RenderCheck.h"
 #include "game/Scenes.h"
 #include "sim/Random.h"
 
@@ -45,6 +47,10 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool headless = false;
+  for (int i = 1; i < argc; ++i) headless = headless || std::strcmp(argv[i], "--headless") == 0;
+  if (!headless) return gf::RunRenderCheck(argc, argv);
+
   Options options;
   for (int i = 1; i < argc; ++i) {
     long v = 0;
@@ -61,11 +67,6 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (!options.headless) {
-    std::fprintf(stderr, "gridfire: this build has no window backend; run with --headless\n");
-    return Usage();
-  }
-
   gf::Engine engine;  // headless backend
   engine.AddStartupHook([&] {
     if (options.seed) gf::RandomUtils::Shared().SetSeed(*options.seed);
