@@ -3,6 +3,7 @@
 #include "EngineTestUtil.h"
 #include "core/Reactive.h"
 #include "core/Scheduler.h"
+#include "engine/input/Input.h"
 
 namespace gf::test {
 namespace {
@@ -43,6 +44,35 @@ TEST_F(EngineTest, TimersOfALaterEngineCountFromItsStart) {
   Subscription timer = Scheduler::Main().Timer(0.1).Subscribe([&](const Unit&) { fired.push_back(Time::FrameCount()); });
   Frames(10);
   EXPECT_THAT(fired, ElementsAre(6));
+}
+
+}  // namespace
+}  // namespace gf::test
+
+namespace gf::test {
+namespace {
+
+class ClickWatcher : public Component {
+ public:
+  std::vector<int> downFrames;
+
+ protected:
+  void Update() override {
+    if (Input::GetMouseButtonDown(0)) downFrames.push_back(Time::FrameCount());
+  }
+};
+
+TEST_F(EngineTest, HeadlessFramesLatchInjectedInputAndScreenSize) {
+  Input::Reset();
+  ClickWatcher* watcher = GameObject::Create("Watcher")->AddComponent<ClickWatcher>();
+  Frames(2);
+  Input::OnMouseButton(0, true);
+  Frames(2);
+  Input::OnMouseButton(0, false);
+  Frames(1);
+  EXPECT_THAT(watcher->downFrames, ElementsAre(3)) << "down in the first frame after the press only";
+  EXPECT_EQ(Input::ScreenSize(), glm::ivec2(1080, 1920));
+  Input::Reset();
 }
 
 }  // namespace
