@@ -6,6 +6,7 @@
 // --headless runs without a window or GL on the headless backend, N frames of 1/60 s each (no N:
 // until interrupted, paced in real time), logging each state change; exit status 0.
 // --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
+// --data-dir DIR (either path) keeps the profile in DIR instead of the platform's data folder.
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -21,6 +22,7 @@
 #include "game/RenderCheck.h"
 #include "game/Scenes.h"
 #include "sim/Random.h"
+#include "storage/DataFolder.h"
 
 namespace {
 
@@ -40,13 +42,14 @@ bool ParseInt(const char* text, long min, long max, long& out) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: gridfire --headless [--frames N] [--seed S]\n");
+  std::fprintf(stderr, "usage: gridfire --headless [--frames N] [--seed S] [--data-dir DIR]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto dir = gf::DataFolder::FindDataDirArgument(argc, argv)) gf::DataFolder::SetPersistentDataPath(*dir);
   bool headless = false;
   for (int i = 1; i < argc; ++i) headless = headless || std::strcmp(argv[i], "--headless") == 0;
   if (!headless) return gf::RunRenderCheck(argc, argv);
@@ -63,6 +66,9 @@ int main(int argc, char** argv) {
                ParseInt(argv[i + 1], INT32_MIN, INT32_MAX, v)) {
       options.seed = static_cast<int32_t>(v);
       ++i;
+    } else if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc) {
+      ++i;  // applied above
+    } else if (std::strncmp(argv[i], "--data-dir=", 11) == 0) {
     } else {
       return Usage();
     }
