@@ -1,0 +1,415 @@
+#include "match/GameFieldController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/StateController.h"
+#include "core/Log.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "match/KillRanking.h"
+#include "match/MatchHooks.h"
+#include "match/TimerProvider.h"
+#include "match/TouchController.h"
+#include "profile/BulletData.h"
+#include "profile/DummyUserData.h"
+#include "profile/SkinData.h"
+#include "sim/Pool.h"
+#include "sim/Random.h"
+#include "storage/UserDataManager.h"
+
+namespace gf {
+
+GameFieldController* GameFieldController::s_instance = nullptr;
+int GameFieldController::s_difficulty = 0;
+std::optional<int> GameFieldController::s_debugBoardNumber;
+std::optional<int> GameFieldController::s_debugStageThemaId;
+bool GameFieldController::s_autoplay = false;
+IUserInfo* GameFieldController::s_localUserOverride = nullptr;
+
+namespace {
+using Input = GameState::Input;
+
+bool Contains(const std::vector<int>& list, int value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+}  // namespace
+
+// ---- Set-up ---------------------------------------------------------------------------------------
+
+IUserInfo& GameFieldController::LocalUser() {
+  if (s_localUserOverride) return *s_localUserOverride;
+  return UserDataManager::GetUserData();
+}
+
+void GameFieldController::Awake() {
+  // 1. Fresh match flags.
+  m_subjectPlayerDead = std::make_unique<Subject<PlayerDeadEvent>>();
+  m_curInput = Input::NONE;
+  m_over = m_playStarted = m_paused = false;
+  m_time = m_prevTime = 0;
+
+  // 2. The player's rank sets the size and strength of the match.
+  IUserInfo& local = LocalUser();
+  const RankData rank = local.GetRank();
+  s_difficulty = rank.Difficulty;
+  m_player_number = std::clamp(rank.PlayerNum, 1, static_cast<int>(GameState::k_MAX_PLAYER_NUMBER));
+  m_max_bullet_number = m_player_number * GameState::k_BULLET_PER_PLAYER;
+
+  // 3. Participants: the profile, then generated opponents.
+  m_ownedUsers = DummyUserData::Create(m_player_number - 1);
+  m_userInfos.clear();
+  m_userInfos.push_back(&local);
+  for (auto& user : m_ownedUsers) m_userInfos.push_back(user.get());
+  for (int i = 0; i < m_player_number; ++i) {
+    m_userInfos[i]->SetKillCountForBattle(0);
+    m_userInfos[i]->SetPlayerId(i);
+  }
+
+  // 4. Characters and name boards; 5. bullet and item views, road tables.
+  CreateCharacters();
+  InitBulletPool();
+  for (int type = 1; type < static_cast<int>(BulletType::MAX); ++type)
+    InitSpecialBulletPool(static_cast<BulletType>(type), k_SPECIAL_POOL_SIZES[type]);
+  for (int type = 0; type < GameState::k_ITEM_TYPE_COUNT; ++type)
+    m_itemPrefabs[type] = Resources::Exists(k_ITEM_PATH + std::to_string(type))
+                              ? Resources::LoadTemplate(k_ITEM_PATH + std::to_string(type))
+                              : nullptr;
+  if (Resources::Exists(k_ARROW_PATH)) {
+    m_arrowObj = Instantiate(Resources::LoadTemplate(k_ARROW_PATH), &GetTransform());
+    if (m_arrowObj) m_arrowObj->SetActive(false);
+  }
+  BuildRoadTables();
+  for (IUserInfo* user : m_userInfos) user->UsedSkinAndBullet();
+
+  // 6. Inputs; 7. the state on a board; 8. the theme.
+  m_inputArr.fill(Input::NONE);
+  if (!Pool<GameState>::IsInitialized()) GameState::InitializePools();
+  m_gameState = Pool<GameState>::Get();
+  m_boardNumber = s_debugBoardNumber ? *s_debugBoardNumber
+                                     : RandomUtils::RangeNonSync(0, GameBoardShape::k_BOARDS.size());
+  m_gameState->Initialize(m_userInfos, m_player_number, s_difficulty, m_boardNumber);
+  m_stageNumber = s_debugStageThemaId ? *s_debugStageThemaId : RandomUtils::RangeNonSync(0, 4) + 1;
+
+  // 9. Roads and poles.
+  if (m_roadParent) Destroy(m_roadParent.Get());
+  m_roadParent = GameObject::Create("Roads", &GetTransform());
+  CreateRoadsAndPoles(m_stageNumber);
+
+  // 10. Results and ranking start empty.
+  m_immediateChoices.Clear();
+  ResultDatas.Clear();
+  std::vector<int> ranked(m_player_number);
+  for (int i = 0; i < m_player_number; ++i) ranked[i] = i;
+  RankedPlayersList.SetValue(ranked);
+  m_playersWithKill.Clear();
+  m_mostKills = 0;
+
+  // 11. Reachable from now on; 13. the follow camera learns of the match.
+  s_instance = this;
+  if (MatchHooks::setFieldController) MatchHooks::setFieldController(this, true);
+}
+
+void GameFieldController::CreateCharacters() {
+  m_playerObjs.assign(m_player_number, nullptr);
+  m_playerObjEnables.assign(m_player_number, false);
+  m_playerScreenPositions.assign(m_player_number, glm::vec2(0.0f));
+  const auto& skins = SkinData::Table();
+  for (int i = 0; i < m_player_number; ++i) {
+    const int skinId = std::clamp(m_userInfos[i]->GetSkinIdForNextBattle(), 1, static_cast<int>(skins.size()));
+    TemplateRef model = Resources::Exists(skins[skinId - 1].PrefabPath())
+                            ? Resources::LoadTemplate(skins[skinId - 1].PrefabPath())
+                            : nullptr;
+    // Without a model the participant still needs a node for the camera and the HUD to follow.
+    GameObject* character = model ? Instantiate(model, &GetTransform()) : nullptr;
+    if (!character) {
+      LogWarning("[Character] No model at ", skins[skinId - 1].PrefabPath(), "?");
+      character = GameObject::Create("Character_" + std::to_string(skinId), &GetTransform());
+    }
+    character->SetActive(false);
+    m_playerObjs[i] = character;
+    if (m_playerSignboardPrefab) {
+      GameObject* board = Instantiate(m_playerSignboardPrefab, &character->GetTransform());
+      if (board && MatchHooks::setupSignboard && !MatchHooks::setupSignboard(*board, m_userInfos[i]->GetName(), i)) {
+        board->SetActive(false);
+        LogError("[Character] Couldn't get PlayerSignboardController?");
+      }
+    }
+  }
+}
+
+// ---- Per frame ------------------------------------------------------------------------------------
+
+void GameFieldController::Update() {
+  // 1. Over: only the gauge.
+  if (m_over) {
+    if (MatchHooks::setBoostProgress) MatchHooks::setBoostProgress(0);
+    return;
+  }
+  // 2. Playing: poll the touches; a newer input replaces a pending one.
+  if (m_playStarted) {
+    if (m_prevState && m_prevState->m_playerStates[0].m_active && m_touchController && !s_autoplay) {
+      const PlayerState& p = m_prevState->m_playerStates[0];
+      const Input r = m_touchController->VariableUpdate(p.m_direction, p.m_nextRotation);
+      if (r != Input::NONE) m_curInput = r;
+    }
+  } else if (m_prevState) {
+    // 3. Waiting for the start after the first step: time does not pile up meanwhile.
+    if (MatchHooks::setBoostProgress) MatchHooks::setBoostProgress(0);
+    return;
+  }
+
+  // 4. Real time; 5. every step owed, without a cap.
+  m_time += Time::DeltaTime();
+  while (m_time - m_prevTime >= k_INV_PLAY_FPS) {
+    m_prevTime += k_INV_PLAY_FPS;
+    if (m_paused) continue;
+    if (!Step()) return;
+  }
+
+  // 6. Draw between the last two states.
+  if (m_prevState) {
+    Render(m_prevState, m_gameState, static_cast<float>(m_time - m_prevTime) * 60.0f);
+  } else {
+    Render(m_gameState, m_gameState, 1.0f);
+  }
+}
+
+void GameFieldController::ChooseInputs() {
+  // The search gets deeper with the difficulty and shallower with more survivors.
+  const int live = m_gameState->CalculateLivePlayers();
+  const int cap = live >= 10 ? 0 : live >= 7 ? 1 : live >= 5 ? 2 : live >= 3 ? 3 : 4;
+  const int depth = std::min(s_difficulty, cap);
+  if (depth >= 1) {
+    GameState::MiniMaxInputs(*m_gameState, m_inputArr, m_immediateChoices, depth + 1);
+  } else if (m_playStarted && m_player_number >= 2) {
+    for (int i = s_autoplay ? 0 : 1; i < m_player_number; ++i) {
+      const int r = RandomUtils::RangeNonSync(0, 6);
+      m_inputArr[i] = r == static_cast<int>(Input::SHOOT) ? Input::AUTOSHOOT : static_cast<Input>(r);
+    }
+  }
+  if (!s_autoplay) m_inputArr[0] = m_curInput;
+}
+
+bool GameFieldController::Step() {
+  // 1-3. Inputs.
+  ChooseInputs();
+
+  // 4. Drop the older snapshot, noting its items.
+  std::array<bool, GameState::k_MAX_ITEM_NUMBER> itemWasActive{};
+  std::array<ItemType, GameState::k_MAX_ITEM_NUMBER> itemTypes{};
+  const bool dropped = m_prevState != nullptr;
+  if (m_prevState) {
+    for (int i = 0; i < GameState::k_MAX_ITEM_NUMBER; ++i) {
+      itemWasActive[i] = m_prevState->m_itemStates[i].m_active;
+      itemTypes[i] = m_prevState->m_itemStates[i].m_type;
+    }
+    Pool<GameState>::Free(m_prevState);
+    m_prevState = nullptr;
+  }
+
+  // 5. The step itself.
+  bool needRefresh = false;
+  m_prevState = m_gameState->ProcessFrame(std::span<const Input>(m_inputArr.data(), m_player_number), needRefresh,
+                                          nullptr, true, s_difficulty);
+
+  // 6. A respawned item slot must not show the old kind's object.
+  if (dropped && needRefresh) {
+    for (int i = 0; i < GameState::k_MAX_ITEM_NUMBER; ++i) {
+      if (!itemWasActive[i]) continue;
+      GameObject* object = ItemObject(itemTypes[i], i);
+      if (object && object->ActiveSelf()) object->SetActive(false);
+    }
+  }
+
+  // 7. Places; 8. falling floor; 9. the input is spent.
+  RecordResults();
+  UpdateRoadsForTime(m_gameState->m_gameTime);
+  m_curInput = Input::NONE;
+
+  // 10. Clock.
+  if (TimerProvider* timer = TimerProvider::GetProvider(TimerType::GAME_TIMER))
+    timer->Set(CalculateSecondsLeft(m_gameState->m_gameTime), k_TIME_LIMIT_FRAMES, "{0}");
+
+  // 11. The local player is out: results over the running match (repeats are ignored).
+  if (!m_gameState->m_playerStates[0].m_active) StateController::TransitionTo(State::RESULTS);
+
+  // 12. The match is over.
+  if (!m_prevState) {
+    Render(m_gameState, m_gameState, 1.0f);
+    StateController::TransitionTo(State::RESULTS);
+    m_over = true;
+    return false;
+  }
+
+  // 13. Sounds, vibrations and effects.
+  IssueFeedback(StepFeedback::Detect(*m_prevState, *m_gameState, Contains(DeadPlayers(), 0)));
+  return true;
+}
+
+void GameFieldController::UpdateRoadsForTime(int) {
+  // The falling floor's warnings and drops are driven from here once the floor pieces can fall.
+}
+
+// ---- Results --------------------------------------------------------------------------------------
+
+int GameFieldController::CalculateSecondsLeft(int frame) {
+  return static_cast<int>(0.499 + (k_TIME_LIMIT_FRAMES - frame) * (1.0 / 60.0));
+}
+
+void GameFieldController::RecordResults() {
+  const int settled = ResultDatas.Count();
+  int k = 0;
+  for (auto e = m_gameState->GetResultsEnumerator(); e.MoveNext(); ++k) {
+    if (k < settled) continue;
+    const int i = e.Current();
+    ResultDatas.Add(ResultData(i, e.CurrentRank(), CalculateSecondsLeft(e.CurrentDeathFrame()),
+                               m_userInfos[i]->GetName(), m_userInfos[i]->GetRankId()));
+  }
+  // Fewer settled places than recorded (a state that went back): drop the extra, last first.
+  for (int j = settled - 1; j >= k; --j) ResultDatas.RemoveAt(j);
+}
+
+std::vector<int> GameFieldController::DeadPlayers() const {
+  std::vector<int> dead;
+  dead.reserve(ResultDatas.Count());
+  for (const ResultData& r : ResultDatas) dead.push_back(r.PlayerIndex);
+  return dead;
+}
+
+// ---- Change detection -----------------------------------------------------------------------------
+
+StepFeedback StepFeedback::Detect(const GameState& prev, const GameState& cur, bool localOut) {
+  StepFeedback f;
+  for (int i = 0; i < GameState::k_MAX_PLAYER_NUMBER; ++i) {
+    const PlayerState& p = prev.m_playerStates[i];
+    const PlayerState& c = cur.m_playerStates[i];
+    if (!p.m_active) continue;
+    if (p.m_stunEndTime != c.m_stunEndTime) {
+      f.hit.push_back(i);
+      f.collisionSound = true;
+      if (i == 0) f.collisionVibration = true;
+    }
+    if (p.m_boostCount < c.m_boostCount || (p.m_tempBoostMult < c.m_tempBoostMult && c.m_tempBoostMult > FixedPoint::ONE)) {
+      f.boost.push_back(i);
+      f.boostSound = true;
+    }
+    if (p.m_invincibleEndTime != c.m_invincibleEndTime) {
+      f.invincible.push_back(i);
+    } else if (cur.m_gameTime >= p.m_invincibleEndTime) {
+      f.stopInvincible.push_back(i);
+    }
+    if (!c.m_active) {
+      f.deathSound = true;
+      if (!localOut) f.deathVibration = true;
+    }
+    if (p.m_nextBulletType != BulletType::SUPER) {
+      if (c.m_nextBulletType == BulletType::SUPER) {
+        f.super.push_back(i);
+        f.superAttackSound = true;
+      } else {
+        f.stopSuper.push_back(i);
+      }
+    }
+  }
+  return f;
+}
+
+void GameFieldController::IssueFeedback(const StepFeedback& f) {
+  const MatchHooks::Feedback& out = MatchHooks::feedback;
+  auto character = [this](int i) { return i < m_player_number ? m_playerObjs[i].Get() : nullptr; };
+  for (int i : f.stopInvincible) if (out.stopEffect) out.stopEffect(i, MatchHooks::Effect::INVINCIBLE);
+  for (int i : f.stopSuper) if (out.stopEffect) out.stopEffect(i, MatchHooks::Effect::SHOCK_WAVE);
+  if (f.collisionSound && out.playSound) out.playSound(MatchHooks::Sound::COLLISION);
+  if (f.collisionVibration && out.vibrate) out.vibrate(MatchHooks::Vibration::COLLISION);
+  for (int i : f.hit)
+    if (m_gameState->m_playerStates[i].m_hitOtherPlayer && out.hitOtherPlayer) out.hitOtherPlayer(character(i));
+  if (f.deathSound && out.playSound) out.playSound(MatchHooks::Sound::DEATH);
+  if (f.deathVibration && out.vibrate) out.vibrate(MatchHooks::Vibration::DEATH);
+  if (f.boostSound && out.playSound) out.playSound(MatchHooks::Sound::BOOST);
+  for (int i : f.boost) if (out.speedUp) out.speedUp(character(i));
+  if (f.superAttackSound && out.playSound) out.playSound(MatchHooks::Sound::SUPER_ATTACK);
+  // A participant with a running effect keeps it; the hook starts one only when none runs.
+  for (int i : f.super) if (out.startEffect) out.startEffect(i, character(i), MatchHooks::Effect::SHOCK_WAVE);
+  for (int i : f.invincible) if (out.startEffect) out.startEffect(i, character(i), MatchHooks::Effect::INVINCIBLE);
+}
+
+// ---- Kills and crowns -----------------------------------------------------------------------------
+
+namespace {
+std::vector<int> KillCounts(const std::vector<IUserInfo*>& users) {
+  std::vector<int> counts(users.size());
+  for (size_t i = 0; i < users.size(); ++i) counts[i] = users[i]->GetKillCountForBattle();
+  return counts;
+}
+}  // namespace
+
+void GameFieldController::AddKill(int killerId, int) {
+  if (killerId >= 0 && killerId < m_player_number)
+    m_userInfos[killerId]->SetKillCountForBattle(m_userInfos[killerId]->GetKillCountForBattle() + 1);
+  m_playersWithKill.Add(killerId);
+  const std::vector<int> dead = DeadPlayers();
+  m_mostKills = 0;
+  for (int i = 0; i < m_player_number; ++i)
+    if (!Contains(dead, i)) m_mostKills = std::max(m_mostKills, m_userInfos[i]->GetKillCountForBattle());
+}
+
+void GameFieldController::UpdatePlayerRanking() {
+  if (m_playersWithKill.Empty()) return;
+  std::vector<int> ranked = RankedPlayersList.Value();
+  const std::vector<int> counts = KillCounts(m_userInfos);
+  for (int killer : m_playersWithKill)
+    if (killer >= 0 && killer < m_player_number) KillRanking::MoveUp(ranked, killer, counts);
+  RankedPlayersList.SetValueAndForceNotify(ranked);
+  const std::vector<int> winners = WinningPlayers();
+  if (MatchHooks::setCrown)
+    for (int i = 0; i < m_player_number; ++i) MatchHooks::setCrown(i, Contains(winners, i));
+  m_playersWithKill.Clear();
+}
+
+std::vector<int> GameFieldController::WinningPlayers() const {
+  const std::vector<int> dead = DeadPlayers();
+  return KillRanking::Winning(RankedPlayersList.Value(), KillCounts(m_userInfos), m_mostKills,
+                              [&dead](int p) { return Contains(dead, p); });
+}
+
+// ---- Debug ----------------------------------------------------------------------------------------
+
+void GameFieldController::DebugKillThemAll() {
+  if (m_playStarted && !m_over) m_gameState->DebugKillThemAll();
+}
+void GameFieldController::DebugLoseBulletHit() {
+  if (m_playStarted && !m_over) m_gameState->DebugPlayerKill(PlayerDeadReason::BULLET_HIT);
+}
+void GameFieldController::DebugLoseSpecialHit() {
+  if (m_playStarted && !m_over) m_gameState->DebugPlayerKill(PlayerDeadReason::SPECIAL_HIT);
+}
+void GameFieldController::DebugLoseTimeLimit() {
+  if (m_playStarted && !m_over) m_gameState->DebugPlayerKill(PlayerDeadReason::TIME_LIMIT);
+}
+void GameFieldController::DebugLoseStageFall() {
+  if (m_playStarted && !m_over) m_gameState->DebugPlayerKill(PlayerDeadReason::STAGE_FALL);
+}
+void GameFieldController::DebugPopSpecialItem() {
+  if (m_playStarted && !m_over) m_gameState->DebugPopItem(ItemType::SUPER_ATTACK);
+}
+void GameFieldController::DebugPopBoostItem() {
+  if (m_playStarted && !m_over) m_gameState->DebugPopItem(ItemType::BOOST);
+}
+
+// ---- Tear-down ------------------------------------------------------------------------------------
+
+void GameFieldController::OnDestroy() {
+  if (m_subjectPlayerDead) m_subjectPlayerDead->OnCompleted();
+  m_subjectPlayerDead.reset();
+  // Both states go back: leaving a match early would otherwise leak one snapshot per match.
+  if (m_gameState) Pool<GameState>::Free(m_gameState);
+  if (m_prevState) Pool<GameState>::Free(m_prevState);
+  m_gameState = m_prevState = nullptr;
+  if (MatchHooks::feedback.releaseAllEffects) MatchHooks::feedback.releaseAllEffects();
+  if (MatchHooks::setFieldController) MatchHooks::setFieldController(this, false);
+  if (s_instance == this) s_instance = nullptr;
+}
+
+}  // namespace gf

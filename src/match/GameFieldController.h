@@ -1,0 +1,253 @@
+#pragma once
+// GameFieldController: the match driver. It owns one match — the participants, the board and its
+// theme, the GameState — and, once per rendered frame, turns real time into simulation steps of
+// exactly 1/60 s (the "fix your timestep" accumulator), gives each step the local player's input and
+// the opponents' search inputs, records places, kills and crowns, and draws the state blended
+// between the last two steps.
+//
+// Life: created with the gameplay group (Awake builds the match), stepped from Update, torn down
+// with the group. Each match is a new driver; nothing resets one for a second match.
+// Files: GameFieldController.cpp (set-up, stepping, results, ranking), GameFieldRender.cpp (drawing
+// the state), GameFieldRoads.cpp (board scenery).
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/Reactive.h"
+#include "engine/Component.h"
+#include "engine/Resources.h"
+#include "profile/IUserInfo.h"
+#include "profile/ResultData.h"
+#include "sim/ClearableList.h"
+#include "sim/GameState.h"
+
+namespace gf {
+
+class TouchController;
+class TimerProvider;
+
+// One death as the field view shows it: the participant's state, its index and the reason.
+struct PlayerDeadEvent {
+  PlayerState player;
+  int index = 0;
+  PlayerDeadReason reason = PlayerDeadReason::NONE;
+};
+
+// What one step changed that sound, vibration and effects react to, in the order they are issued.
+struct StepFeedback {
+  bool collisionSound = false;
+  bool collisionVibration = false;  // participant 0 was bumped
+  bool deathSound = false;
+  bool deathVibration = false;      // someone else died while the local player is still in
+  bool boostSound = false;
+  bool superAttackSound = false;
+  std::vector<int> hit, boost, super, invincible;  // participants, in index order
+  std::vector<int> stopSuper, stopInvincible;      // running effects to stop
+
+  // Compares each participant active in prev with cur. localOut: participant 0 has a result.
+  static StepFeedback Detect(const GameState& prev, const GameState& cur, bool localOut);
+};
+
+class GameFieldController : public Component {
+ public:
+  // ---- Constants ----
+  static constexpr float k_PLAY_FPS = 60.0f;                     // simulation steps per second
+  static constexpr double k_INV_PLAY_FPS = 0.016666666666666666;  // one step, seconds
+  static constexpr float k_FLOOR_HEIGHT_RANGE = 15.0f;           // world units of the board's height range
+  static constexpr float k_FLOOR_HEIGHT = 7.5f;                  // world units of one floor
+  static constexpr float k_HEIGHT_MULT = 0.0002288853283971548f;  // world units per board height unit
+  static constexpr float k_NO_TURN_PLAYER_SCALE = 1.3f;          // a trapped character is drawn larger
+  static constexpr int k_UP = 1, k_RIGHT = 2, k_DOWN = 4, k_LEFT = 8;  // connection bits
+  static constexpr int k_ROAD_EXTRA_WIDTH = 1;
+  static constexpr int k_MAX_DYNAMITE_PER_STEP = 5;
+  static constexpr int k_TIME_LIMIT_FRAMES = GameState::k_TIME_LIMIT;
+  // Start sizes of the special bullet queues by BulletType (SUPER grows on demand).
+  static constexpr std::array<int, 5> k_SPECIAL_POOL_SIZES{0, 4, 0, 4, 8};
+
+  // Resource paths of the scene's models (registered by the asset library).
+  static constexpr const char* k_ITEM_PATH = "GameField/Prefabs/Items/Item_";     // + ItemType 0 … 6
+  static constexpr const char* k_ROAD_PATH = "GameField/Prefabs/Roads/";          // + piece name
+  static constexpr const char* k_POLE_PATH = "GameField/Prefabs/Roads/Pole";
+  static constexpr const char* k_ARROW_PATH = "GameField/Prefabs/TurnArrow";
+  static constexpr const char* k_ROAD_MATERIAL_PATH = "Materials/Road_Stage";     // + theme 1 … 4
+
+  // ---- Statics ----
+  static GameFieldController* s_instance;  // the live driver, set at the end of set-up
+  static int s_difficulty;                 // AI difficulty of the current match
+  static std::optional<int> s_debugBoardNumber;   // board to use instead of a random one
+  static std::optional<int> s_debugStageThemaId;  // theme 1 … 4 to use instead of a random one
+  // Demos and tests: participant 0 is driven like an opponent and touch input is not read.
+  static bool s_autoplay;
+  // Tests and tools: participant 0 of the next matches instead of the profile (not owned).
+  static IUserInfo* s_localUserOverride;
+
+  // ---- Scene references (the gameplay layout sets them before set-up) ----
+  Ref<TouchController> m_touchController;
+  TemplateRef m_playerSignboardPrefab;
+
+  // ---- Read by the views, HUD, camera and screens ----
+  GameState* CurrentState() const { return m_gameState; }
+  // The snapshot before the last step, or null.
+  GameState* PreviousState() const { return m_prevState; }
+  const std::vector<Ref<GameObject>>& PlayerObjs() const { return m_playerObjs; }
+  int PlayerNumber() const { return m_player_number; }
+  int BoardNumber() const { return m_boardNumber; }
+  int StageNumber() const { return m_stageNumber; }
+  bool PlayStarted() const { return m_playStarted; }
+  bool IsOver() const { return m_over; }
+
+  std::vector<IUserInfo*> m_userInfos;              // the participants, 0 = local player
+  std::vector<glm::vec2> m_playerScreenPositions;   // viewport positions, refreshed every drawn frame
+
+  // One entry per participant whose final place is settled, in the order they settled.
+  ReactiveCollection<ResultData> ResultDatas;
+  // The PlayerIndex of each entry of ResultDatas, in order (a new list each call).
+  std::vector<int> DeadPlayers() const;
+  // Participant indices ordered by kills, most first.
+  ReactiveProperty<std::vector<int>> RankedPlayersList;
+  // The crown wearers, derived from RankedPlayersList on each read.
+  std::vector<int> WinningPlayers() const;
+  // Each death once it becomes visible; completes when the driver is destroyed.
+  Observable<PlayerDeadEvent> OnPlayerDead() const { return m_subjectPlayerDead->AsObservable(); }
+
+  bool Pause() const { return m_paused; }
+  void SetPause(bool paused) { m_paused = paused; }
+
+  // ---- Operations ----
+  void StartGame() { m_playStarted = true; }
+  // The HUD's start sequence sets the start flag directly.
+  void SetPlayStarted(bool started) { m_playStarted = started; }
+  // Kill bookkeeping for one fatal bullet of killerId (deadId is not used).
+  void AddKill(int killerId, int deadId);
+  // Moves the killers since the last call up the ranking and refreshes the crowns.
+  void UpdatePlayerRanking();
+  // Whole seconds left at `frame`: (int)(0.499 + (5400 − frame) / 60); 90 at frame 0, 0 from 5370.
+  static int CalculateSecondsLeft(int frame);
+  int CalculateSecondsLeft() const { return CalculateSecondsLeft(m_gameState->m_gameTime); }
+
+  // Debug console commands; only while the match is started and not over.
+  void DebugKillThemAll();
+  void DebugLoseBulletHit();
+  void DebugLoseSpecialHit();
+  void DebugLoseTimeLimit();
+  void DebugLoseStageFall();
+  void DebugPopSpecialItem();
+  void DebugPopBoostItem();
+
+  // ---- Drawing (GameFieldRender.cpp) ----
+  // Draws prev blended toward next by t in [0, 1]; does nothing when prev is null.
+  void Render(const GameState* prevState, const GameState* nextState, float t);
+  // World height at a board point of floor logicZ, with the height change across its tile in dx
+  // (horizontal corridors) or dy (vertical corridors); flat tiles give their own height and 0, 0.
+  static float InterpolateHeight(std::span<const uint32_t> vertHeight, std::span<const uint32_t> heights,
+                                 std::span<const int32_t> connections, float logicX, float logicY, int logicZ,
+                                 float& dx, float& dy);
+  // The object drawn for each bullet slot, or null.
+  GameObject* BulletObject(int slot) const { return m_bulletObjs[slot].Get(); }
+  GameObject* ItemObject(ItemType type, int slot) const;
+  GameObject* ArrowObject() const { return m_arrowObj.Get(); }
+
+  // ---- Board scenery (GameFieldRoads.cpp) ----
+  // Road pieces for every open tile and poles under the bridges, in the theme's material.
+  void CreateRoadsAndPoles(int stageNum);
+  // Whether the w × h ground cells from (x, y) lie inside the board and are free for obstacles.
+  static bool CheckEmptySpace(int w, int h, int x, int y);
+  // Pose of the road piece of tile i of a shape: local position offset (x, height, 3y), rotation in
+  // degrees and scale. False when the tile gets no piece.
+  struct RoadPose {
+    int mask = 0;
+    float height = 0;
+    glm::vec3 euler{0.0f};
+    glm::vec3 scale{1.0f};
+  };
+  static bool ComputeRoadPose(const GameBoardShape& shape, int z, int x, int y, RoadPose& pose);
+  GameObject* RoadObject(int tileIndex) const {
+    return tileIndex >= 0 && tileIndex < static_cast<int>(m_roadObjs.size()) ? m_roadObjs[tileIndex].Get() : nullptr;
+  }
+  const std::vector<Ref<GameObject>>& PoleObjs() const { return m_poleObjs; }
+  // Piece names by connection mask (empty for masks without a piece).
+  static const std::array<const char*, 16>& RoadPieceNames();
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  // Set-up
+  IUserInfo& LocalUser();
+  void CreateCharacters();
+  void InitBulletPool();
+  void InitSpecialBulletPool(BulletType type, int count);
+  GameObject* InstantiateBullet(int userIndex);
+  GameObject* InstantiateSpecialBullet(BulletType type);
+  void BuildRoadTables();
+
+  // Stepping
+  // Runs one simulation step; false when the match ended in it.
+  bool Step();
+  void ChooseInputs();
+  void RecordResults();
+  void IssueFeedback(const StepFeedback& feedback);
+  void UpdateRoadsForTime(int gameTime);
+
+  // Drawing
+  void SetPlayerScreenPos();
+  GameObject* GetBulletObject(int userIndex, BulletType type);
+  void ReleaseBulletObject(int userIndex, GameObject* object, BulletType type);
+  void RenderBullets(const GameState& prev, const GameState& next, float t, float u);
+  void RenderItems(const GameState& prev, const GameState& next, float t, float u, float s);
+  void RenderCharacters(const GameState& prev, const GameState& next, float t, float u, float s);
+  void RenderArrow(const PlayerState& p, const PlayerState& n, float s, glm::vec3 at);
+
+  // ---- Match ----
+  std::vector<std::unique_ptr<IUserInfo>> m_ownedUsers;  // the generated opponents
+  int m_player_number = 0;
+  int m_max_bullet_number = 0;
+  int m_boardNumber = 0;
+  int m_stageNumber = 1;
+  GameState* m_gameState = nullptr;
+  GameState* m_prevState = nullptr;
+  double m_time = 0;
+  double m_prevTime = 0;
+  std::array<GameState::Input, GameState::k_MAX_PLAYER_NUMBER> m_inputArr{};
+  GameState::Input m_curInput = GameState::Input::NONE;
+  bool m_over = false;
+  bool m_playStarted = false;
+  bool m_paused = false;
+  ClearableList<int32_t> m_immediateChoices{32};
+  int m_mostKills = 0;
+  ClearableList<int> m_playersWithKill;
+  std::unique_ptr<Subject<PlayerDeadEvent>> m_subjectPlayerDead;
+
+  // ---- Views ----
+  std::vector<Ref<GameObject>> m_playerObjs;
+  std::vector<bool> m_playerObjEnables;
+  std::vector<TemplateRef> m_bulletPrefabs;
+  std::array<TemplateRef, 5> m_specialBulletPrefabs{};
+  std::map<int, std::deque<Ref<GameObject>>> m_bulletObjPool;
+  std::map<int, std::deque<Ref<GameObject>>> m_specialBulletObjPool;
+  // Every slot the state has, not only n × 4: a participant who fires often uses higher slots.
+  std::array<Ref<GameObject>, GameState::k_MAX_BULLET_NUMBER> m_bulletObjs{};
+  std::array<BulletType, GameState::k_MAX_BULLET_NUMBER> m_bulletObjTypes{};
+  std::array<int, GameState::k_MAX_BULLET_NUMBER> m_bulletObjOwners{};
+  std::array<TemplateRef, GameState::k_ITEM_TYPE_COUNT> m_itemPrefabs{};
+  std::array<std::array<Ref<GameObject>, GameState::k_MAX_ITEM_NUMBER>, GameState::k_ITEM_TYPE_COUNT> m_itemObjs{};
+  Ref<GameObject> m_arrowObj;
+
+  // ---- Scenery ----
+  std::array<TemplateRef, 16> m_roadMap{};
+  std::array<TemplateRef, 16> m_roadUpMap{};
+  TemplateRef m_pole;
+  Ref<GameObject> m_roadParent;
+  std::vector<Ref<GameObject>> m_roadObjs;
+  std::vector<Ref<GameObject>> m_poleObjs;
+};
+
+}  // namespace gf

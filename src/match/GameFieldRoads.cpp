@@ -1,0 +1,133 @@
+// Board scenery: a road piece for every open tile and poles under the bridges.
+#include <cmath>
+#include <string>
+
+#include "core/Log.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "match/GameFieldController.h"
+#include "match/MatchHooks.h"
+
+namespace gf {
+
+namespace {
+constexpr float k_RAD_TO_DEG = 57.2957795f;
+constexpr float k_POSITION_EPSILON = 0.001f;  // world units; poles and pieces share cell centres
+}  // namespace
+
+const std::array<const char*, 16>& GameFieldController::RoadPieceNames() {
+  // By connection mask: U = 1, R = 2, D = 4, L = 8.
+  static const std::array<const char*, 16> k_NAMES = {
+      "", "", "", "UR", "", "V", "RD", "URD", "", "UL", "H", "URL", "DL", "UDL", "RDL", "All"};
+  return k_NAMES;
+}
+
+void GameFieldController::BuildRoadTables() {
+  const auto& names = RoadPieceNames();
+  for (int mask = 0; mask < 16; ++mask) {
+    m_roadMap[mask] = m_roadUpMap[mask] = nullptr;
+    if (!*names[mask]) continue;
+    const std::string ground = std::string(k_ROAD_PATH) + "Road_" + names[mask];
+    const std::string raised = std::string(k_ROAD_PATH) + "RoadUp_" + names[mask];
+    if (Resources::Exists(ground)) m_roadMap[mask] = Resources::LoadTemplate(ground);
+    if (Resources::Exists(raised)) m_roadUpMap[mask] = Resources::LoadTemplate(raised);
+  }
+  m_pole = Resources::Exists(k_POLE_PATH) ? Resources::LoadTemplate(k_POLE_PATH) : nullptr;
+}
+
+bool GameFieldController::ComputeRoadPose(const GameBoardShape& shape, int z, int x, int y, RoadPose& pose) {
+  constexpr int W = GameBoardShape::k_BOARD_WIDTH;
+  const int i = z * GameBoardShape::k_BOARD_LEN + y * W + x;
+  const int c = shape.m_connections[i];
+  if (c == 0 || shape.m_data[i] != GameBoardShape::OPEN) return false;
+  pose = RoadPose{};
+  pose.mask = c;
+  auto edge = [&](int nx, int ny) {
+    return static_cast<float>(shape.m_vertHeight[GameBoardShape::GetEdgeIndex(x, nx, y, ny, z)]) * k_HEIGHT_MULT;
+  };
+  if (c == (k_UP | k_DOWN)) {
+    // Along z: pitched and stretched to span its two edges.
+    const float I = edge(x, y - 1), J = edge(x, y + 1);
+    const float delta = std::fabs(J - I);
+    const float a = std::atan2(delta, 3.0f) * k_RAD_TO_DEG;
+    pose.euler = {I <= J ? 360.0f - a : a, 0.0f, 0.0f};
+    pose.scale = {1.0f, 1.0f, std::sqrt(1.0f + (delta / 3.0f) * (delta / 3.0f))};
+    pose.height = (I + J) * 0.5f;
+  } else if (c == (k_LEFT | k_RIGHT)) {
+    // Along x: rolled and stretched likewise.
+    const float I = edge(x - 1, y), J = edge(x + 1, y);
+    const float delta = std::fabs(J - I);
+    const float a = std::atan2(-delta, 1.0f) * k_RAD_TO_DEG;
+    pose.euler = {0.0f, 0.0f, I <= J ? 360.0f - a : a};
+    pose.scale = {std::sqrt(1.0f + delta * delta), 1.0f, 1.0f};
+    pose.height = (I + J) * 0.5f;
+  } else {
+    pose.height = static_cast<float>(shape.m_height[i]) * k_HEIGHT_MULT;
+  }
+  return true;
+}
+
+void GameFieldController::CreateRoadsAndPoles(int stageNum) {
+  const std::string material = std::string(k_ROAD_MATERIAL_PATH) + std::to_string(stageNum);
+  const GameBoardShape& shape = GameBoardShape::k_BOARDS[m_boardNumber];
+  if (static_cast<int>(m_roadObjs.size()) != shape.k_FULL_BOARD_LEN) m_roadObjs.assign(shape.k_FULL_BOARD_LEN, nullptr);
+  else std::fill(m_roadObjs.begin(), m_roadObjs.end(), nullptr);
+  for (auto& pole : m_poleObjs) Destroy(pole.Get());
+  m_poleObjs.clear();
+  if (!m_roadParent) m_roadParent = GameObject::Create("Roads", &GetTransform());
+  Transform& roads = m_roadParent->GetTransform();
+
+  // One piece per open tile, raised pieces above the ground.
+  for (int z = 0; z < shape.k_NUM_FLOORS; ++z) {
+    for (int y = 0; y < GameBoardShape::k_BOARD_HEIGHT; ++y) {
+      for (int x = 0; x < GameBoardShape::k_BOARD_WIDTH; ++x) {
+        RoadPose pose;
+        if (!ComputeRoadPose(shape, z, x, y, pose)) continue;
+        const TemplateRef& model = pose.height > 0 ? m_roadUpMap[pose.mask] : m_roadMap[pose.mask];
+        GameObject* piece = model ? Instantiate(model, &roads) : nullptr;
+        if (!piece) continue;
+        if (MatchHooks::applyMaterial) MatchHooks::applyMaterial(*piece, material);
+        Transform& node = piece->GetTransform();
+        node.SetLocalPosition(node.LocalPosition() + glm::vec3(x, pose.height, 3.0f * y));
+        node.SetLocalEulerAngles(pose.euler);
+        node.SetLocalScale(pose.scale);
+        m_roadObjs[z * GameBoardShape::k_BOARD_LEN + y * GameBoardShape::k_BOARD_WIDTH + x] = piece;
+      }
+    }
+  }
+
+  // Poles stand on the ground under the bridges and reach up to the piece above them.
+  if (m_pole) {
+    for (int c = 0; c < static_cast<int>(shape.m_polePoints.size()); ++c) {
+      if (shape.m_polePoints[c] != 1) continue;
+      const int x = c % GameBoardShape::k_BOARD_WIDTH, y = c / GameBoardShape::k_BOARD_WIDTH;
+      GameObject* pole = Instantiate(m_pole, &roads);
+      if (!pole) continue;
+      if (MatchHooks::applyMaterial) MatchHooks::applyMaterial(*pole, material);
+      pole->GetTransform().SetPosition({x + 0.5f, 0.0f, 3.0f * y + 1.5f});
+      m_poleObjs.push_back(pole);
+    }
+  }
+  for (auto& poleRef : m_poleObjs) {
+    Transform& pole = poleRef->GetTransform();
+    const glm::vec3 at = pole.Position();
+    for (const auto& pieceRef : m_roadObjs) {
+      GameObject* piece = pieceRef.Get();
+      if (!piece) continue;
+      const glm::vec3 p = piece->GetTransform().Position();
+      if (std::fabs(p.x - at.x) > k_POSITION_EPSILON || std::fabs(p.z - at.z) > k_POSITION_EPSILON) continue;
+      const glm::vec3 scale = pole.LocalScale();
+      pole.SetLocalScale({scale.x, p.y / k_FLOOR_HEIGHT, scale.z});
+      break;
+    }
+  }
+}
+
+bool GameFieldController::CheckEmptySpace(int w, int h, int x, int y) {
+  if (x < 0 || y < 0 || x + w - 1 > GameBoardShape::k_BOARD_WIDTH - 1 || y + h - 1 > GameBoardShape::k_BOARD_HEIGHT - 1)
+    return false;
+  // No obstacles are scattered yet, so every ground cell inside the board is free.
+  return true;
+}
+
+}  // namespace gf

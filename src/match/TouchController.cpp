@@ -1,0 +1,58 @@
+#include "match/TouchController.h"
+
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "engine/input/Input.h"
+
+namespace gf {
+
+ReactiveProperty<float>& TouchController::Sensitivity() {
+  static ReactiveProperty<float> s_sensitivity{k_MIN_HORZ_MOVEMENT_BASE};
+  return s_sensitivity;
+}
+
+void TouchController::Awake() {
+  Sensitivity().AsObservable().DistinctUntilChanged().Subscribe([this](const float& sensitivity) {
+    m_recognizer.SetThreshold(static_cast<float>(Input::ScreenSize().x), sensitivity);
+  }).AddTo(m_subscriptions);
+}
+
+TouchWrapper TouchController::MakeTouchWrapperFromMouse(int id) {
+  TouchWrapper w;
+  w.m_fingerId = id;
+  w.m_position = Input::MousePosition();
+  w.m_phase = Input::GetMouseButtonDown(id) ? TouchWrapper::BEGAN
+              : Input::GetMouseButton(id)   ? TouchWrapper::MOVED
+                                            : TouchWrapper::ENDED;
+  return w;
+}
+
+TouchWrapper TouchController::GetSafeTouchFromId(int id) {
+  for (const Touch& touch : Input::Touches()) {
+    if (touch.fingerId != id) continue;
+    TouchWrapper w;
+    w.m_fingerId = touch.fingerId;
+    w.m_position = touch.position;
+    w.m_phase = touch.phase == TouchPhase::Canceled ? TouchWrapper::ENDED
+                                                    : static_cast<TouchWrapper::Phase>(static_cast<int>(touch.phase));
+    return w;
+  }
+  return MakeTouchWrapperFromMouse(id);
+}
+
+GameState::Input TouchController::VariableUpdate(Direction, Direction) {
+  // Nothing down and nothing tracked: skip the poll.
+  if (Input::TouchCount() == 0) {
+    int buttons = 0;
+    for (int b = 0; b < 2; ++b)
+      if (Input::GetMouseButtonDown(b) || Input::GetMouseButton(b)) ++buttons;
+    if (buttons == 0 && !m_recognizer.AnyActive()) return GameState::Input::NONE;
+  }
+  // The screen may have been resized since the threshold was set.
+  m_recognizer.SetThreshold(static_cast<float>(Input::ScreenSize().x), Sensitivity().Value());
+  std::array<TouchWrapper, k_MAX_TOUCH> fingers;
+  for (int i = 0; i < k_MAX_TOUCH; ++i) fingers[i] = GetSafeTouchFromId(i);
+  return static_cast<GameState::Input>(m_recognizer.Poll(fingers, Time::Now()));
+}
+
+}  // namespace gf
