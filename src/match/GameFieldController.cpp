@@ -29,7 +29,7 @@ bool GameFieldController::s_autoplay = false;
 IUserInfo* GameFieldController::s_localUserOverride = nullptr;
 
 namespace {
-using Input = GameState::Input;
+using SimInput = GameState::Input;
 
 bool Contains(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -46,7 +46,7 @@ IUserInfo& GameFieldController::LocalUser() {
 void GameFieldController::Awake() {
   // 1. Fresh match flags.
   m_subjectPlayerDead = std::make_unique<Subject<PlayerDeadEvent>>();
-  m_curInput = Input::NONE;
+  m_curInput = SimInput::NONE;
   m_over = m_playStarted = m_paused = false;
   m_time = m_prevTime = 0;
 
@@ -84,7 +84,7 @@ void GameFieldController::Awake() {
   for (IUserInfo* user : m_userInfos) user->UsedSkinAndBullet();
 
   // 6. Inputs; 7. the state on a board; 8. the theme.
-  m_inputArr.fill(Input::NONE);
+  m_inputArr.fill(SimInput::NONE);
   if (!Pool<GameState>::IsInitialized()) GameState::InitializePools();
   m_gameState = Pool<GameState>::Get();
   m_boardNumber = s_debugBoardNumber ? *s_debugBoardNumber
@@ -151,8 +151,8 @@ void GameFieldController::Update() {
   if (m_playStarted) {
     if (m_prevState && m_prevState->m_playerStates[0].m_active && m_touchController && !s_autoplay) {
       const PlayerState& p = m_prevState->m_playerStates[0];
-      const Input r = m_touchController->VariableUpdate(p.m_direction, p.m_nextRotation);
-      if (r != Input::NONE) m_curInput = r;
+      const SimInput r = m_touchController->VariableUpdate(p.m_direction, p.m_nextRotation);
+      if (r != SimInput::NONE) m_curInput = r;
     }
   } else if (m_prevState) {
     // 3. Waiting for the start after the first step: time does not pile up meanwhile.
@@ -186,7 +186,7 @@ void GameFieldController::ChooseInputs() {
   } else if (m_playStarted && m_player_number >= 2) {
     for (int i = s_autoplay ? 0 : 1; i < m_player_number; ++i) {
       const int r = RandomUtils::RangeNonSync(0, 6);
-      m_inputArr[i] = r == static_cast<int>(Input::SHOOT) ? Input::AUTOSHOOT : static_cast<Input>(r);
+      m_inputArr[i] = r == static_cast<int>(SimInput::SHOOT) ? SimInput::AUTOSHOOT : static_cast<SimInput>(r);
     }
   }
   if (!s_autoplay) m_inputArr[0] = m_curInput;
@@ -211,7 +211,7 @@ bool GameFieldController::Step() {
 
   // 5. The step itself.
   bool needRefresh = false;
-  m_prevState = m_gameState->ProcessFrame(std::span<const Input>(m_inputArr.data(), m_player_number), needRefresh,
+  m_prevState = m_gameState->ProcessFrame(std::span<const SimInput>(m_inputArr.data(), m_player_number), needRefresh,
                                           nullptr, true, s_difficulty);
 
   // 6. A respawned item slot must not show the old kind's object.
@@ -226,7 +226,7 @@ bool GameFieldController::Step() {
   // 7. Places; 8. falling floor; 9. the input is spent.
   RecordResults();
   UpdateRoadsForTime(m_gameState->m_gameTime);
-  m_curInput = Input::NONE;
+  m_curInput = SimInput::NONE;
 
   // 10. Clock.
   if (TimerProvider* timer = TimerProvider::GetProvider(TimerType::GAME_TIMER))
