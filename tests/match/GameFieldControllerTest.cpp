@@ -1,0 +1,253 @@
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "MatchTestUtil.h"
+#include "app/StateController.h"
+#include "sim/Pool.h"
+
+namespace gf {
+namespace {
+
+using test::MatchTest;
+using SimInput = GameState::Input;
+
+class DriverTest : public MatchTest {};
+
+TEST_F(DriverTest, SetUpFollowsTheRank) {
+  GameFieldController* driver = MakeDriver(test::k_EXP_12_PLAYERS_DIFFICULTY_5);
+  EXPECT_EQ(GameFieldController::s_instance, driver);
+  EXPECT_EQ(GameFieldController::s_difficulty, 5);
+  EXPECT_EQ(driver->PlayerNumber(), 12);
+  ASSERT_EQ(driver->m_userInfos.size(), 12u);
+  EXPECT_EQ(driver->m_userInfos[0], m_user.get());
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(driver->m_userInfos[i]->GetPlayerId(), i);
+    EXPECT_TRUE(driver->CurrentState()->m_playerStates[i].m_active);
+  }
+  EXPECT_EQ(driver->CurrentState()->m_boardNum, 0);
+  EXPECT_EQ(driver->StageNumber(), 1);
+  EXPECT_EQ(driver->RankedPlayersList.Value(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(driver->ResultDatas.Count(), 0);
+}
+
+TEST_F(DriverTest, WaitsAtTheFirstStepUntilStarted) {
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Frames(1);
+  ASSERT_NE(driver->PreviousState(), nullptr);
+  EXPECT_EQ(driver->CurrentState()->m_gameTime, 1);
+  // Waiting: no steps, and no time piles up for later.
+  Frames(30);
+  EXPECT_EQ(driver->CurrentState()->m_gameTime, 1);
+  driver->StartGame();
+  Frames(1);
+  EXPECT_EQ(driver->CurrentState()->m_gameTime, 2);
+}
+
+TEST_F(DriverTest, OneLongFrameRunsEveryStepOwed) {
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Frames(1);
+  driver->StartGame();
+  Frames(1);
+  const int before = driver->CurrentState()->m_gameTime;
+  engine->Step(0.1);
+  EXPECT_EQ(driver->CurrentState()->m_gameTime, before + 6);
+  // Drawn close to the snapshot before the last step: little of the next step has elapsed.
+  EXPECT_EQ(driver->PreviousState()->m_gameTime, before + 5);
+}
+
+TEST_F(DriverTest, PauseSkipsSteps) {
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Frames(1);
+  driver->StartGame();
+  driver->SetPause(true);
+  Frames(10);
+  EXPECT_EQ(driver->CurrentState()->m_gameTime, 1);
+  driver->SetPause(false);
+  Frames(3);
+  EXPECT_EQ(driver->CurrentState()->m_gameTime, 4);
+}
+
+// Two swipes recognised in frames without a step between them: only the later one is stepped,
+// and only by one step.
+TEST_F(DriverTest, PendingInputIsReplacedAndUsedOnce) {
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Frames(1);
+  driver->StartGame();
+  driver->SetPause(true);  // frames run the touch poll but no step
+  const float w = 1080;
+  Input::OnMouseMove({w / 2, 900});
+  Input::OnMouseButton(0, true);
+  Frames(1);
+  Input::OnMouseMove({w / 2, 700});  // down
+  Frames(1);
+  engine->Step(0.15);  // past the finger's timeout
+  Input::OnMouseMove({w / 2 + 300, 700});  // right
+  Frames(1);
+  driver->SetPause(false);
+  Frames(1);
+  const PlayerState& p = driver->CurrentState()->m_playerStates[0];
+  const Direction facing = driver->PreviousState()->m_playerStates[0].m_direction;
+  // The right swipe reached the simulation (as a queued or a taken turn), the down swipe did not.
+  EXPECT_TRUE(p.m_nextRotation == Direction::RIGHT || p.m_direction == Direction::RIGHT || facing == Direction::RIGHT)
+      << static_cast<int>(p.m_nextRotation);
+  Input::OnMouseButton(0, false);
+  Frames(1);
+}
+
+TEST_F(DriverTest, RemainingSeconds) {
+  struct Case { int frame, seconds; };
+  for (Case c : {Case{0, 90}, Case{5400, 0}, Case{5370, 0}, Case{5369, 1}, Case{60, 89}, Case{2700, 45}})
+    EXPECT_EQ(GameFieldController::CalculateSecondsLeft(c.frame), c.seconds) << c.frame;
+}
+
+TEST_F(DriverTest, ResultsSettleInOrderAndEndWithTheWinner) {
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  GameFieldController::s_autoplay = true;
+  Frames(1);
+  driver->StartGame();
+  std::vector<int> added;
+  CompositeSubscription subs;
+  driver->ResultDatas.ObserveAdd().Subscribe([&](const auto& e) { added.push_back(e.value.PlayerIndex); }).AddTo(subs);
+  for (int f = 0; f < 6000 && !driver->IsOver(); ++f) engine->Step(1.0 / 60.0);
+  ASSERT_TRUE(driver->IsOver());
+  ASSERT_EQ(driver->ResultDatas.Count(), 4);
+  EXPECT_EQ(static_cast<int>(added.size()), 4);
+  const ResultData& last = driver->ResultDatas[3];
+  EXPECT_EQ(last.BattleRank, 1);
+  for (int i = 0; i < 4; ++i) {
+    const ResultData& r = driver->ResultDatas[i];
+    EXPECT_EQ(r.PlayerIndex, added[i]);
+    EXPECT_EQ(r.UserName, driver->m_userInfos[r.PlayerIndex]->GetName());
+    if (i > 0) EXPECT_LE(r.BattleRank, driver->ResultDatas[i - 1].BattleRank);
+    EXPECT_GE(r.RemainingSeconds, 0);
+    EXPECT_LE(r.RemainingSeconds, 90);
+  }
+  EXPECT_EQ(driver->DeadPlayers().size(), 4u);
+  // Over: no more steps.
+  const int end = driver->CurrentState()->m_gameTime;
+  Frames(5);
+  EXPECT_EQ(driver->CurrentState()->m_gameTime, end);
+}
+
+TEST_F(DriverTest, LocalPlayerOutRequestsResultsAndTheMatchRunsOn) {
+  // A state controller that records what is asked of it.
+  GameObject* shell = GameObject::Create("Shell");
+  StateController* states = shell->AddComponent<StateController>();
+  std::vector<State> seen;
+  CompositeSubscription subs;
+  states->OnStateChanged().Subscribe([&](const State& s) { seen.push_back(s); }).AddTo(subs);
+  int deathVibrations = 0;
+  MatchHooks::feedback.vibrate = [&](MatchHooks::Vibration v) { deathVibrations += v == MatchHooks::Vibration::DEATH; };
+
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Frames(1);
+  driver->StartGame();
+  Frames(2);
+  seen.clear();
+  driver->DebugLoseBulletHit();
+  Frames(1);
+  EXPECT_FALSE(driver->CurrentState()->m_playerStates[0].m_active);
+  ASSERT_GE(driver->ResultDatas.Count(), 1);
+  EXPECT_EQ(driver->ResultDatas[0].PlayerIndex, 0);
+  EXPECT_EQ(seen, (std::vector<State>{State::RESULTS}));
+  EXPECT_EQ(deathVibrations, 0);  // the player's own death does not buzz
+  const int t = driver->CurrentState()->m_gameTime;
+  Frames(3);
+  EXPECT_EQ(driver->CurrentState()->m_gameTime, t + 3);
+  EXPECT_FALSE(driver->IsOver());
+}
+
+TEST_F(DriverTest, TearDownReturnsBothStatesToThePool) {
+  if (!Pool<GameState>::IsInitialized()) GameState::InitializePools();
+  const int before = Pool<GameState>::Count();
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Frames(1);
+  driver->StartGame();
+  Frames(5);
+  ASSERT_NE(driver->PreviousState(), nullptr);
+  Destroy(&driver->GetGameObject());
+  Frames(1);
+  EXPECT_EQ(Pool<GameState>::Count(), before);
+  EXPECT_EQ(GameFieldController::s_instance, nullptr);
+}
+
+TEST_F(DriverTest, DepthZeroOpponentsNeverPressShoot) {
+  // Twelve participants alive give depth 0 at any difficulty: random keys, SHOOT as AUTOSHOOT.
+  GameFieldController* driver = MakeDriver(test::k_EXP_12_PLAYERS_DIFFICULTY_5);
+  Frames(1);
+  driver->StartGame();
+  Frames(20);
+  // Participant 0's refire delay is the only one the rules keep; opponents fire only by AUTOSHOOT,
+  // which needs a target, so at the start (spread apart) nobody but a tapping player fires.
+  for (const BulletState& b : driver->CurrentState()->m_bulletStates)
+    if (b.m_active) EXPECT_NE(b.m_parent, 0);
+}
+
+// ---- Kills and crowns through the driver ----
+
+TEST_F(DriverTest, KillsMoveTheKillerUpAndCrownTheLeaders) {
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  std::vector<std::pair<int, bool>> crowns;
+  MatchHooks::setCrown = [&](int i, bool on) { crowns.emplace_back(i, on); };
+  std::vector<std::vector<int>> rankings;
+  CompositeSubscription subs;
+  driver->RankedPlayersList.AsObservable().Subscribe([&](const std::vector<int>& r) { rankings.push_back(r); }).AddTo(subs);
+  rankings.clear();
+
+  driver->AddKill(2, 1);
+  driver->UpdatePlayerRanking();
+  EXPECT_EQ(driver->RankedPlayersList.Value(), (std::vector<int>{2, 0, 1, 3}));
+  EXPECT_EQ(driver->WinningPlayers(), (std::vector<int>{2}));
+  EXPECT_EQ(rankings.size(), 1u);
+  ASSERT_EQ(crowns.size(), 4u);
+  EXPECT_EQ(crowns[2], std::make_pair(2, true));
+  EXPECT_EQ(crowns[0], std::make_pair(0, false));
+
+  driver->AddKill(3, 0);
+  driver->UpdatePlayerRanking();
+  EXPECT_EQ(driver->RankedPlayersList.Value(), (std::vector<int>{2, 3, 0, 1}));
+  EXPECT_EQ(driver->WinningPlayers(), (std::vector<int>{2, 3}));
+
+  // Without a kill since the last update nothing changes.
+  crowns.clear();
+  driver->UpdatePlayerRanking();
+  EXPECT_TRUE(crowns.empty());
+}
+
+// ---- Change detection ----
+
+TEST(StepFeedback, MarksWhatChangedBetweenTwoStates) {
+  GameState prev, cur;
+  for (int i = 0; i < 3; ++i) prev.m_playerStates[i].m_active = cur.m_playerStates[i].m_active = true;
+  cur.m_gameTime = 10;
+  cur.m_playerStates[0].m_stunEndTime = 40;           // the player was bumped
+  cur.m_playerStates[1].m_boostCount = 1;             // a kill's permanent boost
+  cur.m_playerStates[2].m_active = false;             // died
+  cur.m_playerStates[2].m_nextBulletType = BulletType::SUPER;
+
+  const StepFeedback in = StepFeedback::Detect(prev, cur, false);
+  EXPECT_TRUE(in.collisionSound);
+  EXPECT_TRUE(in.collisionVibration);
+  EXPECT_EQ(in.hit, (std::vector<int>{0}));
+  EXPECT_EQ(in.boost, (std::vector<int>{1}));
+  EXPECT_TRUE(in.boostSound);
+  EXPECT_TRUE(in.deathSound);
+  EXPECT_TRUE(in.deathVibration);
+  EXPECT_EQ(in.super, (std::vector<int>{2}));
+
+  const StepFeedback out = StepFeedback::Detect(prev, cur, true);
+  EXPECT_TRUE(out.deathSound);
+  EXPECT_FALSE(out.deathVibration);  // the local player is out: deaths no longer buzz
+
+  // A slowing hit lowers the speed factor: no boost.
+  GameState slowed;
+  slowed.m_playerStates[0].m_active = true;
+  GameState after = slowed;
+  after.m_playerStates[0].m_tempBoostMult = FixedPoint::HALF;
+  EXPECT_TRUE(StepFeedback::Detect(slowed, after, false).boost.empty());
+}
+
+}  // namespace
+}  // namespace gf
