@@ -162,7 +162,9 @@ void GameFieldController::Update() {
 
   // 4. Real time; 5. every step owed, without a cap.
   m_time += Time::DeltaTime();
-  while (m_time - m_prevTime >= k_INV_PLAY_FPS) {
+  // A step is owed once a whole step of real time has passed; the tolerance keeps frame times of
+  // exactly 1/60 s from losing a step to rounding in the two running sums.
+  while (m_time - m_prevTime >= k_INV_PLAY_FPS - k_STEP_TOLERANCE) {
     m_prevTime += k_INV_PLAY_FPS;
     if (m_paused) continue;
     if (!Step()) return;
@@ -170,7 +172,7 @@ void GameFieldController::Update() {
 
   // 6. Draw between the last two states.
   if (m_prevState) {
-    Render(m_prevState, m_gameState, static_cast<float>(m_time - m_prevTime) * 60.0f);
+    Render(m_prevState, m_gameState, std::clamp(static_cast<float>(m_time - m_prevTime) * 60.0f, 0.0f, 1.0f));
   } else {
     Render(m_gameState, m_gameState, 1.0f);
   }

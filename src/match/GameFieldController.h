@@ -59,6 +59,7 @@ class GameFieldController : public Component {
   // ---- Constants ----
   static constexpr float k_PLAY_FPS = 60.0f;                     // simulation steps per second
   static constexpr double k_INV_PLAY_FPS = 0.016666666666666666;  // one step, seconds
+  static constexpr double k_STEP_TOLERANCE = 1e-9;               // seconds of rounding allowed per step
   static constexpr float k_FLOOR_HEIGHT_RANGE = 15.0f;           // world units of the board's height range
   static constexpr float k_FLOOR_HEIGHT = 7.5f;                  // world units of one floor
   static constexpr float k_HEIGHT_MULT = 0.0002288853283971548f;  // world units per board height unit
