@@ -102,6 +102,8 @@ class GameFieldController : public Component {
   int StageNumber() const { return m_stageNumber; }
   bool PlayStarted() const { return m_playStarted; }
   bool IsOver() const { return m_over; }
+  // The inputs the last step was given (participant 0: the player's, or the search's in autoplay).
+  std::span<const GameState::Input> LastInputs() const { return {m_inputArr.data(), static_cast<size_t>(m_player_number)}; }
 
   std::vector<IUserInfo*> m_userInfos;              // the participants, 0 = local player
   std::vector<glm::vec2> m_playerScreenPositions;   // viewport positions, refreshed every drawn frame

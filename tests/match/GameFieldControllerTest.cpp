@@ -75,25 +75,41 @@ TEST_F(DriverTest, PendingInputIsReplacedAndUsedOnce) {
   GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
   Frames(1);
   driver->StartGame();
-  driver->SetPause(true);  // frames run the touch poll but no step
-  const float w = 1080;
-  Input::OnMouseMove({w / 2, 900});
+  driver->SetPause(true);  // frames poll the touches but take no step
+  Input::OnMouseMove({540, 900});
   Input::OnMouseButton(0, true);
   Frames(1);
-  Input::OnMouseMove({w / 2, 700});  // down
+  Input::OnMouseMove({540, 700});  // down
   Frames(1);
   engine->Step(0.15);  // past the finger's timeout
-  Input::OnMouseMove({w / 2 + 300, 700});  // right
+  Input::OnMouseMove({840, 700});  // right
   Frames(1);
   driver->SetPause(false);
+  const int t = driver->CurrentState()->m_gameTime;
   Frames(1);
-  const PlayerState& p = driver->CurrentState()->m_playerStates[0];
-  const Direction facing = driver->PreviousState()->m_playerStates[0].m_direction;
-  // The right swipe reached the simulation (as a queued or a taken turn), the down swipe did not.
-  EXPECT_TRUE(p.m_nextRotation == Direction::RIGHT || p.m_direction == Direction::RIGHT || facing == Direction::RIGHT)
-      << static_cast<int>(p.m_nextRotation);
+  ASSERT_EQ(driver->CurrentState()->m_gameTime, t + 1);
+  EXPECT_EQ(driver->LastInputs()[0], SimInput::RIGHT);
+  Frames(1);
+  EXPECT_EQ(driver->LastInputs()[0], SimInput::NONE);
+}
+
+TEST_F(DriverTest, TapShootsAndSeveralStepsInAFrameGiveItToTheFirstOnly) {
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Frames(1);
+  driver->StartGame();
+  Frames(1);
+  std::vector<SimInput> seen;
+  Input::OnMouseMove({300, 300});
+  Input::OnMouseButton(0, true);
+  Frames(1);
   Input::OnMouseButton(0, false);
-  Frames(1);
+  // The poll of this frame recognises the tap; its three steps share one pending input.
+  const int t = driver->CurrentState()->m_gameTime;
+  engine->Step(3.0 / 60.0);
+  EXPECT_EQ(driver->CurrentState()->m_gameTime, t + 3);
+  EXPECT_EQ(driver->LastInputs()[0], SimInput::NONE);
+  // The shot left: participant 0 fired in the first of the three steps.
+  EXPECT_GE(driver->CurrentState()->m_playerStates[0].m_lastShotTime, t);
 }
 
 TEST_F(DriverTest, RemainingSeconds) {
