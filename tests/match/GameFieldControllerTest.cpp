@@ -98,7 +98,6 @@ TEST_F(DriverTest, TapShootsAndSeveralStepsInAFrameGiveItToTheFirstOnly) {
   Frames(1);
   driver->StartGame();
   Frames(1);
-  std::vector<SimInput> seen;
   Input::OnMouseMove({300, 300});
   Input::OnMouseButton(0, true);
   Frames(1);
