@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "match/CameraController.h"
 #include "match/KillRanking.h"
 #include "match/MatchHooks.h"
 #include "match/TimerProvider.h"
@@ -15,6 +16,8 @@
 #include "profile/BulletData.h"
 #include "profile/DummyUserData.h"
 #include "profile/SkinData.h"
+#include "services/SoundController.h"
+#include "services/VibrationController.h"
 #include "sim/Pool.h"
 #include "sim/Random.h"
 #include "storage/UserDataManager.h"
@@ -108,7 +111,7 @@ void GameFieldController::Awake() {
 
   // 11. Reachable from now on; 13. the follow camera learns of the match.
   s_instance = this;
-  if (MatchHooks::setFieldController) MatchHooks::setFieldController(this, true);
+  CameraController::SetFieldController(this, true);
 }
 
 void GameFieldController::CreateCharacters() {
@@ -323,15 +326,15 @@ void GameFieldController::IssueFeedback(const StepFeedback& f) {
   auto character = [this](int i) { return i < m_player_number ? m_playerObjs[i].Get() : nullptr; };
   for (int i : f.stopInvincible) if (out.stopEffect) out.stopEffect(i, MatchHooks::Effect::INVINCIBLE);
   for (int i : f.stopSuper) if (out.stopEffect) out.stopEffect(i, MatchHooks::Effect::SHOCK_WAVE);
-  if (f.collisionSound && out.playSound) out.playSound(MatchHooks::Sound::COLLISION);
-  if (f.collisionVibration && out.vibrate) out.vibrate(MatchHooks::Vibration::COLLISION);
+  if (f.collisionSound) SoundController::PlaySound(SoundTypes::COLLISION);
+  if (f.collisionVibration) VibrationController::Vibrate(VibrationController::VibrationTypes::COLLISION);
   for (int i : f.hit)
     if (m_gameState->m_playerStates[i].m_hitOtherPlayer && out.hitOtherPlayer) out.hitOtherPlayer(character(i));
-  if (f.deathSound && out.playSound) out.playSound(MatchHooks::Sound::DEATH);
-  if (f.deathVibration && out.vibrate) out.vibrate(MatchHooks::Vibration::DEATH);
-  if (f.boostSound && out.playSound) out.playSound(MatchHooks::Sound::BOOST);
+  if (f.deathSound) SoundController::PlaySound(SoundTypes::DEATH);
+  if (f.deathVibration) VibrationController::Vibrate(VibrationController::VibrationTypes::DEATH);
+  if (f.boostSound) SoundController::PlaySound(SoundTypes::BOOST);
   for (int i : f.boost) if (out.speedUp) out.speedUp(character(i));
-  if (f.superAttackSound && out.playSound) out.playSound(MatchHooks::Sound::SUPER_ATTACK);
+  if (f.superAttackSound) SoundController::PlaySound(SoundTypes::SUPER_ATTACK);
   // A participant with a running effect keeps it; the hook starts one only when none runs.
   for (int i : f.super) if (out.startEffect) out.startEffect(i, character(i), MatchHooks::Effect::SHOCK_WAVE);
   for (int i : f.invincible) if (out.startEffect) out.startEffect(i, character(i), MatchHooks::Effect::INVINCIBLE);
@@ -410,7 +413,7 @@ void GameFieldController::OnDestroy() {
   if (m_prevState) Pool<GameState>::Free(m_prevState);
   m_gameState = m_prevState = nullptr;
   if (MatchHooks::feedback.releaseAllEffects) MatchHooks::feedback.releaseAllEffects();
-  if (MatchHooks::setFieldController) MatchHooks::setFieldController(this, false);
+  CameraController::SetFieldController(this, false);
   if (s_instance == this) s_instance = nullptr;
 }
 

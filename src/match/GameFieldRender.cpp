@@ -9,6 +9,8 @@
 #include "match/GameFieldController.h"
 #include "match/MatchHooks.h"
 #include "profile/BulletData.h"
+#include "services/SoundController.h"
+#include "services/VibrationController.h"
 #include "sim/MathUtils.h"
 
 namespace gf {
@@ -227,8 +229,8 @@ void GameFieldController::RenderBullets(const GameState& prev, const GameState& 
       if (justFired) {
         GameObject* shooter = P.m_parent >= 0 && P.m_parent < m_player_number ? m_playerObjs[P.m_parent].Get() : nullptr;
         if (out.fireBullet) out.fireBullet(shooter);
-        if (out.playSound) out.playSound(MatchHooks::Sound::SHOOT);
-        if (P.m_parent == 0 && out.vibrate) out.vibrate(MatchHooks::Vibration::SHOOT);
+        SoundController::PlaySound(SoundTypes::SHOOT);
+        if (P.m_parent == 0) VibrationController::Vibrate(VibrationController::VibrationTypes::SHOOT);
       }
       continue;
     }

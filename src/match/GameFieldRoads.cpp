@@ -6,13 +6,20 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "match/GameFieldController.h"
-#include "match/MatchHooks.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace gf {
 
 namespace {
 constexpr float k_RAD_TO_DEG = 57.2957795f;
 constexpr float k_POSITION_EPSILON = 0.001f;  // world units; poles and pieces share cell centres
+
+// The theme's material on the first mesh of a piece.
+void ApplyMaterial(GameObject& object, const std::shared_ptr<Material>& material) {
+  if (!material) return;
+  if (MeshRenderer* renderer = object.GetComponentInChildren<MeshRenderer>(true)) renderer->SetSharedMaterial(material);
+}
 }  // namespace
 
 const std::array<const char*, 16>& GameFieldController::RoadPieceNames() {
@@ -68,7 +75,10 @@ bool GameFieldController::ComputeRoadPose(const GameBoardShape& shape, int z, in
 }
 
 void GameFieldController::CreateRoadsAndPoles(int stageNum) {
-  const std::string material = std::string(k_ROAD_MATERIAL_PATH) + std::to_string(stageNum);
+  const std::string materialPath = std::string(k_ROAD_MATERIAL_PATH) + std::to_string(stageNum);
+  // Shared by every piece; the renderers only read it.
+  const std::shared_ptr<Material> material =
+      Resources::Exists(materialPath) ? std::const_pointer_cast<Material>(Resources::Load<Material>(materialPath)) : nullptr;
   const GameBoardShape& shape = GameBoardShape::k_BOARDS[m_boardNumber];
   if (static_cast<int>(m_roadObjs.size()) != shape.k_FULL_BOARD_LEN) m_roadObjs.assign(shape.k_FULL_BOARD_LEN, nullptr);
   else std::fill(m_roadObjs.begin(), m_roadObjs.end(), nullptr);
@@ -86,7 +96,7 @@ void GameFieldController::CreateRoadsAndPoles(int stageNum) {
         const TemplateRef& model = pose.height > 0 ? m_roadUpMap[pose.mask] : m_roadMap[pose.mask];
         GameObject* piece = model ? Instantiate(model, &roads) : nullptr;
         if (!piece) continue;
-        if (MatchHooks::applyMaterial) MatchHooks::applyMaterial(*piece, material);
+        ApplyMaterial(*piece, material);
         Transform& node = piece->GetTransform();
         node.SetLocalPosition(node.LocalPosition() + glm::vec3(x, pose.height, 3.0f * y));
         node.SetLocalEulerAngles(pose.euler);
@@ -103,7 +113,7 @@ void GameFieldController::CreateRoadsAndPoles(int stageNum) {
       const int x = c % GameBoardShape::k_BOARD_WIDTH, y = c / GameBoardShape::k_BOARD_WIDTH;
       GameObject* pole = Instantiate(m_pole, &roads);
       if (!pole) continue;
-      if (MatchHooks::applyMaterial) MatchHooks::applyMaterial(*pole, material);
+      ApplyMaterial(*pole, material);
       pole->GetTransform().SetPosition({x + 0.5f, 0.0f, 3.0f * y + 1.5f});
       m_poleObjs.push_back(pole);
     }

@@ -153,8 +153,6 @@ TEST_F(DriverTest, LocalPlayerOutRequestsResultsAndTheMatchRunsOn) {
   std::vector<State> seen;
   CompositeSubscription subs;
   states->OnStateChanged().Subscribe([&](const State& s) { seen.push_back(s); }).AddTo(subs);
-  int deathVibrations = 0;
-  MatchHooks::feedback.vibrate = [&](MatchHooks::Vibration v) { deathVibrations += v == MatchHooks::Vibration::DEATH; };
 
   GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
   Frames(1);
@@ -167,7 +165,6 @@ TEST_F(DriverTest, LocalPlayerOutRequestsResultsAndTheMatchRunsOn) {
   ASSERT_GE(driver->ResultDatas.Count(), 1);
   EXPECT_EQ(driver->ResultDatas[0].PlayerIndex, 0);
   EXPECT_EQ(seen, (std::vector<State>{State::RESULTS}));
-  EXPECT_EQ(deathVibrations, 0);  // the player's own death does not buzz
   const int t = driver->CurrentState()->m_gameTime;
   Frames(3);
   EXPECT_EQ(driver->CurrentState()->m_gameTime, t + 3);
