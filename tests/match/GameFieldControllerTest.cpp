@@ -263,3 +263,27 @@ TEST(StepFeedback, MarksWhatChangedBetweenTwoStates) {
 
 }  // namespace
 }  // namespace gf
+
+namespace gf {
+namespace {
+
+TEST_F(DriverTest, KeysSteerAndShoot) {
+  struct Case { int key; SimInput input; };
+  const Case cases[] = {{Key::Up, SimInput::UP}, {'W', SimInput::UP}, {Key::Right, SimInput::RIGHT}, {'D', SimInput::RIGHT},
+                        {Key::Down, SimInput::DOWN}, {'S', SimInput::DOWN}, {Key::Left, SimInput::LEFT}, {'A', SimInput::LEFT},
+                        {Key::Space, SimInput::SHOOT}};
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Frames(1);
+  driver->StartGame();
+  for (const Case& c : cases) {
+    Input::OnKey(c.key, true);
+    Frames(1);
+    EXPECT_EQ(driver->LastInputs()[0], c.input) << c.key;
+    Input::OnKey(c.key, false);
+    Frames(1);  // held or released keys give nothing more
+    EXPECT_EQ(driver->LastInputs()[0], SimInput::NONE) << c.key;
+  }
+}
+
+}  // namespace
+}  // namespace gf
