@@ -1,100 +1,90 @@
-// Temporary render check; replaced by the engine-driven game once the core lands.
+// gridfire: the game.
+//
+//   gridfire --headless [--frames N] [--seed S]
+//   gridfire [--frames N] [--screenshot FILE] [--size WxH]   (windowed render check, for now)
+//
+// --headless runs without a window or GL on the headless backend, N frames of 1/60 s each (no N:
+// until interrupted, paced in real time), logging each state change; exit status 0.
+// --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
+#include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
-#include <vector>
+#include <thread>
 
-#include <stb_image_write.h>
-
-#include "assets/HomeBackdrop.h"
-#include "assets/Palette.h"
 #include "core/Log.h"
-#include "engine/desktop/GlRenderer.h"
-#include "engine/desktop/Window.h"
-#include "engine/io/ResourceFiles.h"
-#include "engine/render/CameraView.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/Sprites.h"
-#include "engine/ui/UiPainter.h"
+#include "engine/Engine.h"
+#include "game/RenderCheck.h"
+#include "game/Scenes.h"
+#include "sim/Random.h"
 
-#include <glm/gtc/matrix_transform.hpp>
+namespace {
 
-using namespace gf;
+struct Options {
+  bool headless = false;
+  int frames = -1;  // -1: no limit
+  std::optional<int32_t> seed;
+};
+
+bool ParseInt(const char* text, long min, long max, long& out) {
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: gridfire --headless [--frames N] [--seed S]\n");
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  std::string shot;
-  int frames = 60;
-  glm::ivec2 size(540, 960);
+  bool headless = false;
+  for (int i = 1; i < argc; ++i) headless = headless || std::strcmp(argv[i], "--headless") == 0;
+  if (!headless) return gf::RunRenderCheck(argc, argv);
+
+  Options options;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) shot = argv[++i];
-    else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &size.x, &size.y);
-  }
-  ResourceFiles::AddRoot(GRIDFIRE_BUILD_RESOURCES);
-  ResourceFiles::AddRoot(GRIDFIRE_SOURCE_RESOURCES);
-  Window window("Gridfire", size, shot.empty());
-  if (!window.IsOpen()) return 1;
-  GlRenderer renderer;
-  ModelData model = BuildHomeBackdrop();
-  RenderFrame frame;
-  frame.hasLight = true;
-  frame.light.direction = glm::vec3(0.45f, -1.0f, 0.6f);
-  frame.light.color = Palette::k_SUN;
-  frame.light.shadows = LightShadows::Soft;
-  frame.environment.skyColor = Palette::k_SKY;
-  frame.environment.groundColor = Palette::k_GROUND_BOUNCE;
-  frame.environment.fog = true;
-  frame.environment.fogColor = Palette::k_SKY;
-  frame.environment.fogStart = 110;
-  frame.environment.fogEnd = 190;
-  auto font = Font::Default();
-  for (int f = 0; f < frames || shot.empty(); ++f) {
-    window.PollEvents();
-    if (window.ShouldClose()) break;
-    frame.size = window.FramebufferSize();
-    frame.cameras.clear();
-    CameraPass pass;
-    pass.background = Palette::k_SKY;
-    pass.view.m_fieldOfView = 27;
-    pass.view.m_position = glm::vec3(10.5f, 94.6f, -39.4f);
-    pass.view.m_rotation = EulerDegrees(glm::vec3(61, 0, 0));
-    pass.view.m_targetSize = frame.size;
-    for (const ModelPart& p : model.parts) {
-      DrawItem d;
-      d.mesh = p.mesh.get();
-      d.material = p.material.get();
-      d.world = glm::translate(glm::mat4(1), p.position) * glm::mat4_cast(p.rotation) * glm::scale(glm::mat4(1), p.scale);
-      d.castShadows = p.castShadows;
-      pass.items.push_back(d);
+    long v = 0;
+    if (std::strcmp(argv[i], "--headless") == 0) {
+      options.headless = true;
+    } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc && ParseInt(argv[i + 1], 0, 1L << 30, v)) {
+      options.frames = static_cast<int>(v);
+      ++i;
+    } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc &&
+               ParseInt(argv[i + 1], INT32_MIN, INT32_MAX, v)) {
+      options.seed = static_cast<int32_t>(v);
+      ++i;
+    } else {
+      return Usage();
     }
-    frame.cameras.push_back(pass);
-    frame.ui.Clear();
-    UiPainter painter(frame.ui);
-    ImageStyle panel;
-    panel.sprite = &Sprites::RoundedRect(24);
-    panel.type = ImageType::Sliced;
-    panel.color = Color(0.1f, 0.2f, 0.35f, 0.55f);
-    painter.DrawImage(Rect{{40, 40}, {460, 120}}, panel);
-    ImageStyle pie;
-    pie.sprite = &Sprites::Circle();
-    pie.type = ImageType::Filled;
-    pie.fillAmount = 0.7f;
-    pie.color = Palette::k_ITEM_SUPER;
-    painter.DrawImage(Rect{{60, 60}, {80, 80}}, pie);
-    TextStyle ts;
-    ts.fontSize = 64;
-    ts.shadowOffset = glm::vec2(3, -3);
-    if (font) painter.DrawText(*font, "GRIDFIRE", ts, Rect{{0, frame.size.y - 200.0f}, {float(frame.size.x), 120}});
-    ts.fontSize = 30;
-    if (font) painter.DrawText(*font, "ＳＴＡＲＴ ランク現在", ts, Rect{{150, 40}, {340, 120}});
-    renderer.Render(frame);
-    if (!shot.empty() && f == frames - 1) {
-      std::vector<uint8_t> px;
-      int w, h;
-      renderer.ReadPixels(px, w, h);
-      stbi_write_png(shot.c_str(), w, h, 4, px.data(), w * 4);
-    }
-    window.SwapBuffers();
   }
+  gf::Engine engine;  // headless backend
+  engine.AddStartupHook([&] {
+    if (options.seed) gf::RandomUtils::Shared().SetSeed(*options.seed);
+  });
+  gf::AddGameScenes(engine);
+  engine.Boot();
+
+  constexpr double k_FRAME_TIME = 1.0 / 60.0;
+  auto due = std::chrono::steady_clock::now();
+  int frames = 0;
+  while ((options.frames < 0 || frames < options.frames) && !engine.QuitRequested()) {
+    engine.Step(k_FRAME_TIME);
+    ++frames;
+    if (options.frames < 0) {
+      due += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(due);
+    }
+  }
+  gf::LogInfo("[gridfire] ran ", frames, " frames headless");
   return 0;
 }
