@@ -5,8 +5,7 @@
 #include "engine/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "profile/UserData.h"
-#include "services/ProfileAccess.h"
+#include "storage/UserDataManager.h"
 
 namespace gf {
 namespace {
@@ -60,7 +59,8 @@ void SoundController::PlaySound(SoundTypes type, bool forceRestart) {
 }
 
 void SoundController::Play(SoundTypes type, bool forceRestart) {
-  if (UserData* profile = ProfileAccess::Get()) m_isMuted = profile->MuteSound.Value();
+  // Read on every request: a change of the setting takes effect at the next effect.
+  m_isMuted = UserDataManager::GetUserData().MuteSound.Value();
   for (AudioSource* source : m_sources) {
     if (!source) continue;
     if (source->IsPlaying()) {
@@ -103,15 +103,13 @@ void MusicController::Start() {
     return;
   }
   m_audioSource->SetLoop(true);
-  if (UserData* profile = ProfileAccess::Get()) {
-    m_audioSource->SetMute(profile->MuteSound.Value());
-    AudioSource* source = m_audioSource;
-    m_muteSubscription = profile->MuteSound.AsObservable().DistinctUntilChanged().Subscribe([source](const bool& muted) {
-      source->SetMute(muted);
-    });
-  } else {
-    LogError("UserDataManager.UserData == null? Can't get muted Property");
-  }
+  // The profile manager always hands out a profile (loading or creating it on first use).
+  UserData& profile = UserDataManager::GetUserData();
+  m_audioSource->SetMute(profile.MuteSound.Value());
+  AudioSource* source = m_audioSource;
+  m_muteSubscription = profile.MuteSound.AsObservable().DistinctUntilChanged().Subscribe([source](const bool& muted) {
+    source->SetMute(muted);
+  });
   m_audioSource->Play();
 }
 

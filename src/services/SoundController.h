@@ -16,7 +16,7 @@ class AudioSource;
 
 // Plays the short effects through a fixed pool of channels (audio sources on its own object).
 // One live instance; PlaySound does nothing while there is none. Follows the profile's MuteSound,
-// read at every request.
+// read at every request (the first request loads the profile).
 class SoundController : public Component {
  public:
   static constexpr int k_NUM_CHANNELS = 6;

@@ -1,4 +1,7 @@
+#include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -8,22 +11,17 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/io/ResourceFiles.h"
-#include "profile/UserData.h"
-#include "services/ProfileAccess.h"
 #include "services/SoundController.h"
+#include "storage/DataFolder.h"
+#include "storage/UserDataManager.h"
 
 namespace gf {
 namespace {
 
 constexpr double k_FRAME = 1.0 / 60.0;
 
-std::unique_ptr<UserData> MakeProfile(bool muteSound) {
-  return std::make_unique<UserData>("Player", 0, std::vector<int>{1, 16}, std::vector<int>{1}, 1, 1, muteSound, false,
-                                    std::make_unique<TournamentData>(0, false, std::nullopt), true,
-                                    std::make_unique<GameRecordData>(0, 0, 0, 0));
-}
-
-// A headless engine with the silent audio device, the committed sounds and an optional profile.
+// A headless engine with the silent audio device, the committed sounds and a fresh profile saved
+// in a folder of its own.
 class SoundTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -34,12 +32,17 @@ class SoundTest : public testing::Test {
     engine = std::make_unique<Engine>();
     engine->AddScene(0, "Empty", nullptr);
     engine->Boot();
-    profile = MakeProfile(false);
-    ProfileAccess::getter = [this] { return profile.get(); };
+    m_folder = std::filesystem::temp_directory_path() / ("gridfire_sound_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(m_folder);
+    DataFolder::SetPersistentDataPath(m_folder.string());
+    UserDataManager::UnloadForTests();
+    profile = &UserDataManager::GetUserData();
   }
   void TearDown() override {
     engine.reset();
-    ProfileAccess::getter = nullptr;
+    UserDataManager::UnloadForTests();
+    DataFolder::SetPersistentDataPath("");
+    std::filesystem::remove_all(m_folder);
     AudioDevice::Install(nullptr);
   }
   SoundController* CreateController() {
@@ -56,7 +59,10 @@ class SoundTest : public testing::Test {
 
   SilentAudioDevice* device = nullptr;
   std::unique_ptr<Engine> engine;
-  std::unique_ptr<UserData> profile;
+  UserData* profile = nullptr;
+
+ private:
+  std::filesystem::path m_folder;
 };
 
 TEST_F(SoundTest, SetUpMakesSixQuietChannelsAndRegistersTheInstance) {
@@ -127,13 +133,6 @@ TEST_F(SoundTest, MutingStopsEverythingAtTheNextRequestAndStaysSilent) {
   EXPECT_EQ(Playing(*c), 1);
 }
 
-TEST_F(SoundTest, WithoutAProfileTheLastMuteValueHolds) {
-  SoundController* c = CreateController();
-  ProfileAccess::getter = nullptr;
-  SoundController::PlaySound(SoundTypes::SHOOT);
-  EXPECT_EQ(Playing(*c), 1);
-}
-
 TEST_F(SoundTest, AnEffectWithoutPathOrFileWarnsAndPlaysNothing) {
   SoundController* c = CreateController();
   {
@@ -180,19 +179,14 @@ TEST_F(MusicTest, LoopsFromTheFirstFrameAndMutesAtOnceWithTheProfile) {
   EXPECT_EQ(device->Find(0), nullptr) << "the voice goes with its object";
 }
 
-TEST_F(MusicTest, StartsMutedAndComplainsAsTheRulesSay) {
+TEST_F(MusicTest, StartsMutedWhenTheSettingIsOnAndNeedsItsAudioSource) {
   profile->MuteSound.SetValue(true);
   AudioSource* s = CreateMusic();
   Frames(1);
   EXPECT_TRUE(s->Mute());
   EXPECT_TRUE(s->IsPlaying());
 
-  ProfileAccess::getter = nullptr;
   LogCapture log;
-  AudioSource* orphan = CreateMusic();
-  Frames(1);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "UserDataManager.UserData == null? Can't get muted Property"));
-  EXPECT_TRUE(orphan->IsPlaying());
   GameObject::Create("NoSource")->AddComponent<MusicController>();
   Frames(1);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "AudioSource missing"));

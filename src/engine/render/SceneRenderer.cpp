@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/ScreenFade.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/UiPainter.h"
 #include "engine/ui/UiSystem.h"
 
 namespace gf {
@@ -66,6 +68,17 @@ void CollectRenderFrame(RenderFrame& frame, glm::ivec2 screen) {
     frame.cameras.push_back(std::move(pass));
   }
   UiSystem::Draw(frame.ui, screen);
+
+  // Screen fades cover everything, the interface included.
+  std::vector<ScreenFade*> fades;
+  FindObjectsOfType(fades);
+  UiPainter painter(frame.ui);
+  for (ScreenFade* f : fades) {
+    if (!f->IsActiveAndEnabled() || f->Opacity() <= 0.0f) continue;
+    ImageStyle cover;
+    cover.color = Color(f->m_color.r, f->m_color.g, f->m_color.b, f->m_color.a * f->Opacity());
+    painter.DrawImage(Rect{{0, 0}, glm::vec2(screen)}, cover);
+  }
 }
 
 }  // namespace gf

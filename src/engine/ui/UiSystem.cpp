@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ScreenFade.h"
 #include "engine/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -116,6 +117,7 @@ GameObject* UiSystem::Raycast(glm::vec2 p, glm::ivec2 screen) {
 }
 
 void UiSystem::ProcessPointers(glm::ivec2 screen) {
+  if (!Engine::Current()) return;
   // Pointers of this frame: real touches, or the mouse's left button as pointer 0.
   struct Pointer {
     int id;
@@ -133,8 +135,15 @@ void UiSystem::ProcessPointers(glm::ivec2 screen) {
   }
   if (pointers.empty()) return;
 
+  // A screen fade that is running or still covering swallows new presses.
+  std::vector<ScreenFade*> fades;
+  FindObjectsOfType(fades);
+  bool blocked = false;
+  for (ScreenFade* f : fades) blocked = blocked || (f->IsActiveAndEnabled() && f->BlocksInput());
+
   auto& pressed = PressedByPointer();
   for (const Pointer& p : pointers) {
+    if (blocked && p.down) continue;
     auto eventFor = [&](Component* handler) {
       Canvas* canvas = handler ? CanvasOf(&handler->GetGameObject()) : nullptr;
       const float scale = canvas ? canvas->ScaleFactor(screen) : 1.0f;
