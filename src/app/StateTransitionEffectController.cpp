@@ -12,7 +12,7 @@ void StateTransitionEffectController::Start() { fade = GetGameObject().GetCompon
 ScreenFade* StateTransitionEffectController::Cover() {
   if (!fade) fade = GetGameObject().GetComponent<ScreenFade>();
   if (!fade) LogError("[StateTransitionEffectController] no ScreenFade on ", GetGameObject().Name(), "?");
-  return fade;
+  return fade.Get();
 }
 
 void StateTransitionEffectController::Show(float duration, std::function<void()> act) {

@@ -5,6 +5,7 @@
 
 #include "app/State.h"
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 namespace gf {
 
@@ -16,7 +17,7 @@ class StateTransitionEffectController : public Component {
   static constexpr float k_DEFAULT_DURATION = 0.5f;
 
   // The cover, from its own object (looked up before the first frame, or at first use).
-  ScreenFade* fade = nullptr;
+  Ref<ScreenFade> fade;
 
   // Animates the cover from transparent to opaque over `duration` seconds, then calls `act`.
   void Show(float duration, std::function<void()> act);

@@ -7,6 +7,8 @@
 // that advances only by the frame times the caller passes to Engine::Step. Every unit test runs on it.
 #include <chrono>
 
+#include "engine/input/Input.h"
+
 namespace gf {
 
 struct ScreenSize {
@@ -42,9 +44,15 @@ class Backend {
   }
 };
 
+// Input events fed to Input (OnMouseButton, OnTouch ...) between frames are latched at the start
+// of the next frame, as a window's would be.
 class HeadlessBackend final : public Backend {
  public:
   explicit HeadlessBackend(ScreenSize screen = {1080, 1920}) : m_screen(screen) {}
+  void BeginFrame() override {
+    Input::SetScreenSize({m_screen.width, m_screen.height});
+    Input::BeginFrame();
+  }
   ScreenSize Screen() const override { return m_screen; }
   void SetScreen(ScreenSize screen) { m_screen = screen; }
 

@@ -13,11 +13,12 @@
 //   OnFrameDrawn every rendered frame, after the frame has been drawn
 //   OnDisable    each time it stops taking part (disabled, deactivated, or about to be destroyed)
 //   OnDestroy    once, at the end of the frame in which it or its object was destroyed (only if it
-//                had woken)
+//                had woken); its routines have stopped, its Subscriptions() end right after
 //
 // Per-frame callbacks go to components that are enabled, whose object is active in the hierarchy,
 // that have started and are not being destroyed. Components created or destroyed during a pass
 // join or leave the passes after it.
+#include "core/Reactive.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -40,6 +41,10 @@ class Component : public Object {
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
+
+  // Subscriptions that end with the component, right after its OnDestroy:
+  //   source.Subscribe(...).AddTo(Subscriptions());
+  CompositeSubscription& Subscriptions() { return m_subscriptions; }
 
  protected:
   Component() = default;
@@ -64,6 +69,7 @@ class Component : public Object {
   void CallEnable();
   void CallDisable();
 
+  CompositeSubscription m_subscriptions;
   GameObject* m_gameObject = nullptr;
   bool m_enabled = true;
   bool m_awake = false;

@@ -130,7 +130,7 @@ void Engine::Step(double frameTime) {
 
   // 5. Routines, scheduler, tweens
   ResumeRoutines(routine_detail::Wait::NextFrame);
-  Scheduler::Main().Tick(m_schedulerBase + m_time);
+  Scheduler::Main().Tick(m_schedulerBase + m_time + k_TIME_TOLERANCE);
   RunHooks(Phase::AfterUpdate);
   m_tweens->Update(frameTime, m_frameCount);
 
@@ -309,6 +309,7 @@ void Engine::TearDown(Component* c) {
   c->CallDisable();
   StopRoutinesOf(c);
   if (c->m_awake) c->OnDestroy();
+  c->m_subscriptions.Clear();
 }
 
 void Engine::FreeDestroyed(std::vector<GameObject*>& objects, std::vector<Component*>& components) {

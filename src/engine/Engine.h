@@ -43,6 +43,9 @@ class Engine {
   // stall does not snowball into ever longer frames.
   static constexpr double k_MAX_PHYSICS_TIME_PER_FRAME = 1.0 / 3.0;
   static constexpr int k_DEFAULT_TARGET_FRAME_RATE = 60;
+  // Engine time is a sum of frame times, so 30 frames of 1/60 s may add up to a hair under 0.5 s.
+  // Waits, tweens and scheduler timers treat times this close (s) as reached.
+  static constexpr double k_TIME_TOLERANCE = 1e-6;
 
   enum class Phase { FrameStart, PhysicsStep, AfterUpdate, BeforeRender, AfterRender };
 

@@ -135,8 +135,9 @@ void Engine::ResumeRoutines(Wait kind) {
     const bool laterFrame = m_frameCount > task.waitFrame;
     switch (task.wait) {
       case Wait::NextFrame: due = kind == Wait::NextFrame && laterFrame; break;
-      // Engine time is a sum of frame times; the tolerance absorbs its rounding.
-      case Wait::Seconds: due = kind == Wait::NextFrame && laterFrame && m_time >= task.resumeAt - 1e-6; break;
+      case Wait::Seconds:
+        due = kind == Wait::NextFrame && laterFrame && m_time >= task.resumeAt - k_TIME_TOLERANCE;
+        break;
       case Wait::Until: due = kind == Wait::NextFrame && laterFrame && task.until(); break;
       case Wait::EndOfFrame: due = kind == Wait::EndOfFrame && task.waitPass < pass; break;
       case Wait::PhysicsStep: due = kind == Wait::PhysicsStep && task.waitPass < pass; break;

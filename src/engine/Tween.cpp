@@ -9,8 +9,7 @@
 
 namespace gf {
 
-// Engine time is a sum of frame times; steps this close to the end count as reaching it.
-constexpr double k_TIME_EPSILON = 1e-6;
+constexpr double k_TIME_EPSILON = Engine::k_TIME_TOLERANCE;
 
 struct TweenCore {
   struct Child {

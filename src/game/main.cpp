@@ -11,6 +11,7 @@
 // --headless runs without a window or GL on the headless backend, N frames of 1/60 s each (no N:
 // until interrupted, paced in real time), logging each state change; exit status 0.
 // --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
+// --data-dir DIR (either path) keeps the profile in DIR instead of the platform's data folder.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>

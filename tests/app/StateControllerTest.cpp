@@ -209,7 +209,7 @@ TEST_F(StateControllerTest, FadeCoversTransitionsAndUncovers) {
   auto* effect = FindObjectOfType<StateTransitionEffectController>();
   ASSERT_NE(effect, nullptr);
   Frames(1);
-  ScreenFade* cover = effect->fade;
+  ScreenFade* cover = effect->fade.Get();
   ASSERT_NE(cover, nullptr) << "looked up before the first frame";
 
   effect->TransitionWithFade(State::GAMEPLAY);
