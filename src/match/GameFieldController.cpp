@@ -121,9 +121,7 @@ void GameFieldController::CreateCharacters() {
   const auto& skins = SkinData::Table();
   for (int i = 0; i < m_player_number; ++i) {
     const int skinId = std::clamp(m_userInfos[i]->GetSkinIdForNextBattle(), 1, static_cast<int>(skins.size()));
-    TemplateRef model = Resources::Exists(skins[skinId - 1].PrefabPath())
-                            ? Resources::LoadTemplate(skins[skinId - 1].PrefabPath())
-                            : nullptr;
+    TemplateRef model = skins[skinId - 1].LoadPrefab();
     // Without a model the participant still needs a node for the camera and the HUD to follow.
     GameObject* character = model ? Instantiate(model, &GetTransform()) : nullptr;
     if (!character) {

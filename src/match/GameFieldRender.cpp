@@ -133,16 +133,14 @@ void GameFieldController::InitBulletPool() {
   const auto& bullets = BulletData::Table();
   for (int i = 0; i < m_player_number; ++i) {
     const int id = std::clamp(m_userInfos[i]->GetBulletIdForNextBattle(), 1, static_cast<int>(bullets.size()));
-    const std::string path = bullets[id - 1].PrefabPath();
-    m_bulletPrefabs[i] = Resources::Exists(path) ? Resources::LoadTemplate(path) : nullptr;
+    m_bulletPrefabs[i] = bullets[id - 1].LoadPrefab();
     auto& queue = m_bulletObjPool[i];
     for (int k = 0; k < GameState::k_BULLET_PER_PLAYER; ++k) queue.push_back(InstantiateBullet(i));
   }
 }
 
 void GameFieldController::InitSpecialBulletPool(BulletType type, int count) {
-  const char* path = BulletData::k_specialBulletPaths[static_cast<int>(type)];
-  m_specialBulletPrefabs[static_cast<int>(type)] = path && Resources::Exists(path) ? Resources::LoadTemplate(path) : nullptr;
+  m_specialBulletPrefabs[static_cast<int>(type)] = BulletData::SpecialBulletPrefabs()[static_cast<int>(type)];
   auto& queue = m_specialBulletObjPool[static_cast<int>(type)];
   for (int k = 0; k < count; ++k) queue.push_back(InstantiateSpecialBullet(type));
 }
