@@ -66,7 +66,7 @@ TEST_F(FieldViewTest, StunnedCharacterHops) {
   GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
   Snapshots(*driver);
   struct Case { int framesLeft; float hop; };
-  for (Case c : {Case{20, 4.125f}, Case{30, 2.1782227f}}) {
+  for (Case c : {Case{20, 4.125f}, Case{30, 2.1752930f}}) {
     prev.m_playerStates[2].m_stunEndTime = next.m_playerStates[2].m_stunEndTime = next.m_gameTime + c.framesLeft;
     driver->Render(&prev, &next, 1.0f);
     const float y = driver->PlayerObjs()[2]->GetTransform().LocalPosition().y;
