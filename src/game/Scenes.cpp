@@ -15,6 +15,8 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprites.h"
+#include "assets/MatchModels.h"
+#include "game/MatchScenes.h"
 #include "services/SoundController.h"
 #include "ui/MenuHooks.h"
 
@@ -74,11 +76,8 @@ TemplateRef MainMenuGroup() {
     menu->m_skinPanel = GameObject::Create("SkinPanel", &root.GetTransform());
     AddMusic(root);
     AddTitle(*menu->m_mainPanel);
+    AddMainPanel(*menu->m_mainPanel);
   });
-}
-
-TemplateRef GameplayGroup() {
-  return MakeTemplate("GamePlay", [](GameObject& root) { root.AddComponent<GamePlayCore>(); });
 }
 
 // Main: the shared camera and light, and the state controller with its four groups. The results
@@ -107,7 +106,8 @@ void BuildMainScene() {
   StateController* controller = GameObject::Create("StateController")->AddComponent<StateController>();
   controller->m_commonUIObj = {FadeCover(), SoundService()};
   controller->m_mainMenuObj = {MainMenuGroup()};
-  controller->m_gameplayObj = {GameplayGroup()};
+  controller->m_gameplayObj = {GameplayGroupTemplate()};
+  controller->m_resultsObj = {ResultsGroupTemplate()};
 }
 
 }  // namespace
@@ -122,7 +122,9 @@ void AddGameScenes(Engine& engine) {
 #endif
   engine.AddStartupHook([] {
     RegisterGameAssets();
+    RegisterMatchAssets();
     InstallMenuHooks();
+    InstallMatchHooks();
   });
   engine.AddScene(0, "Boot", BuildBootScene);
   engine.AddScene(1, "Main", BuildMainScene);

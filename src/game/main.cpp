@@ -1,7 +1,8 @@
 // gridfire: the game.
 //
-//   gridfire [--frames N] [--size WxH] [--screenshot FILE] [--stats] [--seed S] [--data-dir DIR]
-//   gridfire --headless [--frames N] [--seed S] [--data-dir DIR]
+//   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
+//            [--autoplay] [--data-dir DIR]
+//   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
 // N frames. --screenshot FILE renders N frames (default 60) of 1/60 s each in a hidden window as
@@ -10,6 +11,11 @@
 // submission; the buffer swap excluded) as percentiles.
 // --headless runs without a window or GL on the headless backend, N frames of 1/60 s each (no N:
 // until interrupted, paced in real time), logging each state change; exit status 0.
+// --screenshot-at F,F,... writes a picture after each listed frame instead, to FILE with "-F" before
+// its extension; the run then lasts to the last listed frame, or with --autoplay until the match
+// has reached RESULTS (plus two seconds), unless --frames says otherwise.
+// --autoplay presses the main menu's start button by itself and lets the opponents' search play
+// participant 0 too (demos and display tests).
 // --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
 // --data-dir DIR (either path) keeps the profile in DIR instead of the platform's data folder.
 #include <algorithm>
@@ -30,7 +36,10 @@
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopBackend.h"
+#include "app/StateController.h"
 #include "game/Scenes.h"
+#include "match/GameFieldController.h"
+#include "ui/MainPanelUIController.h"
 #include "sim/Random.h"
 #include "storage/DataFolder.h"
 
@@ -41,6 +50,8 @@ struct Options {
   int frames = -1;  // -1: no limit
   std::optional<int32_t> seed;
   std::string screenshot;
+  std::vector<int> screenshotAt;  // frames to capture; empty: the last frame only
+  bool autoplay = false;
   bool stats = false;
   int width = 540, height = 960;  // a phone held upright
 };
@@ -63,10 +74,38 @@ bool ParseSize(const char* text, int& w, int& h) {
   return true;
 }
 
+// "300,1200,4000": ascending frame numbers >= 1.
+bool ParseFrameList(const char* text, std::vector<int>& out) {
+  out.clear();
+  std::string item;
+  const std::string all = std::string(text) + ",";
+  for (char c : all) {
+    if (c != ',') {
+      item += c;
+      continue;
+    }
+    long v = 0;
+    if (!ParseInt(item.c_str(), 1, 1L << 30, v) || (!out.empty() && v <= out.back())) return false;
+    out.push_back(static_cast<int>(v));
+    item.clear();
+  }
+  return !out.empty();
+}
+
+// FILE with "-F" before its extension ("shots/match.png", 300 -> "shots/match-300.png").
+std::string ShotName(const std::string& file, int frame) {
+  const size_t slash = file.find_last_of('/');
+  const size_t dot = file.find_last_of('.');
+  const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const std::string stem = hasExt ? file.substr(0, dot) : file;
+  return stem + "-" + std::to_string(frame) + (hasExt ? file.substr(dot) : std::string(".png"));
+}
+
 int Usage() {
   std::fprintf(stderr,
-               "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE] [--stats] [--seed S] [--data-dir DIR]\n"
-               "       gridfire --headless [--frames N] [--seed S] [--data-dir DIR]\n");
+               "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats]\n"
+               "                [--seed S] [--autoplay] [--data-dir DIR]\n"
+               "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR]\n");
   return 2;
 }
 
@@ -87,6 +126,10 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.screenshot = argv[++i];
     } else if (std::strcmp(argv[i], "--size") == 0 && hasValue && ParseSize(argv[i + 1], o.width, o.height)) {
       ++i;
+    } else if (std::strcmp(argv[i], "--screenshot-at") == 0 && hasValue && ParseFrameList(argv[i + 1], o.screenshotAt)) {
+      ++i;
+    } else if (std::strcmp(argv[i], "--autoplay") == 0) {
+      o.autoplay = true;
     } else if (std::strcmp(argv[i], "--stats") == 0) {
       o.stats = true;
     } else if (std::strcmp(argv[i], "--data-dir") == 0 && hasValue) {
@@ -97,6 +140,7 @@ std::optional<Options> Parse(int argc, char** argv) {
     }
   }
   if (o.headless && (!o.screenshot.empty() || o.stats)) return std::nullopt;
+  if (!o.screenshotAt.empty() && o.screenshot.empty()) return std::nullopt;
   return o;
 }
 
@@ -133,6 +177,8 @@ void AddStartup(gf::Engine& engine, const Options& options) {
   engine.AddStartupHook([seed = options.seed] {
     if (seed) gf::RandomUtils::Shared().SetSeed(*seed);
   });
+  gf::GameFieldController::s_autoplay = options.autoplay;
+  gf::MainPanelUIController::s_autoStart = options.autoplay;
   gf::AddGameScenes(engine);
 }
 
@@ -174,7 +220,39 @@ int RunWindowed(const Options& options) {
   engine.Boot();
 
   int status = 0;
-  if (screenshot) {
+  if (screenshot && !options.screenshotAt.empty()) {
+    // Several pictures of one run; with autoplay and no frame count it lasts until the results.
+    constexpr int k_MAX_AUTOPLAY_FRAMES = 20000;  // a whole match with fly-in is about 5700
+    constexpr int k_FRAMES_AFTER_RESULTS = 120;
+    const bool untilResults = options.autoplay && options.frames < 0;
+    const int limit = options.frames >= 0 ? options.frames : untilResults ? k_MAX_AUTOPLAY_FRAMES : options.screenshotAt.back();
+    int resultsFrame = -1;
+    const int hook = engine.AddHook(gf::Engine::Phase::AfterRender, [&] {
+      const int frame = engine.FrameCount();
+      if (resultsFrame < 0 && gf::StateController::s_instance &&
+          gf::StateController::s_instance->GameState().Value() == gf::State::RESULTS) {
+        resultsFrame = frame;
+        gf::LogInfo("[gridfire] the match reached RESULTS at frame ", frame);
+      }
+      if (!std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), frame)) return;
+      std::vector<uint8_t> pixels;
+      int w = 0, h = 0;
+      const std::string name = ShotName(options.screenshot, frame);
+      if (!backend->ReadPixels(pixels, w, h) || !stbi_write_png(name.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        gf::LogError("[gridfire] could not write the screenshot ", name);
+        status = 1;
+      } else {
+        gf::LogInfo("[gridfire] wrote ", name, " (", w, "x", h, ")");
+      }
+    });
+    for (int i = 0; i < limit && !engine.QuitRequested(); ++i) {
+      engine.Step(1.0 / 60.0);
+      if (untilResults && resultsFrame >= 0 && engine.FrameCount() >= resultsFrame + k_FRAMES_AFTER_RESULTS &&
+          engine.FrameCount() >= options.screenshotAt.back())
+        break;
+    }
+    engine.RemoveHook(hook);
+  } else if (screenshot) {
     // Fixed frame times, no pacing: the picture depends only on the frame count.
     const int frames = options.frames < 0 ? 60 : std::max(options.frames, 1);
     std::vector<uint8_t> pixels;
