@@ -56,6 +56,8 @@ void BuildModel(GameObject& root, const ModelData& model) {
 
 // ---- Characters -----------------------------------------------------------------------------------
 
+constexpr float k_CHARACTER_SCALE = 1.7f;
+
 struct Look {
   Color body, head, limbs, accent;
 };
@@ -218,9 +220,12 @@ ModelData BuildCharacter(int skin) {
       break;
     }
   }
-  // Soft contact shadow disc so the figure sits on the road.
   ModelData model;
-  model.parts.push_back(m.Finish("Body"));
+  ModelPart body = m.Finish("Body");
+  // Modelled about a unit and a half tall; drawn larger so that a figure reads at the match camera's
+  // distance (the root's scale belongs to the field view).
+  body.scale = vec3(k_CHARACTER_SCALE);
+  model.parts.push_back(body);
   return model;
 }
 
