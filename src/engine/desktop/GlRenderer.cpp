@@ -115,11 +115,12 @@ GlRenderer::~GlRenderer() {
   for (auto& [tex, g] : m_textures) glDeleteTextures(1, &g.id);
   for (Program* p : {&m_lit, &m_unlit, &m_depth, &m_sprite, &m_blitCopy}) glDeleteProgram(p->id);
   for (auto& [src, p] : m_customBlits) glDeleteProgram(p.id);
-  for (auto& rt : m_temporaries) {
-    glDeleteFramebuffers(1, &rt->m_fbo);
-    glDeleteTextures(1, &rt->m_color);
-    glDeleteRenderbuffers(1, &rt->m_depth);
-  }
+  m_temporaries.clear();  // their GL objects go to the release queue, emptied below
+  GpuReleaseQueue& released = GpuReleaseQueue::Get();
+  glDeleteFramebuffers(static_cast<GLsizei>(released.framebuffers.size()), released.framebuffers.data());
+  glDeleteTextures(static_cast<GLsizei>(released.textures.size()), released.textures.data());
+  glDeleteRenderbuffers(static_cast<GLsizei>(released.renderbuffers.size()), released.renderbuffers.data());
+  released = GpuReleaseQueue();
   glDeleteFramebuffers(1, &m_shadowFbo);
   glDeleteTextures(1, &m_shadowTex);
   glDeleteVertexArrays(1, &m_dynVao);
@@ -315,6 +316,11 @@ void GlRenderer::SetBlend(const Material& m) {
 
 void GlRenderer::Render(const RenderFrame& frame) {
   ++m_frame;
+  GpuReleaseQueue& released = GpuReleaseQueue::Get();
+  if (!released.framebuffers.empty()) glDeleteFramebuffers(static_cast<GLsizei>(released.framebuffers.size()), released.framebuffers.data());
+  if (!released.textures.empty()) glDeleteTextures(static_cast<GLsizei>(released.textures.size()), released.textures.data());
+  if (!released.renderbuffers.empty()) glDeleteRenderbuffers(static_cast<GLsizei>(released.renderbuffers.size()), released.renderbuffers.data());
+  released = GpuReleaseQueue();
   m_windowSize = frame.size;
   if (!m_valid) return;
   glDisable(GL_CULL_FACE);  // meshes are closed and depth-tested; culling would tie us to one winding
