@@ -12,14 +12,6 @@ using Input = GameState::Input;
 
 namespace {
 
-uint64_t Fnv1a(uint64_t h, const std::string& text) {
-  for (unsigned char c : text) {
-    h ^= c;
-    h *= 0x100000001b3ull;
-  }
-  return h;
-}
-
 // Opponents' random inputs at depth 0, drawn in participant order (SHOOT becomes AUTOSHOOT).
 void DrawInputs(std::span<Input> inputs) {
   for (Input& in : inputs) {
@@ -36,7 +28,7 @@ uint64_t TraceHash(int seed, int board, int players, int* frames) {
   state.Initialize({}, players, 0, board);
   std::string line;
   AppendStateLine(line, state, {});
-  uint64_t h = Fnv1a(0xcbf29ce484222325ull, line + "\n");
+  uint64_t h = test::Fnv1a(test::k_FNV_OFFSET, line + "\n");
   std::vector<Input> inputs(players);
   LogCapture quiet;
   for (;;) {
@@ -45,26 +37,24 @@ uint64_t TraceHash(int seed, int board, int players, int* frames) {
     GameState* prev = state.ProcessFrame(inputs, refresh, nullptr, true, 0);
     line.clear();
     AppendStateLine(line, state, inputs);
-    h = Fnv1a(h, line + "\n");
+    h = test::Fnv1a(h, line + "\n");
     if (!prev) break;
     Pool<GameState>::Free(prev);
   }
   line.clear();
   AppendResultLine(line, state);
   *frames = state.m_gameTime;
-  return Fnv1a(h, line + "\n");
+  return test::Fnv1a(h, line + "\n");
 }
 
 }  // namespace
 
-// Pinned: this changes only when a rule, a constant or the trace format changes on purpose;
-// update it in the commit that makes such a change.
 TEST(Determinism, GoldenTraceHash) {
   int frames = 0;
-  const uint64_t h = TraceHash(20261223, 3, 12, &frames);
-  EXPECT_EQ(h, 0x0ull) << std::hex << "0x" << h << std::dec << " after " << frames << " frames";
+  const uint64_t h = TraceHash(test::k_GOLDEN_TRACE_SEED, 3, 12, &frames);
+  EXPECT_EQ(h, test::k_GOLDEN_TRACE_HASH) << std::hex << "0x" << h << std::dec << " after " << frames << " frames";
   int framesAgain = 0;
-  EXPECT_EQ(TraceHash(20261223, 3, 12, &framesAgain), h);
+  EXPECT_EQ(TraceHash(test::k_GOLDEN_TRACE_SEED, 3, 12, &framesAgain), h);
   EXPECT_EQ(framesAgain, frames);
 }
 

@@ -70,7 +70,9 @@ TEST(GameStateHits, BulletMeetingAParticipant) {
     EXPECT_EQ(b.m_hitPlayerId, 1);
     EXPECT_EQ(target.m_active, c.dies == PlayerDeadReason::NONE);
     EXPECT_EQ(target.m_deadReason, c.dies);
-    if (c.dies != PlayerDeadReason::NONE) EXPECT_EQ(target.m_deadTime, 50);
+    if (c.dies != PlayerDeadReason::NONE) {
+      EXPECT_EQ(target.m_deadTime, 50);
+    }
     EXPECT_EQ(target.m_tempBoostMult, c.slowed ? GameState::k_ITEM_SLOW_MULTIPLIER : FP::ONE);
     EXPECT_EQ(target.m_boostEndTime, c.slowed ? 650 : -1);
     EXPECT_EQ(shooter.m_boostCount, c.boostsAfter);

@@ -86,3 +86,21 @@ struct TestMatch {
 inline FixedPoint Fp(double real) { return FixedPoint(static_cast<int32_t>(real * 256.0)); }
 
 }  // namespace gf::test
+
+namespace gf::test {
+// FNV-1a 64 of every line (with its newline) that
+// gridfire-sim trace --seed 20261223 --board 3 --players 12 --difficulty 0
+// prints. Pinned: it changes only when a rule, a constant or the trace format changes on purpose;
+// update it in the commit that makes such a change.
+inline constexpr uint64_t k_GOLDEN_TRACE_HASH = 0xb341bf95c8d91087ull;
+inline constexpr int k_GOLDEN_TRACE_SEED = 20261223;
+
+inline uint64_t Fnv1a(uint64_t h, std::string_view text) {
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+inline constexpr uint64_t k_FNV_OFFSET = 0xcbf29ce484222325ull;
+}  // namespace gf::test

@@ -66,14 +66,22 @@ struct Exit {
   BulletType bullet = BulletType::NORMAL;
 };
 
+const char* SpecialShot(const Exit& e) {
+  if (e.shooter < 0) return "a special shot";
+  switch (e.bullet) {
+    case BulletType::SLOW: return "a slow shot from behind";
+    case BulletType::SUPER: return "a super shot";
+    case BulletType::FAST: return "a fast shot from behind";
+    case BulletType::DOUBLE: return "a double shot from behind";
+    default: return "a special shot";
+  }
+}
+
 std::string HowOut(const Exit& e) {
   std::string by = e.shooter >= 0 ? " by " + Name(e.shooter) : "";
   switch (e.reason) {
     case PlayerDeadReason::BULLET_HIT: return "shot from behind" + by;
-    case PlayerDeadReason::SPECIAL_HIT: {
-      const std::string kind = e.shooter >= 0 ? std::string(ToString(e.bullet)) + " " : "special ";
-      return "hit by a " + kind + "shot" + by;
-    }
+    case PlayerDeadReason::SPECIAL_HIT: return std::string("hit by ") + SpecialShot(e) + by;
     case PlayerDeadReason::STAGE_FALL: return "fell with the floor";
     case PlayerDeadReason::TIME_LIMIT: return "still running when time ran out";
     default: return "survived to the end";
@@ -119,12 +127,18 @@ int RunShow(int argc, char** argv) {
       Exit& e = exits[i];
       e.reason = p.m_deadReason;
       e.frame = p.m_deadTime;
-      for (const BulletState& b : state->m_bulletStates) {
-        if (b.m_active && b.m_hitting && b.m_hitPlayerId == i) {
-          e.shooter = b.m_parent;
-          e.bullet = b.m_type;
+      // The bullet that hit it: one fired this frame hit at once (it is gone by now, so look in
+      // the snapshot taken after the inputs); the others are still marked in the new state.
+      auto findShooter = [&](const GameState& s) {
+        for (const BulletState& b : s.m_bulletStates) {
+          if (b.m_active && b.m_hitting && b.m_hitPlayerId == i) {
+            e.shooter = b.m_parent;
+            e.bullet = b.m_type;
+          }
         }
-      }
+      };
+      if (prev) findShooter(*prev);
+      findShooter(*state);
       if (e.reason == PlayerDeadReason::STAGE_FALL) {
         fell.push_back(i);
       } else if (e.reason != PlayerDeadReason::TIME_LIMIT) {
