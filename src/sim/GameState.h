@@ -245,8 +245,8 @@ class GameState {
 
   // ---- Items ----
 
-  // Random spawn (limits per stage, a 1-in-16-ish draw, up to 11 placement attempts) or, with
-  // force, a spawn near (sourceX, sourceY) on the highest free floor. True when placed.
+  // Random spawn (a limit per stage, a chance of 8 or 10 in 128, up to 11 placement attempts) or,
+  // with force, a spawn near (sourceX, sourceY) on the highest free floor. True when placed.
   bool TrySpawnItem(ItemType type, bool force = false, int32_t sourceX = -1, int32_t sourceY = -1,
                     int32_t sourceZ = -1);
   // Cell index x + 63y of the nearest position (by Manhattan rings around the start, in a fixed
