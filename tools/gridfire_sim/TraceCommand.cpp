@@ -94,15 +94,16 @@ int RunTrace(int argc, char** argv) {
   std::vector<Input> inputs(static_cast<size_t>(a.players), Input::NONE);
   std::vector<double> stepMicros;
   if (a.timing) stepMicros.reserve(GameState::k_TIME_LIMIT + 1);
+  ClearableList<int32_t> choices;  // reused by every search of the match
   GameState* kept = nullptr;
   for (int step = 0; a.frames < 0 || step < a.frames; ++step) {
     const auto start = std::chrono::steady_clock::now();
     const int depth = std::min(a.difficulty, SearchDepthCap(state->CalculateLivePlayers()));
     if (depth >= 1) {
-      std::fputs("search not built yet\n", stderr);
-      return 2;
+      GameState::MiniMaxInputs(*state, inputs, choices, depth + 1);
+    } else {
+      DrawRandomInputs(inputs);
     }
-    DrawRandomInputs(inputs);
     bool needRefresh = false;
     GameState* prev = state->ProcessFrame(inputs, needRefresh, nullptr, true, a.difficulty);
     if (kept) Pool<GameState>::Free(kept);
