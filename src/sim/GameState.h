@@ -297,6 +297,10 @@ class GameState {
   // boosts held, and how soon the ground under it falls, normalised against the others.
   void EstimateImmediateValue(std::span<float> outVals, float boostVal, float superVal,
                               float needRotationVal = k_NEED_ROTATION_VAL) const;
+  // The search depth a match asks for: min(difficulty, cap), the cap shrinking as more
+  // participants live (0 at ten or more, 1 for 7-9, 2 for 5-6, 3 for 3-4, 4 for two or fewer).
+  // At depth d >= 1 the driver calls MiniMaxInputs with d + 1 levels; at 0 inputs are random.
+  static int32_t SearchDepth(int32_t livePlayers, int32_t difficulty);
   // A random input, each of NONE, UP, RIGHT, DOWN, LEFT and AUTOSHOOT with probability 1/6.
   static Input PickAtRandom(const GameState& state, int32_t playerIdx);
 

@@ -256,6 +256,11 @@ void GameState::MiniMaxInputs(const GameState& state, std::span<Input> outInputs
   if (endCount != startCount) LogWarning("Start GS count ", startCount, ", end ", endCount);
 }
 
+int32_t GameState::SearchDepth(int32_t livePlayers, int32_t difficulty) {
+  const int32_t cap = livePlayers >= 10 ? 0 : livePlayers >= 7 ? 1 : livePlayers >= 5 ? 2 : livePlayers >= 3 ? 3 : 4;
+  return MathUtils::Min(difficulty, cap);
+}
+
 GameState::Input GameState::PickAtRandom(const GameState&, int32_t) {
   const int32_t r = RandomUtils::RangeNonSync(0, 6);
   return r == 5 ? Input::AUTOSHOOT : static_cast<Input>(r);

@@ -25,8 +25,6 @@ int RunSimulate(int argc, char** argv);
 inline constexpr const char* k_SIMULATE_USAGE =
     "gridfire-sim simulate [--boards A[-B]] [--arrangements A[-B]] [--seed S]   (boards 0 ... 5, arrangements 0 ... 23)";
 
-// The search depth allowed with this many participants alive (0 at ten or more).
-int SearchDepthCap(int livePlayers);
 // One random input per entry, as the opponents press them at depth 0 (SHOOT becomes AUTOSHOOT).
 void DrawRandomInputs(std::span<GameState::Input> inputs);
 

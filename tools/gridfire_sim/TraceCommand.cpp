@@ -60,14 +60,6 @@ void PrintLine(std::string& line) {
 
 }  // namespace
 
-int SearchDepthCap(int livePlayers) {
-  if (livePlayers >= 10) return 0;
-  if (livePlayers >= 7) return 1;
-  if (livePlayers >= 5) return 2;
-  if (livePlayers >= 3) return 3;
-  return 4;
-}
-
 void DrawRandomInputs(std::span<Input> inputs) {
   for (Input& in : inputs) {
     const int r = RandomUtils::RangeNonSync(0, 6);
@@ -98,7 +90,7 @@ int RunTrace(int argc, char** argv) {
   GameState* kept = nullptr;
   for (int step = 0; a.frames < 0 || step < a.frames; ++step) {
     const auto start = std::chrono::steady_clock::now();
-    const int depth = std::min(a.difficulty, SearchDepthCap(state->CalculateLivePlayers()));
+    const int depth = GameState::SearchDepth(state->CalculateLivePlayers(), a.difficulty);
     if (depth >= 1) {
       GameState::MiniMaxInputs(*state, inputs, choices, depth + 1);
     } else {
