@@ -113,9 +113,12 @@ ModelData BuildHomeBackdrop() {
   RoundedSlab(ground, island + vec3(0, -1.0f, 0), vec3(46, 2.0f, 70), 1.0f, Palette::k_MEADOW);
   RoundedSlab(ground, island + vec3(0, -3.2f, 0), vec3(44.5f, 3.0f, 68.5f), 1.2f, Palette::k_SOIL);
   RoundedSlab(ground, island + vec3(0, -5.6f, 0), vec3(40, 2.6f, 64), 1.2f, Palette::k_SOIL_DARK);
-  for (int i = 0; i < 9; ++i) {
-    const vec3 p = c + vec3(scatter.Range(-19, 19), 0.01f, scatter.Range(-26, 26));
-    RoundedSlab(ground, p, vec3(scatter.Range(3, 7), 0.06f, scatter.Range(3, 7)), 0.03f, Palette::k_MEADOW_DARK, vec3(0, scatter.Range(0, 90), 0));
+  // Soft patches of darker grass break up the meadow.
+  for (int i = 0; i < 10; ++i) {
+    const vec3 p = c + vec3(scatter.Range(-19, 19), 0.01f, scatter.Range(-26, 30));
+    const float r = scatter.Range(2.5f, 5.0f);
+    ground.Add(kit.cylinder, Pose(p, vec3(0), vec3(r * 2.0f, 0.03f, r * scatter.Range(1.2f, 2.0f))),
+               Color::Lerp(Palette::k_MEADOW, Palette::k_MEADOW_DARK, 0.6f));
   }
 
   // Roads: the board's corridors — an outer loop, a cross through the middle.

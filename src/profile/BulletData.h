@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "profile/PrefabLoader.h"
+#include "engine/Resources.h"
 
 namespace gf {
 
@@ -24,9 +24,9 @@ class BulletData {
   static const std::vector<BulletData>& Table();
   // The five special models by BulletType, loaded on first use (entry 0 always null). Entries the
   // resource store did not have are tried again at the next call.
-  static const std::array<PrefabRef, 5>& SpecialBulletPrefabs();
+  static const std::array<TemplateRef, 5>& SpecialBulletPrefabs();
 
-  PrefabRef LoadPrefab() const;
+  TemplateRef LoadPrefab() const;
 
   int Id() const { return m_id; }
   const std::string& Name() const { return m_name; }
@@ -40,7 +40,7 @@ class BulletData {
   int m_id;
   std::string m_name;
   std::string m_description;
-  mutable PrefabRef m_prefab = nullptr;
+  mutable TemplateRef m_prefab;
 };
 
 }  // namespace gf

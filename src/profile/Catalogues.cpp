@@ -9,6 +9,11 @@
 namespace gf {
 namespace {
 
+// Quiet when nothing is registered yet: a missing model is retried at the next call.
+TemplateRef LoadIfRegistered(const std::string& path) {
+  return Resources::Exists(path) ? Resources::LoadTemplate(path) : nullptr;
+}
+
 // "<base>07": the ID with at least two digits.
 std::string PathWithId(const char* base, int id) {
   char digits[16];
@@ -39,8 +44,8 @@ const std::vector<SkinData>& SkinData::Table() {
   return s_table;
 }
 
-PrefabRef SkinData::LoadPrefab() const {
-  if (!m_prefab) m_prefab = PrefabLoader::Load(PrefabPath());
+TemplateRef SkinData::LoadPrefab() const {
+  if (!m_prefab) m_prefab = LoadIfRegistered(PrefabPath());
   return m_prefab;
 }
 
@@ -71,16 +76,16 @@ const std::vector<BulletData>& BulletData::Table() {
   return s_table;
 }
 
-const std::array<PrefabRef, 5>& BulletData::SpecialBulletPrefabs() {
-  static std::array<PrefabRef, 5> s_specialBulletPrefab{};
+const std::array<TemplateRef, 5>& BulletData::SpecialBulletPrefabs() {
+  static std::array<TemplateRef, 5> s_specialBulletPrefab{};
   for (size_t i = 0; i < s_specialBulletPrefab.size(); ++i)
     if (!s_specialBulletPrefab[i] && k_specialBulletPaths[i])
-      s_specialBulletPrefab[i] = PrefabLoader::Load(k_specialBulletPaths[i]);
+      s_specialBulletPrefab[i] = LoadIfRegistered(k_specialBulletPaths[i]);
   return s_specialBulletPrefab;
 }
 
-PrefabRef BulletData::LoadPrefab() const {
-  if (!m_prefab) m_prefab = PrefabLoader::Load(PrefabPath());
+TemplateRef BulletData::LoadPrefab() const {
+  if (!m_prefab) m_prefab = LoadIfRegistered(PrefabPath());
   return m_prefab;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "profile/PrefabLoader.h"
+#include "engine/Resources.h"
 
 namespace gf {
 
@@ -23,9 +23,9 @@ class SkinData {
   // new-skin announcement. Run after every rank change.
   static void GetSkinByRank(UserData& userData);
 
-  // The model, loaded from PrefabPath on first need; null while the resource store has none (the next
-  // call tries again).
-  PrefabRef LoadPrefab() const;
+  // The model template, loaded from the engine's resources at PrefabPath on first need; null, without
+  // a message, while nothing is registered there (the next call tries again).
+  TemplateRef LoadPrefab() const;
 
   int Id() const { return m_id; }
   const std::string& Name() const { return m_name; }
@@ -40,7 +40,7 @@ class SkinData {
   int m_id;
   std::string m_name;
   std::string m_description;
-  mutable PrefabRef m_prefab = nullptr;
+  mutable TemplateRef m_prefab;
 };
 
 }  // namespace gf

@@ -1,6 +1,7 @@
 #include "storage/PersistentUserData.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -228,7 +229,12 @@ std::optional<UserSaveDataStruct> LoadUserData() {
     if (!std::filesystem::exists(path, missing)) return std::nullopt;
     const auto content = ReadWholeFile(path);
     if (!content) {
-      LogError("[LoadDataFlatBuffer] Couldn't read the save file ", path, ": ", Reason(), "?");
+      // Moved aside rather than overwritten by the default profile that follows.
+      const std::string reason = Reason();
+      const std::string broken = path + k_brokenSuffix;
+      const bool moved = std::rename(path.c_str(), broken.c_str()) == 0;
+      LogError("[LoadDataFlatBuffer] Couldn't read the save file ", path, ": ", reason,
+               moved ? "? Moved it to " + broken : std::string("?"));
       return std::nullopt;
     }
     bytes.assign(content->begin(), content->end());

@@ -1,6 +1,7 @@
 #include "storage/UserDataManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <memory>
 #include <optional>
 
@@ -161,6 +162,7 @@ void ResetList(ReactiveCollection<int>& list, const std::vector<int>& defaults, 
 
 UserData& GetUserData() {
   if (!s_loaded) Load();
+  assert(s_loaded->userData && "UserDataManager::GetUserData called while the profile loads (from a log listener?)");
   return *s_loaded->userData;
 }
 

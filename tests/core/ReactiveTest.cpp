@@ -286,6 +286,27 @@ TEST(ReactiveCollectionTest, ReportsEachChangeThenTheCount) {
                                                   "count 0", "reset"}));
 }
 
+TEST(ReactiveCollectionTest, ListDestroyedByAnAddSubscriberSkipsTheCountEvent) {
+  auto list = std::make_unique<ReactiveCollection<int>>();
+  int counts = 0;
+  Subscription count = list->ObserveCountChanged().Subscribe([&](int) { ++counts; });
+  Subscription add = list->ObserveAdd().Subscribe([&](const CollectionAddEvent<int>&) { list.reset(); });
+  list->Add(1);
+  EXPECT_EQ(list, nullptr);
+  EXPECT_EQ(counts, 0);
+}
+
+TEST(ReactivePropertyTest, SubscriberDestroyingTheSourceDuringItsReplay) {
+  auto value = std::make_unique<ReactiveProperty<int>>(4);
+  int seen = 0;
+  Subscription sub = value->AsObservable().Subscribe([&](int v) {
+    seen = v;
+    value.reset();
+  });
+  EXPECT_EQ(seen, 4);
+  EXPECT_EQ(value, nullptr);
+}
+
 TEST(ReactiveCollectionTest, CountAndReplaceMergedAsUnits) {
   ReactiveCollection<int> list;
   int changes = 0;

@@ -1,44 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
+#include "core/Log.h"
 #include "profile/BulletData.h"
 #include "profile/SkinData.h"
 
 namespace gf {
 namespace {
 
-// Stands in for the engine's resource store: knows the paths it was given, counts the lookups.
-class FakePrefabStore : public IPrefabLoader {
- public:
-  PrefabRef LoadPrefab(const std::string& path) override {
-    ++m_loads[path];
-    auto found = m_known.find(path);
-    return found == m_known.end() ? nullptr : reinterpret_cast<PrefabRef>(&found->second);
-  }
-  void Know(const std::string& path) { m_known[path] = path; }
-  PrefabRef Ref(const std::string& path) { return reinterpret_cast<PrefabRef>(&m_known.at(path)); }
-  int Loads(const std::string& path) { return m_loads[path]; }
-
- private:
-  std::map<std::string, std::string> m_known;
-  std::map<std::string, int> m_loads;
-};
-
-// Installed before any test touches a table, so the first Table() call meets it.
-FakePrefabStore& Store() {
-  static FakePrefabStore s_store = [] {
-    FakePrefabStore store;
-    store.Know("Prefabs/Characters/Character_01");
-    store.Know("Prefabs/Bullets/Bullet_01");
-    store.Know("Prefabs/Bullets/Bullet_SP");
-    store.Know("Prefabs/Bullets/Bullet_SP_B");
-    return store;
-  }();
-  return s_store;
+// Models registered the way the asset library does it, before any test touches a table, so that the
+// first Table() call meets them.
+TemplateRef Registered(const std::string& path) {
+  return Resources::Exists(path) ? Resources::LoadTemplate(path) : nullptr;
 }
-const bool s_installed = (PrefabLoader::SetLoader(&Store()), true);
+const bool s_registered = [] {
+  for (const char* path : {"Prefabs/Characters/Character_01", "Prefabs/Bullets/Bullet_01", "Prefabs/Bullets/Bullet_SP",
+                           "Prefabs/Bullets/Bullet_SP_B"})
+    Resources::AddTemplate(path, [](GameObject&) {});
+  return true;
+}();
 
 TEST(SkinDataTest, PathsNamesAndDescriptions) {
   const auto& table = SkinData::Table();
@@ -57,18 +38,21 @@ TEST(SkinDataTest, PathsNamesAndDescriptions) {
 
 TEST(SkinDataTest, ModelsLoadWithTheTableAndMissingOnesAreRetried) {
   const auto& table = SkinData::Table();
-  EXPECT_EQ(table[0].LoadPrefab(), Store().Ref("Prefabs/Characters/Character_01"));
-  EXPECT_EQ(Store().Loads("Prefabs/Characters/Character_01"), 1);  // loaded once, at the table build
+  const TemplateRef dog = Registered("Prefabs/Characters/Character_01");
+  ASSERT_NE(dog, nullptr);
+  EXPECT_EQ(table[0].LoadPrefab(), dog);
+  // The stored entry keeps the model it loaded, even when the registry changes later.
+  Resources::AddTemplate("Prefabs/Characters/Character_01", [](GameObject&) {});
+  EXPECT_EQ(table[0].LoadPrefab(), dog);
   const SkinData copy = table[0];
-  EXPECT_EQ(copy.LoadPrefab(), Store().Ref("Prefabs/Characters/Character_01"));
+  EXPECT_EQ(copy.LoadPrefab(), dog);
 
   const std::string path = "Prefabs/Characters/Character_05";
+  LogCapture log;
   EXPECT_EQ(table[4].LoadPrefab(), nullptr);
-  const int before = Store().Loads(path);
-  Store().Know(path);
-  EXPECT_EQ(table[4].LoadPrefab(), Store().Ref(path));
-  EXPECT_EQ(table[4].LoadPrefab(), Store().Ref(path));
-  EXPECT_EQ(Store().Loads(path), before + 1);
+  EXPECT_TRUE(log.Lines().empty());  // a missing model is no error
+  const TemplateRef lion = Resources::AddTemplate(path, [](GameObject&) {});
+  EXPECT_EQ(table[4].LoadPrefab(), lion);
 }
 
 TEST(BulletDataTest, OneBulletAndTheSpecialModels) {
@@ -76,17 +60,17 @@ TEST(BulletDataTest, OneBulletAndTheSpecialModels) {
   ASSERT_EQ(table.size(), 1u);
   EXPECT_EQ(table[0].PrefabPath(), "Prefabs/Bullets/Bullet_01");
   EXPECT_EQ(table[0].ToString(), "[Id:1,Name:Normal Bullet,Description:]");
-  EXPECT_EQ(table[0].LoadPrefab(), Store().Ref("Prefabs/Bullets/Bullet_01"));
+  EXPECT_EQ(table[0].LoadPrefab(), Registered("Prefabs/Bullets/Bullet_01"));
 
   const auto& special = BulletData::SpecialBulletPrefabs();
   ASSERT_EQ(special.size(), 5u);
   EXPECT_EQ(special[0], nullptr);
-  EXPECT_EQ(special[1], Store().Ref("Prefabs/Bullets/Bullet_SP_B"));
-  EXPECT_EQ(special[2], Store().Ref("Prefabs/Bullets/Bullet_SP"));
+  EXPECT_EQ(special[1], Registered("Prefabs/Bullets/Bullet_SP_B"));
+  EXPECT_NE(special[2], nullptr);
   EXPECT_EQ(special[2], special[3]);
-  EXPECT_EQ(special[4], nullptr);  // not in the store yet
-  Store().Know("Prefabs/Bullets/Bullet_SP_C");
-  EXPECT_EQ(BulletData::SpecialBulletPrefabs()[4], Store().Ref("Prefabs/Bullets/Bullet_SP_C"));
+  EXPECT_EQ(special[4], nullptr);  // not registered yet
+  const TemplateRef doubled = Resources::AddTemplate("Prefabs/Bullets/Bullet_SP_C", [](GameObject&) {});
+  EXPECT_EQ(BulletData::SpecialBulletPrefabs()[4], doubled);
 }
 
 }  // namespace

@@ -263,6 +263,16 @@ TEST(SaveStoreTest, WriteFailureLeavesThePreviousFileWhole) {
   EXPECT_EQ(folder.Saved(), BuildBuffer(first));
 }
 
+TEST(SaveStoreTest, UnreadableFileIsMovedAsideNotOverwritten) {
+  test::TempDataFolder folder;
+  std::filesystem::create_directories(folder.File());  // exists, cannot be read as a file
+  LogCapture log;
+  EXPECT_FALSE(LoadUserData());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Couldn't read the save file"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File() + ".broken"));
+  EXPECT_FALSE(std::filesystem::exists(folder.File()));
+}
+
 TEST(SaveStoreTest, NoFileGivesNothingAndNoMessage) {
   test::TempDataFolder folder;
   LogCapture log;

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
+#include "engine/Engine.h"
+
 namespace gf {
 namespace {
 std::unique_ptr<AudioDevice>& Slot() {
@@ -42,11 +44,19 @@ void SilentAudioDevice::DestroyVoice(int voice) {
   if (Voice* v = Get(voice)) *v = Voice{};
 }
 
+double SilentAudioDevice::Now() const {
+  const Engine* engine = Engine::Current();
+  return engine ? engine->TimeSeconds() : m_manualTime;
+}
+
+void SilentAudioDevice::Expire(Voice& v) const {
+  if (v.playing && !v.loop && (!v.clip || Now() - v.startTime >= v.clip->Length())) v.playing = false;
+}
+
 void SilentAudioDevice::SetClip(int voice, std::shared_ptr<AudioClip> clip) {
   if (Voice* v = Get(voice)) {
     v->clip = std::move(clip);
     v->playing = false;
-    v->position = 0.0f;
   }
 }
 
@@ -54,20 +64,19 @@ void SilentAudioDevice::Play(int voice) {
   Voice* v = Get(voice);
   if (!v || !v->clip) return;
   v->playing = true;
-  v->position = 0.0f;
+  v->startTime = Now();
   ++m_playCount;
 }
 
 void SilentAudioDevice::Stop(int voice) {
-  if (Voice* v = Get(voice)) {
-    v->playing = false;
-    v->position = 0.0f;
-  }
+  if (Voice* v = Get(voice)) v->playing = false;
 }
 
 bool SilentAudioDevice::IsPlaying(int voice) const {
-  const Voice* v = Find(voice);
-  return v && v->playing;
+  Voice* v = const_cast<SilentAudioDevice*>(this)->Get(voice);
+  if (!v) return false;
+  Expire(*v);
+  return v->playing;
 }
 
 void SilentAudioDevice::SetVolume(int voice, float volume) {
@@ -83,18 +92,8 @@ void SilentAudioDevice::SetMute(int voice, bool mute) {
 }
 
 void SilentAudioDevice::Update(float dt) {
-  for (Voice& v : m_voices) {
-    if (!v.alive || !v.playing || !v.clip) continue;
-    v.position += dt;
-    const float length = v.clip->Length();
-    if (v.position < length) continue;
-    if (v.loop && length > 0.0f) {
-      while (v.position >= length) v.position -= length;
-    } else {
-      v.playing = false;
-      v.position = 0.0f;
-    }
-  }
+  m_manualTime += dt;
+  for (Voice& v : m_voices) Expire(v);
 }
 
 }  // namespace gf

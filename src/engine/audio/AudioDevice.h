@@ -32,14 +32,15 @@ class AudioDevice {
 };
 
 // Plays nothing, keeps time: a voice is playing from Play() until its clip's length has passed
-// in Update() (forever when looping), so code that waits for sounds behaves as with a device.
+// (forever when looping), so code that waits for sounds behaves as with a device. Time is the
+// live engine's when there is one, otherwise the sum of the Update() calls.
 class SilentAudioDevice final : public AudioDevice {
  public:
   struct Voice {
     std::shared_ptr<AudioClip> clip;
     bool alive = false, playing = false, loop = false, mute = false;
     float volume = 1.0f;
-    float position = 0.0f;  // seconds into the clip
+    double startTime = 0.0;  // when Play() was called
   };
 
   int CreateVoice() override;
@@ -59,7 +60,10 @@ class SilentAudioDevice final : public AudioDevice {
 
  private:
   Voice* Get(int voice);
+  double Now() const;
+  void Expire(Voice& v) const;
   std::vector<Voice> m_voices;
+  double m_manualTime = 0.0;
   int m_playCount = 0;
 };
 
