@@ -186,18 +186,31 @@ uint32_t GlRenderer::UploadTexture(const Texture2D* texture) {
   GpuTexture& g = m_textures[texture];
   g.lastUsed = m_frame;
   if (g.version == texture->Version()) return g.id;
-  if (!g.id) glGenTextures(1, &g.id);
+  const bool fresh = g.id == 0;
+  if (fresh) glGenTextures(1, &g.id);
   glBindTexture(GL_TEXTURE_2D, g.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (texture->m_alphaOnly) {
-    // Coverage lives in the red channel of the RGBA data; upload just that channel.
-    std::vector<uint8_t> red(static_cast<size_t>(texture->Width()) * texture->Height());
-    for (size_t i = 0; i < red.size(); ++i) red[i] = texture->Pixels()[i * 4];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->Width(), texture->Height(), 0, GL_RED, GL_UNSIGNED_BYTE, red.data());
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->Pixels().data());
+  // A texture already on the GPU only sends the rows that changed (the font atlas grows a band
+  // at a time); a new one sends everything.
+  const int w = texture->Width();
+  const int rowMin = fresh ? 0 : texture->DirtyRowMin();
+  const int rowMax = fresh ? texture->Height() : texture->DirtyRowMax();
+  if (rowMin < rowMax) {
+    const size_t rows = static_cast<size_t>(rowMax - rowMin);
+    const uint8_t* band = texture->Pixels().data() + static_cast<size_t>(rowMin) * w * 4;
+    if (texture->m_alphaOnly) {
+      // Coverage lives in the red channel of the RGBA data; upload just that channel.
+      std::vector<uint8_t> red(rows * w);
+      for (size_t i = 0; i < red.size(); ++i) red[i] = band[i * 4];
+      if (fresh) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, texture->Height(), 0, GL_RED, GL_UNSIGNED_BYTE, red.data());
+      else glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowMin, w, static_cast<int>(rows), GL_RED, GL_UNSIGNED_BYTE, red.data());
+    } else if (fresh) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, band);
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowMin, w, static_cast<int>(rows), GL_RGBA, GL_UNSIGNED_BYTE, band);
+    }
   }
+  texture->ClearDirtyRows();
   const GLint mag = texture->m_linearFilter ? GL_LINEAR : GL_NEAREST;
   GLint min = mag;
   if (texture->m_mipmaps) {

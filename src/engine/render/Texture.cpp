@@ -11,6 +11,7 @@ Texture2D::Texture2D(int width, int height, Color fill)
     : m_width(width), m_height(height), m_pixels(static_cast<size_t>(width) * height * 4) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) SetPixel(x, y, fill);
+  m_dirtyRowMax = height;
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
