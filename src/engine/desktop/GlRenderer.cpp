@@ -604,15 +604,18 @@ void GlRenderer::Blit(const RenderTexture& source, RenderTexture* destination, c
 }
 
 RenderTexture* GlRenderer::GetTemporary(int width, int height) {
+  size_t found = m_temporaries.size();
   for (size_t i = m_temporariesUsed; i < m_temporaries.size(); ++i) {
     if (m_temporaries[i]->Width() == width && m_temporaries[i]->Height() == height) {
-      std::swap(m_temporaries[i], m_temporaries[m_temporariesUsed]);
-      return m_temporaries[m_temporariesUsed++].get();
+      found = i;
+      break;
     }
   }
-  m_temporaries.push_back(std::make_unique<RenderTexture>(width, height, 24, 1));
-  std::swap(m_temporaries.back(), m_temporaries[m_temporariesUsed]);
-  return m_temporaries[m_temporariesUsed++].get();
+  if (found == m_temporaries.size()) m_temporaries.push_back(std::make_unique<RenderTexture>(width, height, 24, 1));
+  std::swap(m_temporaries[found], m_temporaries[m_temporariesUsed]);
+  RenderTexture* rt = m_temporaries[m_temporariesUsed++].get();
+  m_temporaryLastUse[rt] = m_frame;
+  return rt;
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -630,6 +633,16 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
 }
 
 void GlRenderer::EvictUnused() {
+  // Scratch targets of sizes no longer asked for (the window was resized) are dropped; their GL
+  // objects go through the release queue.
+  for (auto it = m_temporaries.begin(); it != m_temporaries.end();) {
+    if (m_frame - m_temporaryLastUse[it->get()] > k_EVICT_AFTER_FRAMES) {
+      m_temporaryLastUse.erase(it->get());
+      it = m_temporaries.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = m_meshes.begin(); it != m_meshes.end();) {
     if (m_frame - it->second.lastUsed > k_EVICT_AFTER_FRAMES) {
       glDeleteVertexArrays(1, &it->second.vao);
