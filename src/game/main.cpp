@@ -39,6 +39,7 @@
 #include "app/StateController.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
+#include "sim/GameState.h"
 #include "ui/MainPanelUIController.h"
 #include "sim/Random.h"
 #include "storage/DataFolder.h"
@@ -146,34 +147,43 @@ std::optional<Options> Parse(int argc, char** argv) {
 
 // Frame times of our own code, milliseconds, measured from the start of a frame to just before
 // the buffer swap.
+// The render part (collecting the scene and issuing GL calls) is also shown on its own.
 class FrameStats {
  public:
-  void Attach(gf::Engine& engine) {
+  void Attach(gf::Engine& engine, const gf::DesktopBackend& backend) {
     engine.AddHook(gf::Engine::Phase::FrameStart, [this] { m_start = Now(); });
-    engine.AddHook(gf::Engine::Phase::AfterRender, [this] {
-      if (m_start >= 0) m_samples.push_back((Now() - m_start) * 1000.0);
+    engine.AddHook(gf::Engine::Phase::AfterRender, [this, &backend] {
+      if (m_start < 0) return;
+      m_frame.push_back((Now() - m_start) * 1000.0);
+      m_render.push_back(backend.LastRenderSeconds() * 1000.0);
     });
   }
   void Print() const {
-    if (m_samples.empty()) return;
-    std::vector<double> s = m_samples;
+    if (m_frame.empty()) return;
+    std::fprintf(stderr, "frames %zu\n", m_frame.size());
+    PrintLine("cpu_ms", m_frame);
+    PrintLine("render_ms", m_render);
+  }
+
+ private:
+  static void PrintLine(const char* name, std::vector<double> s) {
     std::sort(s.begin(), s.end());
     auto pct = [&](double p) { return s[std::min(s.size() - 1, static_cast<size_t>(p / 100.0 * (s.size() - 1) + 0.5))]; };
     double sum = 0;
     for (double v : s) sum += v;
-    std::fprintf(stderr, "frames %zu cpu_ms mean %.2f p50 %.2f p90 %.2f p99 %.2f max %.2f\n", s.size(), sum / s.size(),
-                 pct(50), pct(90), pct(99), s.back());
+    std::fprintf(stderr, "%s mean %.2f p50 %.2f p90 %.2f p99 %.2f max %.2f\n", name, sum / s.size(), pct(50), pct(90),
+                 pct(99), s.back());
   }
-
- private:
   static double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   }
   double m_start = -1;
-  std::vector<double> m_samples;
+  std::vector<double> m_frame, m_render;
 };
 
 void AddStartup(gf::Engine& engine, const Options& options) {
+  // Before the first scene: the simulation's pools, so no match allocates its states.
+  engine.AddStartupHook([] { gf::GameState::InitializePools(); });
   engine.AddStartupHook([seed = options.seed] {
     if (seed) gf::RandomUtils::Shared().SetSeed(*seed);
   });
@@ -216,7 +226,7 @@ int RunWindowed(const Options& options) {
   gf::Engine engine(std::move(owned));
   AddStartup(engine, options);
   FrameStats stats;
-  if (options.stats) stats.Attach(engine);
+  if (options.stats) stats.Attach(engine, *backend);
   engine.Boot();
 
   int status = 0;

@@ -162,6 +162,9 @@ TEST_F(TextTest, HasTheGlyphsOfTheGamesTexts) {
     EXPECT_TRUE(font->GetGlyph(c).present) << static_cast<uint32_t>(c);
   }
   EXPECT_GT(font->GetGlyph(U'Ｗ').size.x, 0.0f);
+  // Beyond the game's own texts (a typed name): taken from the installed face.
+  EXPECT_TRUE(font->GetGlyph(U'猫').present);
+  EXPECT_FALSE(font->GetGlyph(U'\U0001F600').present) << "no face has everything";
 }
 
 TEST_F(TextTest, WrapsLatinAtSpacesAndJapaneseBetweenCharacters) {

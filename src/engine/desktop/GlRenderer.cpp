@@ -115,11 +115,12 @@ GlRenderer::~GlRenderer() {
   for (auto& [tex, g] : m_textures) glDeleteTextures(1, &g.id);
   for (Program* p : {&m_lit, &m_unlit, &m_depth, &m_sprite, &m_blitCopy}) glDeleteProgram(p->id);
   for (auto& [src, p] : m_customBlits) glDeleteProgram(p.id);
-  for (auto& rt : m_temporaries) {
-    glDeleteFramebuffers(1, &rt->m_fbo);
-    glDeleteTextures(1, &rt->m_color);
-    glDeleteRenderbuffers(1, &rt->m_depth);
-  }
+  m_temporaries.clear();  // their GL objects go to the release queue, emptied below
+  GpuReleaseQueue& released = GpuReleaseQueue::Get();
+  glDeleteFramebuffers(static_cast<GLsizei>(released.framebuffers.size()), released.framebuffers.data());
+  glDeleteTextures(static_cast<GLsizei>(released.textures.size()), released.textures.data());
+  glDeleteRenderbuffers(static_cast<GLsizei>(released.renderbuffers.size()), released.renderbuffers.data());
+  released = GpuReleaseQueue();
   glDeleteFramebuffers(1, &m_shadowFbo);
   glDeleteTextures(1, &m_shadowTex);
   glDeleteVertexArrays(1, &m_dynVao);
@@ -186,18 +187,31 @@ uint32_t GlRenderer::UploadTexture(const Texture2D* texture) {
   GpuTexture& g = m_textures[texture];
   g.lastUsed = m_frame;
   if (g.version == texture->Version()) return g.id;
-  if (!g.id) glGenTextures(1, &g.id);
+  const bool fresh = g.id == 0;
+  if (fresh) glGenTextures(1, &g.id);
   glBindTexture(GL_TEXTURE_2D, g.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (texture->m_alphaOnly) {
-    // Coverage lives in the red channel of the RGBA data; upload just that channel.
-    std::vector<uint8_t> red(static_cast<size_t>(texture->Width()) * texture->Height());
-    for (size_t i = 0; i < red.size(); ++i) red[i] = texture->Pixels()[i * 4];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->Width(), texture->Height(), 0, GL_RED, GL_UNSIGNED_BYTE, red.data());
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->Pixels().data());
+  // A texture already on the GPU only sends the rows that changed (the font atlas grows a band
+  // at a time); a new one sends everything.
+  const int w = texture->Width();
+  const int rowMin = fresh ? 0 : texture->DirtyRowMin();
+  const int rowMax = fresh ? texture->Height() : texture->DirtyRowMax();
+  if (rowMin < rowMax) {
+    const size_t rows = static_cast<size_t>(rowMax - rowMin);
+    const uint8_t* band = texture->Pixels().data() + static_cast<size_t>(rowMin) * w * 4;
+    if (texture->m_alphaOnly) {
+      // Coverage lives in the red channel of the RGBA data; upload just that channel.
+      std::vector<uint8_t> red(rows * w);
+      for (size_t i = 0; i < red.size(); ++i) red[i] = band[i * 4];
+      if (fresh) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, texture->Height(), 0, GL_RED, GL_UNSIGNED_BYTE, red.data());
+      else glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowMin, w, static_cast<int>(rows), GL_RED, GL_UNSIGNED_BYTE, red.data());
+    } else if (fresh) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, band);
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowMin, w, static_cast<int>(rows), GL_RGBA, GL_UNSIGNED_BYTE, band);
+    }
   }
+  texture->ClearDirtyRows();
   const GLint mag = texture->m_linearFilter ? GL_LINEAR : GL_NEAREST;
   GLint min = mag;
   if (texture->m_mipmaps) {
@@ -302,6 +316,11 @@ void GlRenderer::SetBlend(const Material& m) {
 
 void GlRenderer::Render(const RenderFrame& frame) {
   ++m_frame;
+  GpuReleaseQueue& released = GpuReleaseQueue::Get();
+  if (!released.framebuffers.empty()) glDeleteFramebuffers(static_cast<GLsizei>(released.framebuffers.size()), released.framebuffers.data());
+  if (!released.textures.empty()) glDeleteTextures(static_cast<GLsizei>(released.textures.size()), released.textures.data());
+  if (!released.renderbuffers.empty()) glDeleteRenderbuffers(static_cast<GLsizei>(released.renderbuffers.size()), released.renderbuffers.data());
+  released = GpuReleaseQueue();
   m_windowSize = frame.size;
   if (!m_valid) return;
   glDisable(GL_CULL_FACE);  // meshes are closed and depth-tested; culling would tie us to one winding
@@ -585,15 +604,18 @@ void GlRenderer::Blit(const RenderTexture& source, RenderTexture* destination, c
 }
 
 RenderTexture* GlRenderer::GetTemporary(int width, int height) {
+  size_t found = m_temporaries.size();
   for (size_t i = m_temporariesUsed; i < m_temporaries.size(); ++i) {
     if (m_temporaries[i]->Width() == width && m_temporaries[i]->Height() == height) {
-      std::swap(m_temporaries[i], m_temporaries[m_temporariesUsed]);
-      return m_temporaries[m_temporariesUsed++].get();
+      found = i;
+      break;
     }
   }
-  m_temporaries.push_back(std::make_unique<RenderTexture>(width, height, 24, 1));
-  std::swap(m_temporaries.back(), m_temporaries[m_temporariesUsed]);
-  return m_temporaries[m_temporariesUsed++].get();
+  if (found == m_temporaries.size()) m_temporaries.push_back(std::make_unique<RenderTexture>(width, height, 24, 1));
+  std::swap(m_temporaries[found], m_temporaries[m_temporariesUsed]);
+  RenderTexture* rt = m_temporaries[m_temporariesUsed++].get();
+  m_temporaryLastUse[rt] = m_frame;
+  return rt;
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -611,6 +633,16 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
 }
 
 void GlRenderer::EvictUnused() {
+  // Scratch targets of sizes no longer asked for (the window was resized) are dropped; their GL
+  // objects go through the release queue.
+  for (auto it = m_temporaries.begin(); it != m_temporaries.end();) {
+    if (m_frame - m_temporaryLastUse[it->get()] > k_EVICT_AFTER_FRAMES) {
+      m_temporaryLastUse.erase(it->get());
+      it = m_temporaries.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = m_meshes.begin(); it != m_meshes.end();) {
     if (m_frame - it->second.lastUsed > k_EVICT_AFTER_FRAMES) {
       glDeleteVertexArrays(1, &it->second.vao);

@@ -11,6 +11,7 @@ Texture2D::Texture2D(int width, int height, Color fill)
     : m_width(width), m_height(height), m_pixels(static_cast<size_t>(width) * height * 4) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) SetPixel(x, y, fill);
+  m_dirtyRowMax = height;
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
@@ -20,6 +21,20 @@ void Texture2D::SetPixel(int x, int y, Color c) {
   p[1] = ToByte(c.g);
   p[2] = ToByte(c.b);
   p[3] = ToByte(c.a);
+}
+
+GpuReleaseQueue& GpuReleaseQueue::Get() {
+  static GpuReleaseQueue s_queue;
+  return s_queue;
+}
+
+RenderTexture::~RenderTexture() {
+  GpuReleaseQueue& q = GpuReleaseQueue::Get();
+  for (uint32_t fbo : {m_fbo, m_msaaFbo})
+    if (fbo) q.framebuffers.push_back(fbo);
+  if (m_color) q.textures.push_back(m_color);
+  for (uint32_t rb : {m_depth, m_msaaColor})
+    if (rb) q.renderbuffers.push_back(rb);
 }
 
 Color Texture2D::GetPixel(int x, int y) const {

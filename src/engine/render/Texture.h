@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,7 +31,24 @@ class Texture2D {
   void SetPixel(int x, int y, Color c);
   Color GetPixel(int x, int y) const;
   // Call after editing Pixels() so the renderer uploads the change.
-  void Apply() { m_version = NextResourceVersion(); }
+  void Apply() {
+    m_version = NextResourceVersion();
+    m_dirtyRowMin = 0;
+    m_dirtyRowMax = m_height;
+  }
+  // Only rows [rowMin, rowMax) changed: a texture already on the GPU is updated in that band.
+  void ApplyRows(int rowMin, int rowMax) {
+    m_version = NextResourceVersion();
+    m_dirtyRowMin = std::min(m_dirtyRowMin, std::max(rowMin, 0));
+    m_dirtyRowMax = std::max(m_dirtyRowMax, std::min(rowMax, m_height));
+  }
+  // The changed band since the renderer last took it (empty when min >= max).
+  int DirtyRowMin() const { return m_dirtyRowMin; }
+  int DirtyRowMax() const { return m_dirtyRowMax; }
+  void ClearDirtyRows() const {
+    m_dirtyRowMin = m_height;
+    m_dirtyRowMax = 0;
+  }
   uint64_t Version() const { return m_version; }
 
   bool m_linearFilter = true;
@@ -45,6 +63,14 @@ class Texture2D {
   int m_height = 0;
   std::vector<uint8_t> m_pixels;
   uint64_t m_version = NextResourceVersion();
+  mutable int m_dirtyRowMin = 0, m_dirtyRowMax = 0;
+};
+
+// GL objects of render textures that were destroyed; the renderer deletes them at its next frame
+// (a render texture may die where no GL context is current).
+struct GpuReleaseQueue {
+  std::vector<uint32_t> framebuffers, textures, renderbuffers;
+  static GpuReleaseQueue& Get();
 };
 
 // A colour + depth target the renderer draws a camera into. Its GPU side exists only on a
@@ -53,6 +79,9 @@ class RenderTexture {
  public:
   RenderTexture(int width, int height, int depthBits = 24, int antiAliasing = 1)
       : m_width(width), m_height(height), m_depthBits(depthBits), m_antiAliasing(antiAliasing) {}
+  ~RenderTexture();
+  RenderTexture(const RenderTexture&) = delete;
+  RenderTexture& operator=(const RenderTexture&) = delete;
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }

@@ -10,12 +10,31 @@
 namespace gf {
 namespace {
 constexpr const char* k_SYSTEM_GOTHIC = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
-constexpr int k_PADDING = 2;  // pixels around each glyph against bleeding under linear filtering
+constexpr int k_PADDING = 4;  // pixels around each glyph against bleeding under filtering and mipmaps
 }  // namespace
 
 struct Font::FontInfo {
+  std::vector<unsigned char> data;  // stb reads the face from here; it must outlive `info`
   stbtt_fontinfo info;
+  float scale = 1.0f;               // for k_BASE_SIZE pixels per em
 };
+
+std::unique_ptr<Font::FontInfo> Font::Open(std::vector<unsigned char> data) {
+  auto f = std::make_unique<FontInfo>();
+  f->data = std::move(data);
+  const int offset = stbtt_GetFontOffsetForIndex(f->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) return nullptr;
+  f->scale = stbtt_ScaleForMappingEmToPixels(&f->info, k_BASE_SIZE);
+  return f;
+}
+
+Font::FontInfo* Font::Fallback() {
+  if (!m_fallbackTried && !m_isSystemFace) {
+    m_fallbackTried = true;
+    if (auto data = ResourceFiles::ReadAll(k_SYSTEM_GOTHIC)) m_fallback = Open(std::move(*data));
+  }
+  return m_fallback.get();
+}
 
 Font::~Font() = default;
 
@@ -34,7 +53,10 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
   if (auto file = ResourceFiles::Find(path, {".ttf", ".otf"})) {
     if (auto font = FromFile(*file)) return font;
   }
-  if (auto font = FromFile(k_SYSTEM_GOTHIC)) return font;
+  if (auto font = FromFile(k_SYSTEM_GOTHIC)) {
+    font->m_isSystemFace = true;
+    return font;
+  }
   LogError("[Font] neither ", path, " nor ", k_SYSTEM_GOTHIC, " could be loaded; texts stay empty");
   return nullptr;
 }
@@ -45,11 +67,9 @@ std::shared_ptr<Font> Font::Default() {
 }
 
 bool Font::Init(std::vector<unsigned char> data) {
-  m_data = std::move(data);
-  m_info = std::make_unique<FontInfo>();
-  const int offset = stbtt_GetFontOffsetForIndex(m_data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&m_info->info, m_data.data(), offset)) return false;
-  m_scale = stbtt_ScaleForMappingEmToPixels(&m_info->info, k_BASE_SIZE);
+  m_info = Open(std::move(data));
+  if (!m_info) return false;
+  m_scale = m_info->scale;
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&m_info->info, &ascent, &descent, &gap);
   m_ascent = ascent * m_scale;
@@ -57,6 +77,7 @@ bool Font::Init(std::vector<unsigned char> data) {
   m_lineGap = gap * m_scale;
   m_atlas = std::make_shared<Texture2D>(k_ATLAS_SIZE, k_ATLAS_SIZE, Color::Clear());
   m_atlas->m_alphaOnly = true;
+  m_atlas->m_mipmaps = true;  // small labels minify the 64 px glyphs a lot
   return true;
 }
 
@@ -68,14 +89,20 @@ const Glyph& Font::GetGlyph(char32_t cp) {
   auto it = m_glyphs.find(cp);
   if (it != m_glyphs.end()) return it->second;
   Glyph& g = m_glyphs[cp];
-  const int index = stbtt_FindGlyphIndex(&m_info->info, static_cast<int>(cp));
-  if (index == 0 && cp != 0) return g;
+  FontInfo* face = m_info.get();
+  int index = stbtt_FindGlyphIndex(&face->info, static_cast<int>(cp));
+  if (index == 0 && cp != 0) {
+    face = Fallback();
+    index = face ? stbtt_FindGlyphIndex(&face->info, static_cast<int>(cp)) : 0;
+    if (index == 0) return g;
+  }
+  const float scale = face->scale;
   g.present = true;
   int advance = 0, bearing = 0;
-  stbtt_GetGlyphHMetrics(&m_info->info, index, &advance, &bearing);
-  g.advance = advance * m_scale;
+  stbtt_GetGlyphHMetrics(&face->info, index, &advance, &bearing);
+  g.advance = advance * scale;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetGlyphBitmapBox(&m_info->info, index, m_scale, m_scale, &x0, &y0, &x1, &y1);
+  stbtt_GetGlyphBitmapBox(&face->info, index, scale, scale, &x0, &y0, &x1, &y1);
   const int w = x1 - x0, h = y1 - y0;
   if (w <= 0 || h <= 0) return g;  // a space
   // Shelf packing: left to right, a new row when the line is full.
@@ -90,14 +117,14 @@ const Glyph& Font::GetGlyph(char32_t cp) {
     return g;
   }
   std::vector<unsigned char> bitmap(static_cast<size_t>(w) * h);
-  stbtt_MakeGlyphBitmap(&m_info->info, bitmap.data(), w, h, w, m_scale, m_scale, index);
+  stbtt_MakeGlyphBitmap(&face->info, bitmap.data(), w, h, w, scale, scale, index);
   // The atlas is stored bottom row first; stb draws top row first.
   auto& px = m_atlas->Pixels();
   for (int y = 0; y < h; ++y) {
     const int row = m_penY + (h - 1 - y);
     for (int x = 0; x < w; ++x) px[(static_cast<size_t>(row) * k_ATLAS_SIZE + m_penX + x) * 4] = bitmap[y * w + x];
   }
-  m_atlas->Apply();
+  m_atlas->ApplyRows(m_penY, m_penY + h);
   g.size = glm::vec2(w, h);
   g.offset = glm::vec2(x0, -y1);
   g.uvMin = glm::vec2(static_cast<float>(m_penX) / k_ATLAS_SIZE, static_cast<float>(m_penY) / k_ATLAS_SIZE);

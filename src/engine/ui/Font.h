@@ -28,7 +28,9 @@ class Font {
   static constexpr int k_ATLAS_SIZE = 2048;
 
   // Loads the face at resource path `path` (".ttf"/".otf" under the resource roots) or, when
-  // that fails, the system's IPA Gothic. nullptr (logged) when neither loads.
+  // that fails, the system's IPA Gothic. nullptr (logged) when neither loads. Characters the
+  // face lacks (the packaged face is cut to the game's own texts; a typed name may hold others)
+  // are taken from the system's IPA Gothic when it is installed.
   static std::shared_ptr<Font> Load(const std::string& path);
   static std::shared_ptr<Font> FromFile(const std::string& fileName);
   // The font the UI uses when a text names none ("Fonts/GridfireGothic").
@@ -44,12 +46,16 @@ class Font {
   ~Font();
 
  private:
+  struct FontInfo;
   Font() = default;
   bool Init(std::vector<unsigned char> data);
+  static std::unique_ptr<FontInfo> Open(std::vector<unsigned char> data);
+  FontInfo* Fallback();
 
-  std::vector<unsigned char> m_data;
-  struct FontInfo;
   std::unique_ptr<FontInfo> m_info;
+  std::unique_ptr<FontInfo> m_fallback;
+  bool m_fallbackTried = false;
+  bool m_isSystemFace = false;
   float m_scale = 1.0f;
   float m_ascent = 0, m_descent = 0, m_lineGap = 0;
   std::shared_ptr<Texture2D> m_atlas;

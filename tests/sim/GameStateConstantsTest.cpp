@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "sim/GameState.h"
+
+namespace gf {
+
+TEST(GameStateConstants, DerivedValuesHaveTheirRawValues) {
+  using G = GameState;
+  struct Case {
+    const char* name;
+    FixedPoint value;
+    int32_t raw;
+  };
+  const Case cases[] = {
+      {"k_BOOST_TIME_SECONDS", G::k_BOOST_TIME_SECONDS, 2560},
+      {"k_STUN_TIME_SECONDS", G::k_STUN_TIME_SECONDS, 128},
+      {"k_INVINCIBLE_TIME_SECONDS", G::k_INVINCIBLE_TIME_SECONDS, 1280},
+      {"k_NO_TURN_STOP_TIME_SECONDS", G::k_NO_TURN_STOP_TIME_SECONDS, 256},
+      {"k_SHOOT_SPAN_SECONDS", G::k_SHOOT_SPAN_SECONDS, 179},
+      {"k_PLAYER_WIDTH", G::k_PLAYER_WIDTH, 320},
+      {"k_PLAYER_HEIGHT", G::k_PLAYER_HEIGHT, 120},
+      {"k_PLAYER_WIDTH_FOR_ITEMS", G::k_PLAYER_WIDTH_FOR_ITEMS, 128},
+      {"k_BOOST_MULTIPLIER", G::k_BOOST_MULTIPLIER, 333},
+      {"k_ITEM_BOOST_MULTIPLIER", G::k_ITEM_BOOST_MULTIPLIER, 435},
+      {"k_BULLET_MULTIPLIER", G::k_BULLET_MULTIPLIER, 768},
+      {"k_DUMMY_PLAYER_MULTIPLIER[1]", G::k_DUMMY_PLAYER_MULTIPLIER[1], 153},
+      {"k_DUMMY_PLAYER_MULTIPLIER[3]", G::k_DUMMY_PLAYER_MULTIPLIER[3], 204},
+      {"k_DUMMY_PLAYER_MULTIPLIER[5]", G::k_DUMMY_PLAYER_MULTIPLIER[5], 307},
+      {"k_DUMMY_BULLET_MULTIPLIER_STEP", G::k_DUMMY_BULLET_MULTIPLIER_STEP, 32},
+      {"k_BASE_X_SPEED", G::k_BASE_X_SPEED, 30},
+      {"k_BASE_Y_SPEED", G::k_BASE_Y_SPEED, 10},
+      {"k_BOOST_X_SPEED_RAW", G::k_BOOST_X_SPEED_RAW, 39},
+      {"k_BOOST_Y_SPEED_RAW", G::k_BOOST_Y_SPEED_RAW, 13},
+      {"k_BOOST_X_STEP", G::k_BOOST_X_STEP, 2},
+      {"k_BOOST_Y_STEP", G::k_BOOST_Y_STEP, 1},
+      {"k_BOOST_X_SPEED", G::k_BOOST_X_SPEED, 40},
+      {"k_BOOST_Y_SPEED", G::k_BOOST_Y_SPEED, 15},
+      {"k_BULLET_X_SPEED", G::k_BULLET_X_SPEED, 90},
+      {"k_BULLET_Y_SPEED", G::k_BULLET_Y_SPEED, 30},
+      {"k_INV_BASE_X_SPEED", G::k_INV_BASE_X_SPEED, 2184},
+      {"k_INV_BASE_Y_SPEED", G::k_INV_BASE_Y_SPEED, 6553},
+      {"k_INV_BOOST_X_SPEED", G::k_INV_BOOST_X_SPEED, 1638},
+      {"k_INV_BOOST_Y_SPEED", G::k_INV_BOOST_Y_SPEED, 4369},
+      {"k_INV_BOOST_X_STEP", G::k_INV_BOOST_X_STEP, 32768},
+      {"k_INV_BOOST_Y_STEP", G::k_INV_BOOST_Y_STEP, 65536},
+      {"k_INV_BULLET_X_SPEED", G::k_INV_BULLET_X_SPEED, 728},
+      {"k_INV_BULLET_Y_SPEED", G::k_INV_BULLET_Y_SPEED, 2184},
+      {"k_INV_BULLET_MINUS_BASE_X_SPEED", G::k_INV_BULLET_MINUS_BASE_X_SPEED, 1092},
+      {"k_INV_BULLET_MINUS_BASE_Y_SPEED", G::k_INV_BULLET_MINUS_BASE_Y_SPEED, 3276},
+      {"k_MIN_X_EXTRA_TIME", G::k_MIN_X_EXTRA_TIME, 9},
+      {"k_MIN_Y_EXTRA_TIME", G::k_MIN_Y_EXTRA_TIME, 26},
+      {"k_MAX_X", G::k_MAX_X, 16127},
+      {"k_MAX_Y", G::k_MAX_Y, 4351},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.value.GetRaw(), c.raw) << c.name;
+}
+
+TEST(GameStateConstants, DurationsInFrames) {
+  using G = GameState;
+  EXPECT_EQ(G::k_BOOST_FRAMES, 600);
+  EXPECT_EQ(G::k_SLOW_FRAMES, 600);
+  EXPECT_EQ(G::k_STUN_FRAMES, 30);
+  EXPECT_EQ(G::k_BULLET_STUN_FRAMES, 300);
+  EXPECT_EQ(G::k_INVINCIBLE_FRAMES, 300);
+  EXPECT_EQ(G::k_NO_TURN_FRAMES, 600);
+  EXPECT_EQ(G::k_NO_TURN_STOP_FRAMES, 60);
+  EXPECT_EQ(G::k_FAST_BULLET_FRAMES, 600);
+  EXPECT_EQ(G::k_DOUBLE_BULLET_FRAMES, 600);
+  EXPECT_EQ(G::k_SHOOT_SPAN_FRAMES, 42);
+  EXPECT_EQ(G::k_SUPER_SPAWN_FRAME, 5460);
+  EXPECT_FLOAT_EQ(G::k_BOOST_INV_FRAMES, 0.0016666667f);
+  EXPECT_FLOAT_EQ(G::k_INV_STUN_FRAMES, 0.033333335f);
+}
+
+}  // namespace gf

@@ -1,0 +1,146 @@
+// gridfire-sim trace and show, run as programs: the exact line format, repeatability, the
+// golden hash of the in-process match, and the argument errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SimTestUtil.h"
+
+namespace gf {
+namespace {
+
+struct RunResult {
+  std::string out;
+  int status = -1;
+};
+
+enum class Streams { OUT, OUT_AND_ERR, ERR };
+constexpr const char* k_REDIRECT[] = {" 2>/dev/null", " 2>&1", " 2>&1 >/dev/null"};
+
+// Captures the chosen streams of one run.
+RunResult RunSim(const std::string& args, Streams streams = Streams::OUT) {
+  const char* dir = std::getenv("GRIDFIRE_BIN_DIR");
+  RunResult r;
+  if (dir == nullptr) {
+    ADD_FAILURE() << "GRIDFIRE_BIN_DIR is not set";
+    return r;
+  }
+  const std::string command = std::string(dir) + "/gridfire-sim " + args + k_REDIRECT[static_cast<int>(streams)];
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    ADD_FAILURE() << "cannot run " << command;
+    return r;
+  }
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+  const int raw = pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+TEST(TraceCommand, FullMatchIsRepeatableAndMatchesTheGoldenHash) {
+  const std::string args = "trace --seed " + std::to_string(test::k_GOLDEN_TRACE_SEED) +
+                           " --board 3 --players 12 --difficulty 0";
+  const RunResult a = RunSim(args);
+  const RunResult b = RunSim(args);
+  ASSERT_EQ(a.status, 0);
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(test::Fnv1a(test::k_FNV_OFFSET, a.out), test::k_GOLDEN_TRACE_HASH);
+  EXPECT_EQ(a.out.find(' '), std::string::npos);
+  ASSERT_FALSE(a.out.empty());
+  EXPECT_EQ(a.out.back(), '\n');
+  const auto lines = Lines(a.out);
+  EXPECT_EQ(lines.back().rfind("{\"result\":[[", 0), 0u);
+}
+
+TEST(TraceCommand, LineFormat) {
+  const RunResult r = RunSim("trace --seed 3 --board 0 --players 4 --difficulty 0 --frames 40");
+  ASSERT_EQ(r.status, 0);
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 42u);  // the start, 40 steps, the results
+  const std::string num = "-?[0-9]+";
+  const std::string p = "\\[" + num + "(," + num + "){22}\\]";
+  const std::string list = "\\[(" + num + "(," + num + ")*)?\\]";
+  const std::regex state("\\{\"t\":" + num + ",\"bs\":" + num + ",\"in\":" + list + ",\"p\":\\[" + p + "(," + p +
+                         "){11}\\],\"b\":\\[(" + "\\[" + num + "(," + num + "){10}\\](,\\[" + num + "(," + num +
+                         "){10}\\])*)?\\],\"i\":\\[(" + "\\[" + num + "(," + num + "){10}\\](,\\[" + num + "(," +
+                         num + "){10}\\])*)?\\]\\}");
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    EXPECT_TRUE(std::regex_match(lines[i], state)) << lines[i];
+    EXPECT_EQ(lines[i].rfind("{\"t\":" + std::to_string(i) + ",", 0), 0u);
+  }
+  EXPECT_NE(lines[0].find("\"in\":[],"), std::string::npos);
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex(".*\"in\":\\[[0-6],[0-6],[0-6],[0-6]\\].*")));
+  EXPECT_TRUE(std::regex_match(lines.back(), std::regex("\\{\"result\":\\[(\\[[0-9]+,[0-9]+,[0-9]+\\],?)*\\]\\}")));
+}
+
+TEST(TraceCommand, TimingGoesToStderrAfterTheResults) {
+  const RunResult r = RunSim("trace --seed 3 --board 1 --players 12 --difficulty 0 --frames 10 --timing", Streams::ERR);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(std::regex_match(
+      r.out, std::regex("steps 10 mean_us [0-9]+\\.[0-9] p99_us [0-9]+\\.[0-9] max_us [0-9]+\\.[0-9] total_ms [0-9]+\\.[0-9]\n")))
+      << r.out;
+}
+
+TEST(TraceCommand, EveryDifficultyIsRepeatable) {
+  for (int d = 0; d <= 5; ++d) {
+    const std::string args = "trace --seed 11 --board -1 --players 5 --difficulty " + std::to_string(d) + " --frames 900";
+    const RunResult a = RunSim(args);
+    const RunResult b = RunSim(args);
+    ASSERT_EQ(a.status, 0) << d;
+    EXPECT_EQ(a.out, b.out) << d;
+    EXPECT_EQ(Lines(a.out).size(), 902u) << d;  // the first state, 900 steps, the results
+  }
+}
+
+// A seeded difficulty-3 match played to its end with the search deciding: any change in the
+// rules or the search shows up here. Update the constant only in a commit that changes behaviour
+// on purpose.
+TEST(TraceCommand, SearchedMatchMatchesItsGoldenHash) {
+  const RunResult r = RunSim("trace --seed 424242 --board 2 --players 6 --difficulty 3");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(test::Fnv1a(test::k_FNV_OFFSET, r.out), 0x15767d9aca95eb69ull) << r.out.substr(r.out.rfind("{\"result\""));
+}
+
+TEST(TraceCommand, BadArgumentsExitWithStatusTwo) {
+  for (const char* args : {"trace", "trace --seed 1 --board 0 --players 4", "trace --seed x --board 0 --players 4 --difficulty 0",
+                           "trace --seed 1 --board 6 --players 4 --difficulty 0",
+                           "trace --seed 1 --board 0 --players 13 --difficulty 0",
+                           "trace --seed 1 --board 0 --players 4 --difficulty 6",
+                           "trace --seed 1 --board 0 --players 4 --difficulty 0 --frames",
+                           "trace --seed 1 --board 0 --players 4 --difficulty 0 --fast 1", "show --players 1"}) {
+    const RunResult r = RunSim(args, Streams::OUT_AND_ERR);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.out.find("usage"), std::string::npos) << args;
+  }
+}
+
+TEST(ShowCommand, TellsTheMatchInWords) {
+  const RunResult r = RunSim("show --seed 5 --board 2 --players 6");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("board 2 with 6 participants (seed 5)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Final places:"), std::string::npos);
+  EXPECT_NE(r.out.find("player 0 (you)"), std::string::npos);
+  int places = 0;
+  for (const auto& line : Lines(r.out)) places += std::regex_match(line, std::regex(" +[0-9]+(st|nd|rd|th) .*")) ? 1 : 0;
+  EXPECT_EQ(places, 6);
+  EXPECT_EQ(RunSim("show --seed 5 --board 2 --players 6").out, r.out);
+}
+
+}  // namespace gf
