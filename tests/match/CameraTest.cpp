@@ -56,7 +56,9 @@ TEST_P(DeathReactionTest, ChoosesTheSequence) {
   EXPECT_EQ(r.fallSide, c.fallSide);
   EXPECT_EQ(r.win, c.win);
   EXPECT_EQ(r.suddenDeath, c.suddenDeath);
-  if (c.suddenDeath) EXPECT_EQ(r.suddenDeathEnemyIndex, c.enemy);
+  if (c.suddenDeath) {
+    EXPECT_EQ(r.suddenDeathEnemyIndex, c.enemy);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeathReactionTest, ::testing::ValuesIn(k_DEATHS),

@@ -135,7 +135,9 @@ TEST_F(DriverTest, ResultsSettleInOrderAndEndWithTheWinner) {
     const ResultData& r = driver->ResultDatas[i];
     EXPECT_EQ(r.PlayerIndex, added[i]);
     EXPECT_EQ(r.UserName, driver->m_userInfos[r.PlayerIndex]->GetName());
-    if (i > 0) EXPECT_LE(r.BattleRank, driver->ResultDatas[i - 1].BattleRank);
+    if (i > 0) {
+      EXPECT_LE(r.BattleRank, driver->ResultDatas[i - 1].BattleRank);
+    }
     EXPECT_GE(r.RemainingSeconds, 0);
     EXPECT_LE(r.RemainingSeconds, 90);
   }
@@ -194,7 +196,9 @@ TEST_F(DriverTest, DepthZeroOpponentsNeverPressShoot) {
   // Participant 0's refire delay is the only one the rules keep; opponents fire only by AUTOSHOOT,
   // which needs a target, so at the start (spread apart) nobody but a tapping player fires.
   for (const BulletState& b : driver->CurrentState()->m_bulletStates)
-    if (b.m_active) EXPECT_NE(b.m_parent, 0);
+    if (b.m_active) {
+      EXPECT_NE(b.m_parent, 0);
+    }
 }
 
 // ---- Kills and crowns through the driver ----

@@ -37,7 +37,9 @@ TEST_P(MarkerTest, Placement) {
   if (!c.visible) return;
   EXPECT_NEAR(m.position.x, c.position.x, 0.01f);
   EXPECT_NEAR(m.position.y, c.position.y, 0.01f);
-  if (c.angle != 0) EXPECT_NEAR(std::fmod(m.angle + 360.0f, 360.0f), std::fmod(c.angle + 360.0f, 360.0f), 0.01f);
+  if (c.angle != 0) {
+    EXPECT_NEAR(std::fmod(m.angle + 360.0f, 360.0f), std::fmod(c.angle + 360.0f, 360.0f), 0.01f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MarkerTest, ::testing::ValuesIn(k_MARKERS),
