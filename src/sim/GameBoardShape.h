@@ -8,6 +8,7 @@
 // shapes by pointer. Per-tile arrays are indexed z * 1071 + y * 63 + x.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -43,15 +44,19 @@ class GameBoardShape {
   static constexpr int32_t k_BLOCK_STATES = 4;
   static constexpr int32_t k_BOARD_COUNT = 6;
 
-  // Builds a board from 1071 symbols (or a 21 x 13 board of 273) and floors x 1071 tile heights
-  // in floor units; also builds its reduced shapes. Bad data is logged, never thrown.
+  // Builds a board from 1071 symbols (a shorter array is read as a 21 x 13 board) and
+  // floors x 1071 tile heights in floor units, then its three reduced shapes. Bad data is logged,
+  // never thrown: a longer array gives a board without tiles; fewer than 12 spawn cells are
+  // topped up with cells drawn from the shared random stream (the only draws a build makes).
   GameBoardShape(std::span<const int32_t> symbols, std::span<const double> heights);
 
-  // m_data at (x, y, z); BLOCKED outside the grid in x or y (z is not checked).
+  // m_data at (x, y, z); BLOCKED outside the grid, and on a floor the board does not have.
   TileType GetFromXy(int32_t x, int32_t y, int32_t z) const;
-  // BLOCKED when x.raw > 16127 or y.raw > 4351, both compared unsigned (so negatives too).
+  // BLOCKED when x.raw > 16127 or y.raw > 4351, both compared unsigned (so negatives too), or z
+  // is not a floor of the board; otherwise the tile of cell (x.raw >> 8, y.raw >> 8).
   TileType GetFromFixedXy(FixedPoint x, FixedPoint y, int32_t z) const;
-  // Whether the same-floor neighbour towards dir is a tile; false outside the grid.
+  // Whether the same-floor neighbour towards dir is a tile (for a ramp tile: as on the floor it
+  // leads to); false outside the grid.
   bool CheckConnection(int32_t x, int32_t y, int32_t z, Direction dir) const;
   // The connection mask at an in-grid tile, unchecked.
   int32_t GetConnections(int32_t x, int32_t y, int32_t z) const { return m_connections[z * k_BOARD_LEN + y * k_BOARD_WIDTH + x]; }
@@ -70,7 +75,9 @@ class GameBoardShape {
   std::vector<int32_t> m_blockPeriod;  // 1, 2, 4 or 8 (never falls); 0 for non-tiles
   std::vector<int32_t> m_polePoints;   // 1071 entries on full boards, empty on reduced shapes
   std::vector<int32_t> m_dynamitePos;  // likewise
-  std::span<const int32_t> m_distToSafety;  // shared by the four shapes of one board
+  // Steps inside the tile's fall region to a tile that falls later (0: none); shared by the four
+  // shapes of one board.
+  std::span<const int32_t> m_distToSafety;
   // [0] the full board, [s] the board after block step s - 1; the same four pointers on each.
   std::array<const GameBoardShape*, k_BLOCK_STATES> m_shapeByBlockState{};
   int32_t k_NUM_FLOORS = 1;
@@ -92,7 +99,19 @@ class GameBoardShape {
   // Implementation state (reduced shapes owned by the full board, the shared distance storage)
   // is the board builder's business.
   struct Owned;
-  Owned* m_owned = nullptr;
+  Owned* m_owned = nullptr;  // set on full boards only
+
+  static std::unique_ptr<GameBoardShape> BuildReduced(const GameBoardShape& from, int32_t state);
+  // Build steps, in the order the constructor runs them.
+  void PlaceTiles(std::span<const int32_t> symbols, std::span<const double> heights);
+  void ComputeConnections();
+  void FloodFallRegions();
+  std::vector<int32_t> SeedDistances();  // returns the boundary tiles, at distance 1
+  void SeedJunctions();                  // also clears the connections of cells without a tile
+  void SpreadDistances(std::vector<int32_t>& work);
+  void FillJunctionRuns();
+  void CopyRampLinks();
+  void ComputeEdgeHeights();
 };
 
 }  // namespace gf

@@ -8,10 +8,15 @@
 
 namespace gf::sim_tool {
 
+// gridfire-sim board B: the four shapes of board B as JSON lines.
+int RunBoard(int argc, char** argv);
+inline constexpr const char* k_BOARD_USAGE = "gridfire-sim board B          (B = 0 ... 5)";
+
 // gridfire-sim trace: one seeded match as JSON lines, state by state, then its results.
 int RunTrace(int argc, char** argv);
 inline constexpr const char* k_TRACE_USAGE =
     "gridfire-sim trace --seed S --board B --players N --difficulty D [--frames F] [--timing]";
+
 // gridfire-sim show: one headless match at difficulty 0 in plain words.
 int RunShow(int argc, char** argv);
 inline constexpr const char* k_SHOW_USAGE = "gridfire-sim show [--seed S] [--board B] [--players N]";
