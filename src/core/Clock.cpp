@@ -91,7 +91,7 @@ std::string FormatUtc(UtcTime time) {
   int64_t fraction;
   Split(time, seconds, fraction);
   const CivilTime c = ToUtcCivil(time);
-  char text[40];
+  char text[96];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%07lldZ", c.year, c.month, c.day, c.hour,
                 c.minute, c.second, static_cast<long long>(fraction));
   return text;

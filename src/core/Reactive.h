@@ -122,16 +122,16 @@ class ObserverList : public std::enable_shared_from_this<ObserverList<T>> {
       if (observer.onCompleted) observer.onCompleted();
       return {};
     }
+    auto self = this->shared_from_this();  // the replay may destroy the source
     auto entry = std::make_shared<Entry>(Entry{std::move(observer), false});
     m_entries.push_back(entry);
     if (replay && entry->observer.onNext) {
-      auto keepAlive = this->shared_from_this();
       ++m_depth;
       entry->observer.onNext(*replay);
       --m_depth;
       Compact();
     }
-    std::weak_ptr<ObserverList> list = this->shared_from_this();
+    std::weak_ptr<ObserverList> list = self;
     std::weak_ptr<Entry> weakEntry = entry;
     return Subscription([list, weakEntry] {
       auto self = list.lock();
@@ -481,6 +481,7 @@ class ReactiveCollection {
   ReactiveCollection(const ReactiveCollection&) = delete;
   ReactiveCollection& operator=(const ReactiveCollection&) = delete;
   ~ReactiveCollection() {
+    *m_alive = false;
     m_add.OnCompleted();
     m_remove.OnCompleted();
     m_replace.OnCompleted();
@@ -505,8 +506,9 @@ class ReactiveCollection {
   void Insert(int index, T value) {
     assert(index >= 0 && index <= Count() && "ReactiveCollection::Insert index out of range");
     m_items.insert(m_items.begin() + index, value);
+    const auto alive = m_alive;
     m_add.OnNext(CollectionAddEvent<T>{index, std::move(value)});
-    m_count.OnNext(Count());
+    if (*alive) m_count.OnNext(Count());
   }
   // Removes the first element equal to `value`; false when there is none.
   bool Remove(const T& value) {
@@ -520,8 +522,9 @@ class ReactiveCollection {
     assert(index >= 0 && index < Count() && "ReactiveCollection::RemoveAt index out of range");
     T removed = std::move(m_items[static_cast<size_t>(index)]);
     m_items.erase(m_items.begin() + index);
+    const auto alive = m_alive;
     m_remove.OnNext(CollectionRemoveEvent<T>{index, std::move(removed)});
-    m_count.OnNext(Count());
+    if (*alive) m_count.OnNext(Count());
   }
   // Replaces the element at `index` (0 ≤ index < Count()); notifies a replacement even for an equal value.
   void Set(int index, T value) {
@@ -533,8 +536,9 @@ class ReactiveCollection {
   void Clear() {
     const bool hadItems = !m_items.empty();
     m_items.clear();
+    const auto alive = m_alive;
     m_reset.OnNext(Unit{});
-    if (hadItems) m_count.OnNext(0);
+    if (hadItems && *alive) m_count.OnNext(0);
   }
 
   Observable<CollectionAddEvent<T>> ObserveAdd() const { return m_add.AsObservable(); }
@@ -546,6 +550,8 @@ class ReactiveCollection {
 
  private:
   std::vector<T> m_items;
+  // Lets a change notice that a subscriber destroyed the list before the count event.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   Subject<CollectionAddEvent<T>> m_add;
   Subject<CollectionRemoveEvent<T>> m_remove;
   Subject<CollectionReplaceEvent<T>> m_replace;

@@ -14,7 +14,9 @@
 // opponents ("dummies"). Main thread only.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "sim/ClearableList.h"
@@ -205,6 +207,8 @@ class GameState {
   // Fills Pool<GameState> with 4096 states; call once at start-up before the first match
   // (later calls do nothing). Other pools of the simulation are filled beside it.
   static void InitializePools();
+  // The search's node and value pools (4096 each); called by InitializePools.
+  static void InitializeAIPools();
 
   // An uninitialised state with the item weight table; take states from the pool instead.
   GameState();
@@ -259,6 +263,72 @@ class GameState {
   bool CheckEmptyItemSpaceWithZ(int32_t w, int32_t h, int32_t x, int32_t y) const;
   // The same for floor z only.
   bool CheckEmptyItemSpaceWithoutZ(int32_t w, int32_t h, int32_t x, int32_t y, int32_t z) const;
+
+  // ---- Opponent search (GameStateAI.h holds the tree) ----
+  class AINode;
+  struct StateValue;
+  struct BestMovePick;
+
+  static constexpr float k_NEED_ROTATION_VAL = 0.5f;  // danger when a kill needs the target to turn
+  static constexpr float k_BOOST_VAL = 0.02f;         // per permanent boost step
+  static constexpr float k_SUPER_VAL = 0.35f;         // holding a SUPER bullet
+  static constexpr float k_MAX_BLOCK_VAL = 0.4f;      // ground that will not fall soon
+  static constexpr float k_BLOCK_DIV = 1.0f / 1200.0f;  // frames-to-fall scale
+  static constexpr float k_SUM_REDUCTION = 0.045045044f;  // normalisation weight of the others' values
+  static constexpr float k_EST_FRAMES_PER_TILE = 17.0f;   // frames assumed per tile of escape
+  static constexpr int32_t k_AI_PAUSE_MASK = 15;      // a waiting participant offers a way every 16 frames
+  static constexpr int32_t k_AI_MOVE_FP = 4;          // shift of the input in a decision entry
+  static constexpr int32_t k_AI_MOVE_MASK = 15;       // participant index in a decision entry
+  static constexpr int32_t k_FULL_DIR_MASK = 15;
+  static constexpr int32_t k_AI_POOL_SIZE = 4096;     // nodes and value arrays made at start-up
+  static constexpr float k_AI_TIE_EPSILON = 0.015f;   // ways this close count as a tie, broken at random
+  static constexpr float k_AI_MAX_VALUE = 9999.0f;
+  static constexpr float k_AI_MIN_VALUE = -9999.0f;
+  static constexpr float k_AI_BEST_WEIGHT = 0.050000012f;  // value of a participant without a choice:
+  static constexpr float k_AI_WORST_WEIGHT = 0.95f;        // mostly its worst outcome
+
+  // Fills outInputs[0 ... min(size, 12) - 1] with each participant's choice: the way chosen at its
+  // next junction, NONE for those without a choice, AUTOSHOOT for all when nobody has a real
+  // choice. depth is the number of decision levels (>= 1). state is not changed; immediateChoices
+  // is scratch the caller keeps across calls so it stops allocating.
+  static void MiniMaxInputs(const GameState& state, std::span<Input> outInputs, ClearableList<int32_t>& immediateChoices,
+                            int32_t depth);
+  // One value per participant of this state (0 for the dead): danger from the others' shots,
+  // boosts held, and how soon the ground under it falls, normalised against the others.
+  void EstimateImmediateValue(std::span<float> outVals, float boostVal, float superVal,
+                              float needRotationVal = k_NEED_ROTATION_VAL) const;
+  // The search depth a match asks for: min(difficulty, cap), the cap shrinking as more
+  // participants live (0 at ten or more, 1 for 7-9, 2 for 5-6, 3 for 3-4, 4 for two or fewer).
+  // At depth d >= 1 the driver calls MiniMaxInputs with d + 1 levels; at 0 inputs are random.
+  static int32_t SearchDepth(int32_t livePlayers, int32_t difficulty);
+  // A random input, each of NONE, UP, RIGHT, DOWN, LEFT and AUTOSHOOT with probability 1/6.
+  static Input PickAtRandom(const GameState& state, int32_t playerIdx);
+
+  // An actor of the headless harness: (state, participant index) -> that participant's input.
+  using ActorFunc = std::function<Input(GameState&, int32_t)>;
+  // An actor that runs its own MiniMaxInputs at this depth (own 12 inputs and choices list).
+  static ActorFunc GetMiniMaxIndividualFunc(int32_t depth);
+
+  // Which of the harness's matches to play: boards [firstBoard, lastBoard) and seat
+  // arrangements [firstArrangement, lastArrangement); onMatchDone reports progress.
+  struct SimulationRange {
+    int32_t firstBoard = 0, lastBoard = GameBoardShape::k_BOARD_COUNT;
+    int32_t firstArrangement = 0, lastArrangement = 24;
+    std::function<void(int32_t board, int32_t arrangement, int32_t matchesDone)> onMatchDone;
+    int32_t BoardCount() const { return lastBoard - firstBoard; }
+    int32_t ArrangementCount() const { return lastArrangement - firstArrangement; }
+  };
+  // Plays 12-participant difficulty-3 matches with the 12 actors in rotating seats and writes one
+  // score per actor: the mean of 1.6666666 - 0.6666667 x place over the matches played.
+  static void SimulateGame(std::span<const ActorFunc> actors, std::span<float> outScores);
+  static void SimulateGame(std::span<const ActorFunc> actors, std::span<float> outScores, const SimulationRange& range);
+  // Depth 3 (eleven actors) against depth 5 (actor 1); logs and returns one line per depth.
+  static std::array<std::string, 2> DoSimulation();
+  static std::array<std::string, 2> DoSimulation(const SimulationRange& range);
+
+  static std::array<ActorFunc, k_MAX_PLAYER_NUMBER> s_curActors;
+  static std::array<Input, k_MAX_PLAYER_NUMBER> s_curInputs;
+  static std::array<int32_t, k_MAX_PLAYER_NUMBER> s_invIdxLookup;
 
   // ---- Debug commands (developer console) ----
 

@@ -95,6 +95,7 @@ void ItemState::Initialize(ItemType type, FP x, FP y, int32_t z, int32_t createT
 void GameState::InitializePools() {
   // 4096 states cover the deepest search the driver asks for; an empty pool warns and allocates.
   if (!Pool<GameState>::IsInitialized()) Pool<GameState>::Initialize(4096);
+  InitializeAIPools();
 }
 
 GameState::GameState() = default;

@@ -207,11 +207,12 @@ TEST(SubjectTest, CompletionReachesSubscribersOnceAndLateOnesAtOnce) {
 TEST(SubjectTest, NestedPublishIsDeliveredDepthFirst) {
   Subject<int> subject;
   std::vector<std::string> order;
+  auto tag = [](std::string name, int v) { return name.append(std::to_string(v)); };
   Subscription a = subject.Subscribe([&](int v) {
-    order.push_back("a" + std::to_string(v));
+    order.push_back(tag("a", v));
     if (v == 1) subject.OnNext(2);
   });
-  Subscription b = subject.Subscribe([&](int v) { order.push_back("b" + std::to_string(v)); });
+  Subscription b = subject.Subscribe([&](int v) { order.push_back(tag("b", v)); });
   subject.OnNext(1);
   EXPECT_EQ(order, (std::vector<std::string>{"a1", "a2", "b2", "b1"}));
 }
@@ -283,6 +284,27 @@ TEST(ReactiveCollectionTest, ReportsEachChangeThenTheCount) {
   EXPECT_EQ(log.events, (std::vector<std::string>{"add 2:5", "count 3", "add 0:7", "count 4", "replace 1:1>2",
                                                   "remove 2:16", "count 3", "remove 0:7", "count 2", "reset",
                                                   "count 0", "reset"}));
+}
+
+TEST(ReactiveCollectionTest, ListDestroyedByAnAddSubscriberSkipsTheCountEvent) {
+  auto list = std::make_unique<ReactiveCollection<int>>();
+  int counts = 0;
+  Subscription count = list->ObserveCountChanged().Subscribe([&](int) { ++counts; });
+  Subscription add = list->ObserveAdd().Subscribe([&](const CollectionAddEvent<int>&) { list.reset(); });
+  list->Add(1);
+  EXPECT_EQ(list, nullptr);
+  EXPECT_EQ(counts, 0);
+}
+
+TEST(ReactivePropertyTest, SubscriberDestroyingTheSourceDuringItsReplay) {
+  auto value = std::make_unique<ReactiveProperty<int>>(4);
+  int seen = 0;
+  Subscription sub = value->AsObservable().Subscribe([&](int v) {
+    seen = v;
+    value.reset();
+  });
+  EXPECT_EQ(seen, 4);
+  EXPECT_EQ(value, nullptr);
 }
 
 TEST(ReactiveCollectionTest, CountAndReplaceMergedAsUnits) {

@@ -98,14 +98,24 @@ TEST(TraceCommand, TimingGoesToStderrAfterTheResults) {
       << r.out;
 }
 
-TEST(TraceCommand, SearchDepthsAreNotBuiltYet) {
-  // Four participants at difficulty 1 need the search from the first step.
-  const RunResult r = RunSim("trace --seed 3 --board 1 --players 4 --difficulty 1", Streams::ERR);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "search not built yet\n");
-  // Twelve participants start at depth 0 whatever the difficulty.
-  const RunResult twelve = RunSim("trace --seed 3 --board 1 --players 12 --difficulty 5 --frames 5");
-  EXPECT_EQ(twelve.status, 0);
+TEST(TraceCommand, EveryDifficultyIsRepeatable) {
+  for (int d = 0; d <= 5; ++d) {
+    const std::string args = "trace --seed 11 --board -1 --players 5 --difficulty " + std::to_string(d) + " --frames 900";
+    const RunResult a = RunSim(args);
+    const RunResult b = RunSim(args);
+    ASSERT_EQ(a.status, 0) << d;
+    EXPECT_EQ(a.out, b.out) << d;
+    EXPECT_EQ(Lines(a.out).size(), 902u) << d;  // the first state, 900 steps, the results
+  }
+}
+
+// A seeded difficulty-3 match played to its end with the search deciding: any change in the
+// rules or the search shows up here. Update the constant only in a commit that changes behaviour
+// on purpose.
+TEST(TraceCommand, SearchedMatchMatchesItsGoldenHash) {
+  const RunResult r = RunSim("trace --seed 424242 --board 2 --players 6 --difficulty 3");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(test::Fnv1a(test::k_FNV_OFFSET, r.out), 0x15767d9aca95eb69ull) << r.out.substr(r.out.rfind("{\"result\""));
 }
 
 TEST(TraceCommand, BadArgumentsExitWithStatusTwo) {

@@ -21,8 +21,11 @@ inline constexpr const char* k_TRACE_USAGE =
 int RunShow(int argc, char** argv);
 inline constexpr const char* k_SHOW_USAGE = "gridfire-sim show [--seed S] [--board B] [--players N]";
 
-// The search depth allowed with this many participants alive (0 at ten or more).
-int SearchDepthCap(int livePlayers);
+// gridfire-sim simulate: depth 3 against depth 5 over boards x seat arrangements.
+int RunSimulate(int argc, char** argv);
+inline constexpr const char* k_SIMULATE_USAGE =
+    "gridfire-sim simulate [--boards A[-B]] [--arrangements A[-B]] [--seed S]   (boards 0 ... 5, arrangements 0 ... 23)";
+
 // One random input per entry, as the opponents press them at depth 0 (SHOOT becomes AUTOSHOOT).
 void DrawRandomInputs(std::span<GameState::Input> inputs);
 

@@ -60,14 +60,6 @@ void PrintLine(std::string& line) {
 
 }  // namespace
 
-int SearchDepthCap(int livePlayers) {
-  if (livePlayers >= 10) return 0;
-  if (livePlayers >= 7) return 1;
-  if (livePlayers >= 5) return 2;
-  if (livePlayers >= 3) return 3;
-  return 4;
-}
-
 void DrawRandomInputs(std::span<Input> inputs) {
   for (Input& in : inputs) {
     const int r = RandomUtils::RangeNonSync(0, 6);
@@ -94,15 +86,16 @@ int RunTrace(int argc, char** argv) {
   std::vector<Input> inputs(static_cast<size_t>(a.players), Input::NONE);
   std::vector<double> stepMicros;
   if (a.timing) stepMicros.reserve(GameState::k_TIME_LIMIT + 1);
+  ClearableList<int32_t> choices;  // reused by every search of the match
   GameState* kept = nullptr;
   for (int step = 0; a.frames < 0 || step < a.frames; ++step) {
     const auto start = std::chrono::steady_clock::now();
-    const int depth = std::min(a.difficulty, SearchDepthCap(state->CalculateLivePlayers()));
+    const int depth = GameState::SearchDepth(state->CalculateLivePlayers(), a.difficulty);
     if (depth >= 1) {
-      std::fputs("search not built yet\n", stderr);
-      return 2;
+      GameState::MiniMaxInputs(*state, inputs, choices, depth + 1);
+    } else {
+      DrawRandomInputs(inputs);
     }
-    DrawRandomInputs(inputs);
     bool needRefresh = false;
     GameState* prev = state->ProcessFrame(inputs, needRefresh, nullptr, true, a.difficulty);
     if (kept) Pool<GameState>::Free(kept);

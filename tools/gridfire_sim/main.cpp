@@ -20,6 +20,7 @@ constexpr std::array k_COMMANDS = {
     Command{"board", RunBoard, k_BOARD_USAGE},
     Command{"trace", RunTrace, k_TRACE_USAGE},
     Command{"show", RunShow, k_SHOW_USAGE},
+    Command{"simulate", RunSimulate, k_SIMULATE_USAGE},
 };
 
 int Usage() {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/desktop/GlRenderer.h"
+#include "engine/desktop/Window.h"
+
+namespace gf {
+
+// The desktop platform: a GLFW window with GL ES 3.0, the GL renderer, OpenAL (or silence when
+// no device opens) and mouse/keyboard input. Escape or closing the window asks the engine to quit.
+class DesktopBackend final : public Backend {
+ public:
+  struct Options {
+    glm::ivec2 size{540, 960};
+    bool visible = true;  // false: a hidden window (screenshots, benchmarks)
+    bool vsync = true;
+  };
+  // Opens the window and the audio device; check IsOpen().
+  explicit DesktopBackend(const Options& options);
+  ~DesktopBackend() override;
+
+  bool IsOpen() const { return m_window && m_window->IsOpen() && m_renderer && m_renderer->IsValid(); }
+
+  void BeginFrame() override;
+  void Render() override;
+  void Present() override;
+  bool QuitRequested() const override;
+  ScreenSize Screen() const override;
+  double WallSeconds() const override { return Window::Now(); }
+  void WaitForNextFrame(double frameStartSeconds, int targetFrameRate) override;
+
+  // The image drawn by the last Render(), RGBA rows from the top; false when unavailable.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  // CPU seconds spent in the last frame's Render() (collecting and issuing draws).
+  double LastRenderSeconds() const { return m_lastRenderSeconds; }
+
+ private:
+  Options m_options;
+  std::unique_ptr<Window> m_window;
+  std::unique_ptr<GlRenderer> m_renderer;
+  RenderFrame m_frame;
+  double m_lastRenderSeconds = 0.0;
+  bool m_escape = false;
+};
+
+}  // namespace gf

@@ -1,0 +1,666 @@
+#include "engine/desktop/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "core/Log.h"
+#include "engine/desktop/GlShaders.h"
+
+namespace gf {
+namespace {
+
+// Frames a GPU copy may go unused before it is freed (about two seconds at 60 fps).
+constexpr uint64_t k_EVICT_AFTER_FRAMES = 120;
+
+uint32_t Compile(GLenum type, const char* src, const char* label) {
+  const GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+    LogError("[Renderer] shader ", label, " failed to compile: ", log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+glm::vec3 ToVec3(Color c) { return glm::vec3(c.r, c.g, c.b); }
+
+}  // namespace
+
+int GlRenderer::Program::Uniform(const std::string& name) {
+  auto it = uniforms.find(name);
+  if (it != uniforms.end()) return it->second;
+  const int loc = glGetUniformLocation(id, name.c_str());
+  uniforms.emplace(name, loc);
+  return loc;
+}
+
+GlRenderer::GlRenderer() {
+  m_valid = Build(m_lit, glsl::k_LIT_VS, glsl::k_LIT_FS, "lit") &&
+            Build(m_unlit, glsl::k_LIT_VS, glsl::k_UNLIT_FS, "unlit") &&
+            Build(m_depth, glsl::k_DEPTH_VS, glsl::k_DEPTH_FS, "depth") &&
+            Build(m_sprite, glsl::k_SPRITE_VS, glsl::k_SPRITE_FS, "sprite") &&
+            Build(m_blitCopy, glsl::k_BLIT_VS, (std::string(glsl::k_BLIT_HEADER) + glsl::k_BLIT_COPY_BODY).c_str(), "blit");
+  m_white = std::make_unique<Texture2D>(1, 1, Color::White());
+  // A round soft dot, the particles' default sprite.
+  const int n = 32;
+  m_softDot = std::make_unique<Texture2D>(n, n, Color::Clear());
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+      m_softDot->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
+    }
+  m_softDot->Apply();
+
+  // The shadow map: a depth texture read with hardware comparison.
+  glGenTextures(1, &m_shadowTex);
+  glBindTexture(GL_TEXTURE_2D, m_shadowTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowMapSize, m_shadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &m_shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTex, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    LogWarning("[Renderer] shadow map framebuffer incomplete; shadows are off");
+    glDeleteFramebuffers(1, &m_shadowFbo);
+    m_shadowFbo = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  // One streaming buffer pair for particles and canvases, same layout as meshes.
+  glGenVertexArrays(1, &m_dynVao);
+  glGenBuffers(1, &m_dynVbo);
+  glGenBuffers(1, &m_dynIbo);
+  glBindVertexArray(m_dynVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_dynVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_dynIbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glBindVertexArray(0);
+  glGenVertexArrays(1, &m_emptyVao);
+}
+
+GlRenderer::~GlRenderer() {
+  for (auto& [mesh, g] : m_meshes) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+  }
+  for (auto& [tex, g] : m_textures) glDeleteTextures(1, &g.id);
+  for (Program* p : {&m_lit, &m_unlit, &m_depth, &m_sprite, &m_blitCopy}) glDeleteProgram(p->id);
+  for (auto& [src, p] : m_customBlits) glDeleteProgram(p.id);
+  m_temporaries.clear();  // their GL objects go to the release queue, emptied below
+  GpuReleaseQueue& released = GpuReleaseQueue::Get();
+  glDeleteFramebuffers(static_cast<GLsizei>(released.framebuffers.size()), released.framebuffers.data());
+  glDeleteTextures(static_cast<GLsizei>(released.textures.size()), released.textures.data());
+  glDeleteRenderbuffers(static_cast<GLsizei>(released.renderbuffers.size()), released.renderbuffers.data());
+  released = GpuReleaseQueue();
+  glDeleteFramebuffers(1, &m_shadowFbo);
+  glDeleteTextures(1, &m_shadowTex);
+  glDeleteVertexArrays(1, &m_dynVao);
+  glDeleteVertexArrays(1, &m_emptyVao);
+  glDeleteBuffers(1, &m_dynVbo);
+  glDeleteBuffers(1, &m_dynIbo);
+}
+
+bool GlRenderer::Build(Program& p, const char* vs, const char* fs, const char* label) {
+  const GLuint v = Compile(GL_VERTEX_SHADER, vs, label);
+  const GLuint f = Compile(GL_FRAGMENT_SHADER, fs, label);
+  if (!v || !f) return false;
+  p.id = glCreateProgram();
+  glAttachShader(p.id, v);
+  glAttachShader(p.id, f);
+  glLinkProgram(p.id);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p.id, sizeof(log), nullptr, log);
+    LogError("[Renderer] shader ", label, " failed to link: ", log);
+    return false;
+  }
+  return true;
+}
+
+GlRenderer::GpuMesh* GlRenderer::UploadMesh(const Mesh& mesh) {
+  if (mesh.indices.empty()) return nullptr;
+  GpuMesh& g = m_meshes[&mesh];
+  g.lastUsed = m_frame;
+  if (g.version == mesh.Version()) return &g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  } else {
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  g.indexCount = static_cast<int>(mesh.indices.size());
+  g.version = mesh.Version();
+  return &g;
+}
+
+uint32_t GlRenderer::UploadTexture(const Texture2D* texture) {
+  if (!texture || texture->Width() <= 0) texture = m_white.get();
+  GpuTexture& g = m_textures[texture];
+  g.lastUsed = m_frame;
+  if (g.version == texture->Version()) return g.id;
+  const bool fresh = g.id == 0;
+  if (fresh) glGenTextures(1, &g.id);
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // A texture already on the GPU only sends the rows that changed (the font atlas grows a band
+  // at a time); a new one sends everything.
+  const int w = texture->Width();
+  const int rowMin = fresh ? 0 : texture->DirtyRowMin();
+  const int rowMax = fresh ? texture->Height() : texture->DirtyRowMax();
+  if (rowMin < rowMax) {
+    const size_t rows = static_cast<size_t>(rowMax - rowMin);
+    const uint8_t* band = texture->Pixels().data() + static_cast<size_t>(rowMin) * w * 4;
+    if (texture->m_alphaOnly) {
+      // Coverage lives in the red channel of the RGBA data; upload just that channel.
+      std::vector<uint8_t> red(rows * w);
+      for (size_t i = 0; i < red.size(); ++i) red[i] = band[i * 4];
+      if (fresh) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, texture->Height(), 0, GL_RED, GL_UNSIGNED_BYTE, red.data());
+      else glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowMin, w, static_cast<int>(rows), GL_RED, GL_UNSIGNED_BYTE, red.data());
+    } else if (fresh) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, band);
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowMin, w, static_cast<int>(rows), GL_RGBA, GL_UNSIGNED_BYTE, band);
+    }
+  }
+  texture->ClearDirtyRows();
+  const GLint mag = texture->m_linearFilter ? GL_LINEAR : GL_NEAREST;
+  GLint min = mag;
+  if (texture->m_mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    min = texture->m_linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  const GLint wrap = texture->m_repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  g.version = texture->Version();
+  return g.id;
+}
+
+void GlRenderer::EnsureTarget(const RenderTexture& rt) {
+  if (rt.m_fbo) return;
+  glGenTextures(1, &rt.m_color);
+  glBindTexture(GL_TEXTURE_2D, rt.m_color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.Width(), rt.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  const GLint filter = rt.m_linearFilter ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const GLenum depthFormat = rt.DepthBits() >= 32 ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24;
+  glGenFramebuffers(1, &rt.m_fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, rt.m_fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt.m_color, 0);
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  const int samples = std::min(rt.AntiAliasing(), maxSamples);
+  if (samples > 1) {
+    // Multisampled drawing into renderbuffers, resolved into the texture after the camera.
+    glGenFramebuffers(1, &rt.m_msaaFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, rt.m_msaaFbo);
+    glGenRenderbuffers(1, &rt.m_msaaColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, rt.m_msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, rt.Width(), rt.Height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rt.m_msaaColor);
+    glGenRenderbuffers(1, &rt.m_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, rt.m_depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat, rt.Width(), rt.Height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.m_depth);
+  } else if (rt.DepthBits() > 0) {
+    glGenRenderbuffers(1, &rt.m_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, rt.m_depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, rt.Width(), rt.Height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.m_depth);
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    LogError("[Renderer] render texture ", rt.Width(), "x", rt.Height(), " is incomplete?");
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::BindTarget(const RenderTexture* rt, glm::ivec2 windowSize) {
+  if (!rt) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowSize.x, windowSize.y);
+    return;
+  }
+  EnsureTarget(*rt);
+  glBindFramebuffer(GL_FRAMEBUFFER, rt->m_msaaFbo ? rt->m_msaaFbo : rt->m_fbo);
+  glViewport(0, 0, rt->Width(), rt->Height());
+}
+
+void GlRenderer::ResolveTarget(const RenderTexture& rt) {
+  if (!rt.m_msaaFbo) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, rt.m_msaaFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, rt.m_fbo);
+  glBlitFramebuffer(0, 0, rt.Width(), rt.Height(), 0, 0, rt.Width(), rt.Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::SetMaterialUniforms(Program& p, const Material& m, int textureUnit) {
+  glUniform4fv(p.Uniform("_MainColor"), 1, glm::value_ptr(m.GetColor("_MainColor").ToVec4()));
+  const Color emission = m.HasProperty("_EmissionColor") ? m.GetColor("_EmissionColor") : Color::Black();
+  glUniform4fv(p.Uniform("_EmissionColor"), 1, glm::value_ptr(emission.ToVec4()));
+  glUniform1f(p.Uniform("_Glossiness"), m.GetFloat("_Glossiness", 0.2f));
+  glActiveTexture(GL_TEXTURE0 + textureUnit);
+  glBindTexture(GL_TEXTURE_2D, UploadTexture(m.GetTexture("_MainTex")));
+  glUniform1i(p.Uniform("_MainTex"), textureUnit);
+}
+
+void GlRenderer::SetBlend(const Material& m) {
+  switch (m.m_blend) {
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      break;
+    case BlendMode::Alpha:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      break;
+  }
+  glDepthMask(m.m_depthWrite ? GL_TRUE : GL_FALSE);
+}
+
+void GlRenderer::Render(const RenderFrame& frame) {
+  ++m_frame;
+  GpuReleaseQueue& released = GpuReleaseQueue::Get();
+  if (!released.framebuffers.empty()) glDeleteFramebuffers(static_cast<GLsizei>(released.framebuffers.size()), released.framebuffers.data());
+  if (!released.textures.empty()) glDeleteTextures(static_cast<GLsizei>(released.textures.size()), released.textures.data());
+  if (!released.renderbuffers.empty()) glDeleteRenderbuffers(static_cast<GLsizei>(released.renderbuffers.size()), released.renderbuffers.data());
+  released = GpuReleaseQueue();
+  m_windowSize = frame.size;
+  if (!m_valid) return;
+  glDisable(GL_CULL_FACE);  // meshes are closed and depth-tested; culling would tie us to one winding
+  for (const CameraPass& pass : frame.cameras) RenderCamera(frame, pass);
+  DrawUi(frame);
+  if (m_frame % 60 == 0) EvictUnused();
+}
+
+void GlRenderer::RenderShadowMap(const RenderFrame& frame, const CameraPass& pass, glm::mat4& lightViewProjection) {
+  // An orthographic box around the part of the scene the camera looks at.
+  const DirectionalLightData& light = frame.light;
+  const CameraView& view = pass.view;
+  const float radius = light.shadowDistance * 0.5f;
+  glm::vec3 focus = view.m_position + view.Forward() * radius;
+  const glm::vec3 fwd = view.Forward();
+  if (fwd.y < -0.05f) focus = view.m_position + fwd * std::min(-view.m_position.y / fwd.y, light.shadowDistance);
+  const glm::vec3 dir = glm::normalize(light.direction);
+  const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 lightView = glm::lookAt(focus - dir * radius * 3.0f, focus, up);
+  const glm::mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 6.0f);
+  lightViewProjection = lightProj * lightView;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+  glViewport(0, 0, m_shadowMapSize, m_shadowMapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(m_depth.id);
+  glUniformMatrix4fv(m_depth.Uniform("u_lightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  for (const DrawItem& item : pass.items) {
+    if (!item.castShadows || !item.mesh || !item.material || item.material->m_blend != BlendMode::Opaque) continue;
+    GpuMesh* g = UploadMesh(*item.mesh);
+    if (!g) continue;
+    glUniformMatrix4fv(m_depth.Uniform("u_model"), 1, GL_FALSE, glm::value_ptr(item.world));
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::RenderCamera(const RenderFrame& frame, const CameraPass& pass) {
+  glm::mat4 lightViewProjection(1.0f);
+  const bool shadows = frame.hasLight && frame.light.shadows != LightShadows::None && m_shadowFbo;
+  if (shadows) RenderShadowMap(frame, pass, lightViewProjection);
+
+  // Cameras with image effects draw into a scratch target first; the chain ends in their target.
+  std::vector<ImageEffect*> effects;
+  for (ImageEffect* e : pass.effects)
+    if (e && e->Enabled()) effects.push_back(e);
+  m_temporariesUsed = 0;
+  const glm::ivec2 targetSize = pass.target ? glm::ivec2(pass.target->Width(), pass.target->Height()) : frame.size;
+  RenderTexture* scene = effects.empty() ? nullptr : GetTemporary(targetSize.x, targetSize.y);
+  const RenderTexture* drawInto = scene ? scene : pass.target;
+  BindTarget(drawInto, frame.size);
+
+  CameraView view = pass.view;
+  view.m_targetSize = targetSize;
+  const glm::vec2 min = view.PixelRectMin(), size = view.PixelRectSize();
+  glViewport(static_cast<int>(min.x), static_cast<int>(min.y), static_cast<int>(size.x), static_cast<int>(size.y));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(static_cast<int>(min.x), static_cast<int>(min.y), static_cast<int>(size.x), static_cast<int>(size.y));
+  GLbitfield clear = 0;
+  if (pass.clearColor) {
+    glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+    clear |= GL_COLOR_BUFFER_BIT;
+  }
+  if (pass.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
+  glDepthMask(GL_TRUE);
+  if (clear) glClear(clear);
+  glDisable(GL_SCISSOR_TEST);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  CameraPass local = pass;
+  local.view = view;
+  DrawItems(frame, local, lightViewProjection, false);
+  DrawParticles(local);
+  DrawItems(frame, local, lightViewProjection, true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+
+  if (drawInto) ResolveTarget(*drawInto);
+  if (scene) {
+    // Each effect reads the previous image; the last one writes the camera's real target.
+    m_finalTarget = pass.target;
+    const RenderTexture* source = scene;
+    for (size_t i = 0; i < effects.size(); ++i) {
+      const bool last = i + 1 == effects.size();
+      RenderTexture* dest = last ? pass.target : GetTemporary(targetSize.x, targetSize.y);
+      effects[i]->OnRenderImage(*this, *source, dest);
+      source = dest;
+    }
+  }
+}
+
+void GlRenderer::DrawItems(const RenderFrame& frame, const CameraPass& pass, const glm::mat4& lightViewProjection,
+                           bool transparent) {
+  std::vector<const DrawItem*> order;
+  for (const DrawItem& item : pass.items) {
+    if (!item.mesh || !item.material) continue;
+    const bool isTransparent = item.material->m_blend != BlendMode::Opaque || item.material->m_renderQueue >= 3000;
+    if (isTransparent == transparent) order.push_back(&item);
+  }
+  const glm::vec3 eye = pass.view.m_position;
+  std::stable_sort(order.begin(), order.end(), [&](const DrawItem* a, const DrawItem* b) {
+    if (a->material->m_renderQueue != b->material->m_renderQueue) return a->material->m_renderQueue < b->material->m_renderQueue;
+    if (!transparent) return a->material < b->material;
+    // Back to front for blending.
+    const float da = glm::length(glm::vec3(a->world[3]) - eye), db = glm::length(glm::vec3(b->world[3]) - eye);
+    return da > db;
+  });
+
+  const glm::mat4 viewProjection = pass.view.ViewProjection();
+  const int shadowMode = frame.hasLight ? static_cast<int>(frame.light.shadows) : 0;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, m_shadowTex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, shadowMode == 1 ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, shadowMode == 1 ? GL_NEAREST : GL_LINEAR);
+  for (Program* p : {&m_lit, &m_unlit}) {
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(p->Uniform("u_lightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  }
+  glUseProgram(m_lit.id);
+  const EnvironmentData& env = frame.environment;
+  const glm::vec3 lightDir = glm::normalize(frame.light.direction);
+  const glm::vec3 lightColor = frame.hasLight ? ToVec3(frame.light.color) * frame.light.intensity : glm::vec3(0.0f);
+  glUniform3fv(m_lit.Uniform("u_lightDir"), 1, glm::value_ptr(lightDir));
+  glUniform3fv(m_lit.Uniform("u_lightColor"), 1, glm::value_ptr(lightColor));
+  glUniform3fv(m_lit.Uniform("u_skyColor"), 1, glm::value_ptr(ToVec3(env.skyColor)));
+  glUniform3fv(m_lit.Uniform("u_groundColor"), 1, glm::value_ptr(ToVec3(env.groundColor)));
+  glUniform1f(m_lit.Uniform("u_ambient"), env.ambientIntensity);
+  glUniform3fv(m_lit.Uniform("u_cameraPos"), 1, glm::value_ptr(eye));
+  glUniform1f(m_lit.Uniform("u_shadowStrength"), frame.light.shadowStrength);
+  glUniform1i(m_lit.Uniform("u_shadowMap"), 1);
+  glUniform4f(m_lit.Uniform("u_fog"), env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f, 0.0f);
+  glUniform3fv(m_lit.Uniform("u_fogColor"), 1, glm::value_ptr(ToVec3(env.fogColor)));
+
+  Program* current = nullptr;
+  for (const DrawItem* item : order) {
+    GpuMesh* g = UploadMesh(*item->mesh);
+    if (!g) continue;
+    Program* p = item->material->Shader() == ShaderKind::Lit ? &m_lit : &m_unlit;
+    if (p != current) {
+      glUseProgram(p->id);
+      current = p;
+    }
+    if (p == &m_lit) glUniform1i(p->Uniform("u_shadowMode"), item->receiveShadows ? shadowMode : 0);
+    glUniformMatrix4fv(p->Uniform("u_model"), 1, GL_FALSE, glm::value_ptr(item->world));
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item->world)));
+    glUniformMatrix3fv(p->Uniform("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    SetMaterialUniforms(*p, *item->material, 0);
+    SetBlend(*item->material);
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DrawParticles(const CameraPass& pass) {
+  if (pass.particles.empty()) return;
+  const glm::mat4 viewProjection = pass.view.ViewProjection();
+  const glm::vec3 right = pass.view.m_rotation * glm::vec3(1, 0, 0);
+  const glm::vec3 up = pass.view.m_rotation * glm::vec3(0, 1, 0);
+  glUseProgram(m_sprite.id);
+  glUniformMatrix4fv(m_sprite.Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform1i(m_sprite.Uniform("u_alphaOnly"), 0);
+  std::vector<Vertex> verts;
+  std::vector<uint32_t> idx;
+  for (const ParticleDraw& draw : pass.particles) {
+    if (!draw.simulation || !draw.material || draw.simulation->Particles().empty()) continue;
+    const ParticleSettings& s = draw.simulation->m_settings;
+    verts.clear();
+    idx.clear();
+    for (const Particle& p : draw.simulation->Particles()) {
+      const float t = p.age / p.lifetime;
+      const float size = p.size * (1.0f + (s.endSizeFactor - 1.0f) * t) * 0.5f;
+      const Color c = Color::Lerp(p.color, s.endColor * p.color, t);
+      const float cs = std::cos(p.rotation) * size, sn = std::sin(p.rotation) * size;
+      const glm::vec3 r = right * cs + up * sn, u = up * cs - right * sn;
+      const uint32_t base = static_cast<uint32_t>(verts.size());
+      verts.push_back({p.position - r - u, {}, {0, 0}, c});
+      verts.push_back({p.position + r - u, {}, {1, 0}, c});
+      verts.push_back({p.position + r + u, {}, {1, 1}, c});
+      verts.push_back({p.position - r + u, {}, {0, 1}, c});
+      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
+    }
+    glUniform4fv(m_sprite.Uniform("_MainColor"), 1, glm::value_ptr(draw.material->GetColor("_MainColor").ToVec4()));
+    glActiveTexture(GL_TEXTURE0);
+    const Texture2D* tex = draw.material->GetTexture("_MainTex");
+    glBindTexture(GL_TEXTURE_2D, UploadTexture(tex ? tex : m_softDot.get()));
+    glUniform1i(m_sprite.Uniform("_MainTex"), 0);
+    SetBlend(*draw.material);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(m_dynVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_dynVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawUi(const RenderFrame& frame) {
+  const UiDrawList& ui = frame.ui;
+  if (ui.batches.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, frame.size.x, frame.size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(m_sprite.id);
+  const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(frame.size.x), 0.0f, static_cast<float>(frame.size.y), -1.0f, 1.0f);
+  glUniformMatrix4fv(m_sprite.Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(ortho));
+  glUniform4f(m_sprite.Uniform("_MainColor"), 1, 1, 1, 1);
+  glUniform1i(m_sprite.Uniform("_MainTex"), 0);
+  std::vector<Vertex> verts(ui.vertices.size());
+  for (size_t i = 0; i < ui.vertices.size(); ++i) {
+    verts[i].position = glm::vec3(ui.vertices[i].position, 0.0f);
+    verts[i].uv = ui.vertices[i].uv;
+    verts[i].color = ui.vertices[i].color;
+  }
+  glBindVertexArray(m_dynVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_dynVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices.size() * sizeof(uint32_t)), ui.indices.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  for (const UiBatch& b : ui.batches) {
+    if (b.indexCount == 0) continue;
+    glBindTexture(GL_TEXTURE_2D, UploadTexture(b.texture));
+    glUniform1i(m_sprite.Uniform("u_alphaOnly"), b.texture && b.texture->m_alphaOnly ? 1 : 0);
+    if (b.hasClip) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<int>(b.clip.x), static_cast<int>(b.clip.y), static_cast<int>(b.clip.z), static_cast<int>(b.clip.w));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) {
+  Program* p = &m_blitCopy;
+  if (material && !material->m_customFragment.empty()) {
+    auto it = m_customBlits.find(material->m_customFragment);
+    if (it == m_customBlits.end()) {
+      Program prog;
+      const std::string fs = std::string(glsl::k_BLIT_HEADER) + material->m_customFragment;
+      if (!Build(prog, glsl::k_BLIT_VS, fs.c_str(), "image effect")) prog = m_blitCopy;
+      it = m_customBlits.emplace(material->m_customFragment, prog).first;
+    }
+    p = &it->second;
+  }
+  const RenderTexture* dest = destination ? destination : m_finalTarget;
+  BindTarget(dest, m_windowSize);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(p->id);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, source.m_color);
+  glUniform1i(p->Uniform("_MainTex"), 0);
+  glUniform4f(p->Uniform("_MainTex_TexelSize"), 1.0f / source.Width(), 1.0f / source.Height(),
+              static_cast<float>(source.Width()), static_cast<float>(source.Height()));
+  if (material && p != &m_blitCopy) {
+    glUniform4fv(p->Uniform("_MainColor"), 1, glm::value_ptr(material->GetColor("_MainColor").ToVec4()));
+  }
+  glBindVertexArray(m_emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  if (dest) ResolveTarget(*dest);
+}
+
+RenderTexture* GlRenderer::GetTemporary(int width, int height) {
+  size_t found = m_temporaries.size();
+  for (size_t i = m_temporariesUsed; i < m_temporaries.size(); ++i) {
+    if (m_temporaries[i]->Width() == width && m_temporaries[i]->Height() == height) {
+      found = i;
+      break;
+    }
+  }
+  if (found == m_temporaries.size()) m_temporaries.push_back(std::make_unique<RenderTexture>(width, height, 24, 1));
+  std::swap(m_temporaries[found], m_temporaries[m_temporariesUsed]);
+  RenderTexture* rt = m_temporaries[m_temporariesUsed++].get();
+  m_temporaryLastUse[rt] = m_frame;
+  return rt;
+}
+
+bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  width = m_windowSize.x;
+  height = m_windowSize.y;
+  if (width <= 0 || height <= 0) return false;
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  rgba.resize(bottomUp.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) std::copy_n(&bottomUp[(height - 1 - y) * row], row, &rgba[y * row]);
+  return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::EvictUnused() {
+  // Scratch targets of sizes no longer asked for (the window was resized) are dropped; their GL
+  // objects go through the release queue.
+  for (auto it = m_temporaries.begin(); it != m_temporaries.end();) {
+    if (m_frame - m_temporaryLastUse[it->get()] > k_EVICT_AFTER_FRAMES) {
+      m_temporaryLastUse.erase(it->get());
+      it = m_temporaries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = m_meshes.begin(); it != m_meshes.end();) {
+    if (m_frame - it->second.lastUsed > k_EVICT_AFTER_FRAMES) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = m_meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = m_textures.begin(); it != m_textures.end();) {
+    if (m_frame - it->second.lastUsed > k_EVICT_AFTER_FRAMES && it->first != m_white.get()) {
+      glDeleteTextures(1, &it->second.id);
+      it = m_textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace gf

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderFrame.h"
+
+namespace gf {
+
+// Draws RenderFrames with OpenGL ES 3.0 into the current context (the GLFW window's). Must be
+// created, used and destroyed with that context current. Meshes and textures are uploaded on
+// first use and re-uploaded when their version changes; GPU copies unused for a few seconds of
+// frames are freed, so scene objects need not tell the renderer when they die.
+class GlRenderer final : public Renderer, private ImageEffectContext {
+ public:
+  GlRenderer();
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // False when a shader failed to compile (logged); Render then draws nothing.
+  bool IsValid() const { return m_valid; }
+  void Render(const RenderFrame& frame) override;
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+
+  int m_shadowMapSize = 2048;
+
+ private:
+  struct Program {
+    uint32_t id = 0;
+    std::unordered_map<std::string, int> uniforms;
+    int Uniform(const std::string& name);
+  };
+  struct GpuMesh {
+    uint32_t vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+    uint64_t version = 0;
+    uint64_t lastUsed = 0;
+  };
+  struct GpuTexture {
+    uint32_t id = 0;
+    uint64_t version = 0;
+    uint64_t lastUsed = 0;
+  };
+
+  bool Build(Program& p, const char* vs, const char* fs, const char* label);
+  GpuMesh* UploadMesh(const Mesh& mesh);
+  uint32_t UploadTexture(const Texture2D* texture);
+  void EnsureTarget(const RenderTexture& rt);
+  void BindTarget(const RenderTexture* rt, glm::ivec2 windowSize);
+  void ResolveTarget(const RenderTexture& rt);
+  void SetMaterialUniforms(Program& p, const Material& m, int textureUnit);
+  void SetBlend(const Material& m);
+  void RenderShadowMap(const RenderFrame& frame, const CameraPass& pass, glm::mat4& lightViewProjection);
+  void RenderCamera(const RenderFrame& frame, const CameraPass& pass);
+  void DrawItems(const RenderFrame& frame, const CameraPass& pass, const glm::mat4& lightViewProjection, bool transparent);
+  void DrawParticles(const CameraPass& pass);
+  void DrawUi(const RenderFrame& frame);
+  void EvictUnused();
+
+  // ImageEffectContext
+  void Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) override;
+  RenderTexture* GetTemporary(int width, int height) override;
+
+  bool m_valid = false;
+  Program m_lit, m_unlit, m_depth, m_sprite, m_blitCopy;
+  std::map<std::string, Program> m_customBlits;
+  std::unordered_map<const Mesh*, GpuMesh> m_meshes;
+  std::unordered_map<const Texture2D*, GpuTexture> m_textures;
+  std::unique_ptr<Texture2D> m_white;
+  std::unique_ptr<Texture2D> m_softDot;  // default particle sprite
+  uint32_t m_shadowFbo = 0, m_shadowTex = 0;
+  uint32_t m_dynVao = 0, m_dynVbo = 0, m_dynIbo = 0, m_emptyVao = 0;
+  std::vector<std::unique_ptr<RenderTexture>> m_temporaries;
+  std::unordered_map<const RenderTexture*, uint64_t> m_temporaryLastUse;  // frame numbers
+  size_t m_temporariesUsed = 0;
+  const RenderTexture* m_finalTarget = nullptr;  // where the current camera's effects end
+  glm::ivec2 m_windowSize{0};
+  uint64_t m_frame = 0;
+};
+
+}  // namespace gf

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec2.hpp>
+
+struct GLFWwindow;
+
+namespace gf {
+
+// The desktop window: GLFW with an OpenGL ES 3.0 context (EGL first, the native API as a
+// fallback, so it also runs on Mesa's software renderer under Xvfb). Feeds Input with the
+// mouse (y flipped to pixels from the bottom left), keyboard and typed text.
+class Window {
+ public:
+  // Opens the window; `visible` false makes an offscreen-style hidden window (screenshots).
+  // Check IsOpen(): failures are logged, not thrown.
+  Window(const std::string& title, glm::ivec2 size, bool visible = true, bool vsync = true);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  bool IsOpen() const { return m_window != nullptr; }
+  bool ShouldClose() const;
+  void RequestClose();
+  // Processes window events (feeds Input); call once per frame before Input::BeginFrame().
+  void PollEvents();
+  void SwapBuffers();
+  // Drawable size in pixels (differs from the window size on high-density screens).
+  glm::ivec2 FramebufferSize() const;
+  static double Now();  // seconds, monotonic
+
+ private:
+  static GLFWwindow* Open(const std::string& title, glm::ivec2 size, bool visible, int samples);
+  static bool IsSoftwareRenderer();  // of the current context
+
+  GLFWwindow* m_window = nullptr;
+  bool m_ownsGlfw = false;
+};
+
+}  // namespace gf

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace gf {
+
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0.0f};  // pixels from the bottom left
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// Keys by GLFW's key numbers (printable keys are their upper-case ASCII), the usual ones named.
+namespace Key {
+inline constexpr int Space = 32, Escape = 256, Enter = 257, Tab = 258, Backspace = 259, Right = 262, Left = 263,
+                     Down = 264, Up = 265, F1 = 290, BackQuote = 96;
+}
+
+// This frame's input, the same for every reader during the frame. A backend feeds events as
+// they arrive (OnMouseButton ...) and calls BeginFrame() once before the frame's updates, which
+// turns the events into "went down this frame" / "held" / "went up this frame" states.
+// Mouse buttons 0 and 1 double as fingers 0 and 1 where a platform reports no real touches.
+class Input {
+ public:
+  static constexpr int k_MAX_MOUSE_BUTTONS = 3;
+  static constexpr int k_MAX_KEYS = 512;
+
+  // --- queries (main thread, during a frame)
+  static int TouchCount() { return static_cast<int>(s.touches.size()); }
+  static Touch GetTouch(int index) { return s.touches.at(index); }
+  static const std::vector<Touch>& Touches() { return s.touches; }
+  static glm::vec2 MousePosition() { return s.mousePosition; }
+  static bool GetMouseButton(int b) { return Valid(b) && s.mouseHeld[b]; }
+  static bool GetMouseButtonDown(int b) { return Valid(b) && s.mouseDown[b]; }
+  static bool GetMouseButtonUp(int b) { return Valid(b) && s.mouseUp[b]; }
+  static bool GetKey(int key) { return ValidKey(key) && s.keyHeld[key]; }
+  static bool GetKeyDown(int key) { return ValidKey(key) && s.keyDown[key]; }
+  static bool GetKeyUp(int key) { return ValidKey(key) && s.keyUp[key]; }
+  static glm::ivec2 ScreenSize() { return s.screenSize; }
+  // Text typed this frame (UTF-8), for text fields.
+  static const std::string& InputString() { return s.typed; }
+
+  // --- feeding (backends and tests)
+  static void BeginFrame();
+  static void OnMouseButton(int button, bool pressed);
+  static void OnMouseMove(glm::vec2 pixelsFromBottomLeft);
+  static void OnKey(int key, bool pressed);
+  static void OnChar(unsigned codepoint);
+  // A real touch event; phases are derived as for the mouse.
+  static void OnTouch(int fingerId, glm::vec2 position, bool down);
+  static void SetScreenSize(glm::ivec2 size) { s.screenSize = size; }
+  // Everything released and cleared (tests, focus loss).
+  static void Reset();
+
+ private:
+  static bool Valid(int b) { return b >= 0 && b < k_MAX_MOUSE_BUTTONS; }
+  static bool ValidKey(int k) { return k >= 0 && k < k_MAX_KEYS; }
+
+  struct RawTouch {
+    int fingerId;
+    glm::vec2 position;
+    bool down;
+    bool seen;  // reported as Began already
+    glm::vec2 lastPosition;
+  };
+  struct State {
+    std::vector<Touch> touches;
+    std::vector<RawTouch> raw;
+    glm::vec2 mousePosition{0.0f};
+    std::array<bool, k_MAX_MOUSE_BUTTONS> mouseHeld{}, mouseDown{}, mouseUp{}, mousePressedEvent{}, mouseReleasedEvent{};
+    std::array<bool, k_MAX_KEYS> keyHeld{}, keyDown{}, keyUp{}, keyPressedEvent{}, keyReleasedEvent{};
+    glm::ivec2 screenSize{1280, 720};
+    std::string typed, typedPending;
+  };
+  static State s;
+};
+
+}  // namespace gf

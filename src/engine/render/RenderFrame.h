@@ -1,0 +1,144 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/render/CameraView.h"
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Particles.h"
+#include "engine/render/Texture.h"
+
+namespace gf {
+
+// What the scene hands the renderer once per frame: plain data, no scene objects, so the GL
+// renderer and the headless one see exactly the same thing.
+
+enum class LightShadows { None, Hard, Soft };
+
+struct DirectionalLightData {
+  glm::vec3 direction{0.3f, -1.0f, 0.4f};  // where the light travels, world space
+  Color color = Color::Hex(0xFFF1DC);
+  float intensity = 0.72f;
+  LightShadows shadows = LightShadows::None;
+  float shadowStrength = 0.75f;  // 0 no darkening .. 1 black shadows
+  float shadowDistance = 60.0f;  // world units around the camera's focus covered by the map
+};
+
+// Light not coming from the directional light: a sky-to-ground gradient by normal, and fog.
+struct EnvironmentData {
+  Color skyColor = Color::Hex(0xBFD9F2);
+  Color groundColor = Color::Hex(0x8A7E70);
+  float ambientIntensity = 0.42f;
+  bool fog = false;
+  Color fogColor = Color::Hex(0xBFD9F2);
+  float fogStart = 80.0f;
+  float fogEnd = 220.0f;
+};
+
+struct DrawItem {
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  glm::mat4 world{1.0f};
+  bool castShadows = true;
+  bool receiveShadows = true;
+};
+
+struct ParticleDraw {
+  const ParticleSimulation* simulation = nullptr;
+  const Material* material = nullptr;
+};
+
+class ImageEffectContext;
+
+// A camera image effect: gets the camera's image and writes the result to `destination`
+// (nullptr = the camera's final target), usually through context.Blit with a material whose
+// custom fragment shader does the work. Effects run in list order.
+class ImageEffect {
+ public:
+  virtual ~ImageEffect() = default;
+  virtual bool Enabled() const { return true; }
+  virtual void OnRenderImage(ImageEffectContext& context, const RenderTexture& source, RenderTexture* destination) = 0;
+};
+
+// What an image effect may do; implemented by the renderer.
+class ImageEffectContext {
+ public:
+  virtual ~ImageEffectContext() = default;
+  // Draws `source` over `destination` (nullptr = final target) with `material`: its
+  // m_customFragment (GLSL ES 3.00 body reading sampler2D "_MainTex" at "v_uv") or a plain copy.
+  virtual void Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) = 0;
+  // A scratch target of the given size, valid until the effect returns.
+  virtual RenderTexture* GetTemporary(int width, int height) = 0;
+};
+
+struct CameraPass {
+  CameraView view;
+  bool clearColor = true;
+  bool clearDepth = true;
+  Color background = Color::Hex(0x87B7E0);
+  RenderTexture* target = nullptr;  // nullptr = the window
+  std::vector<DrawItem> items;
+  std::vector<ParticleDraw> particles;
+  std::vector<ImageEffect*> effects;
+};
+
+// Canvas geometry in target pixels, bottom left origin, drawn after all cameras.
+struct UiVertex {
+  glm::vec2 position{0.0f};
+  glm::vec2 uv{0.0f};
+  Color color = Color::White();
+};
+
+struct UiBatch {
+  const Texture2D* texture = nullptr;  // nullptr = plain colour
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+  bool hasClip = false;  // scissor rectangle in pixels
+  glm::vec4 clip{0.0f};  // x, y, width, height
+};
+
+struct UiDrawList {
+  std::vector<UiVertex> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<UiBatch> batches;
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    batches.clear();
+  }
+};
+
+struct RenderFrame {
+  glm::ivec2 size{1280, 720};  // window pixels
+  DirectionalLightData light;
+  bool hasLight = false;
+  EnvironmentData environment;
+  std::vector<CameraPass> cameras;  // drawn in this order
+  UiDrawList ui;
+};
+
+// What draws a RenderFrame: the GL renderer on the desktop, nothing on the headless backend.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual void Render(const RenderFrame& frame) = 0;
+  // The last drawn image as RGBA8 rows from the top down; false when there is none.
+  virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+};
+
+// The headless renderer: counts frames and draws nothing.
+class NullRenderer final : public Renderer {
+ public:
+  void Render(const RenderFrame&) override { ++m_frames; }
+  bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
+  int m_frames = 0;
+};
+
+}  // namespace gf

@@ -1,0 +1,41 @@
+#include "engine/ui/Button.h"
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace gf {
+
+bool Button::IsInteractable() const {
+  if (!m_interactable) return false;
+  for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
+    if (const CanvasGroup* g = t->GetGameObject().GetComponent<CanvasGroup>()) {
+      if (g->IsActiveAndEnabled() && !g->m_interactable) return false;
+    }
+  }
+  return true;
+}
+
+void Button::Click() {
+  if (IsActiveAndEnabled() && IsInteractable()) m_onClick.OnNext(Unit{});
+}
+
+void Button::OnPointerDown(const PointerEvent&) { m_pressed = IsInteractable(); }
+
+void Button::OnPointerUp(const PointerEvent&) { m_pressed = false; }
+
+void Button::OnPointerClick(const PointerEvent&) { Click(); }
+
+void Button::LateUpdate() {
+  // Tints only on a change of state, so other code may set the graphic's colour meanwhile.
+  const Look look = !IsInteractable() ? Look::Disabled : m_pressed ? Look::Pressed : Look::Normal;
+  if (look == m_look) return;
+  Graphic* g = m_targetGraphic ? m_targetGraphic : GetGameObject().GetComponent<Graphic>();
+  if (!g) return;
+  if (m_look == Look::Normal) m_baseColor = g->m_color;
+  const Color tint = look == Look::Disabled ? m_disabledColor : look == Look::Pressed ? m_pressedColor : m_normalColor;
+  g->m_color = m_baseColor * tint;
+  m_look = look;
+}
+
+}  // namespace gf

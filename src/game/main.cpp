@@ -1,0 +1,218 @@
+// gridfire: the game.
+//
+//   gridfire [--frames N] [--size WxH] [--screenshot FILE] [--stats] [--seed S] [--data-dir DIR]
+//   gridfire --headless [--frames N] [--seed S] [--data-dir DIR]
+//
+// Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
+// N frames. --screenshot FILE renders N frames (default 60) of 1/60 s each in a hidden window as
+// fast as it can and writes the last one as a PNG, then exits. --stats prints, on exit, the CPU
+// time of our own code per frame (input, updates, routines, tweens, scene collection and draw
+// submission; the buffer swap excluded) as percentiles.
+// --headless runs without a window or GL on the headless backend, N frames of 1/60 s each (no N:
+// until interrupted, paced in real time), logging each state change; exit status 0.
+// --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
+// --data-dir DIR (either path) keeps the profile in DIR instead of the platform's data folder.
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <stb_image_write.h>
+
+#include "core/Log.h"
+#include "engine/Engine.h"
+#include "engine/desktop/DesktopBackend.h"
+#include "game/Scenes.h"
+#include "sim/GameState.h"
+#include "sim/Random.h"
+#include "storage/DataFolder.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  int frames = -1;  // -1: no limit
+  std::optional<int32_t> seed;
+  std::string screenshot;
+  bool stats = false;
+  int width = 540, height = 960;  // a phone held upright
+};
+
+bool ParseInt(const char* text, long min, long max, long& out) {
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+bool ParseSize(const char* text, int& w, int& h) {
+  int a = 0, b = 0;
+  char tail = 0;
+  if (std::sscanf(text, "%dx%d%c", &a, &b, &tail) != 2 || a < 16 || b < 16 || a > 8192 || b > 8192) return false;
+  w = a;
+  h = b;
+  return true;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE] [--stats] [--seed S] [--data-dir DIR]\n"
+               "       gridfire --headless [--frames N] [--seed S] [--data-dir DIR]\n");
+  return 2;
+}
+
+std::optional<Options> Parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    long v = 0;
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--headless") == 0) {
+      o.headless = true;
+    } else if (std::strcmp(argv[i], "--frames") == 0 && hasValue && ParseInt(argv[i + 1], 0, 1L << 30, v)) {
+      o.frames = static_cast<int>(v);
+      ++i;
+    } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue && ParseInt(argv[i + 1], INT32_MIN, INT32_MAX, v)) {
+      o.seed = static_cast<int32_t>(v);
+      ++i;
+    } else if (std::strcmp(argv[i], "--screenshot") == 0 && hasValue) {
+      o.screenshot = argv[++i];
+    } else if (std::strcmp(argv[i], "--size") == 0 && hasValue && ParseSize(argv[i + 1], o.width, o.height)) {
+      ++i;
+    } else if (std::strcmp(argv[i], "--stats") == 0) {
+      o.stats = true;
+    } else if (std::strcmp(argv[i], "--data-dir") == 0 && hasValue) {
+      ++i;  // applied before parsing
+    } else if (std::strncmp(argv[i], "--data-dir=", 11) == 0) {
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (o.headless && (!o.screenshot.empty() || o.stats)) return std::nullopt;
+  return o;
+}
+
+// Frame times of our own code, milliseconds, measured from the start of a frame to just before
+// the buffer swap.
+// The render part (collecting the scene and issuing GL calls) is also shown on its own.
+class FrameStats {
+ public:
+  void Attach(gf::Engine& engine, const gf::DesktopBackend& backend) {
+    engine.AddHook(gf::Engine::Phase::FrameStart, [this] { m_start = Now(); });
+    engine.AddHook(gf::Engine::Phase::AfterRender, [this, &backend] {
+      if (m_start < 0) return;
+      m_frame.push_back((Now() - m_start) * 1000.0);
+      m_render.push_back(backend.LastRenderSeconds() * 1000.0);
+    });
+  }
+  void Print() const {
+    if (m_frame.empty()) return;
+    std::fprintf(stderr, "frames %zu\n", m_frame.size());
+    PrintLine("cpu_ms", m_frame);
+    PrintLine("render_ms", m_render);
+  }
+
+ private:
+  static void PrintLine(const char* name, std::vector<double> s) {
+    std::sort(s.begin(), s.end());
+    auto pct = [&](double p) { return s[std::min(s.size() - 1, static_cast<size_t>(p / 100.0 * (s.size() - 1) + 0.5))]; };
+    double sum = 0;
+    for (double v : s) sum += v;
+    std::fprintf(stderr, "%s mean %.2f p50 %.2f p90 %.2f p99 %.2f max %.2f\n", name, sum / s.size(), pct(50), pct(90),
+                 pct(99), s.back());
+  }
+  static double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+  double m_start = -1;
+  std::vector<double> m_frame, m_render;
+};
+
+void AddStartup(gf::Engine& engine, const Options& options) {
+  // Before the first scene: the simulation's pools, so no match allocates its states.
+  engine.AddStartupHook([] { gf::GameState::InitializePools(); });
+  engine.AddStartupHook([seed = options.seed] {
+    if (seed) gf::RandomUtils::Shared().SetSeed(*seed);
+  });
+  gf::AddGameScenes(engine);
+}
+
+int RunHeadless(const Options& options) {
+  gf::Engine engine;  // headless backend
+  AddStartup(engine, options);
+  engine.Boot();
+  constexpr double k_FRAME_TIME = 1.0 / 60.0;
+  auto due = std::chrono::steady_clock::now();
+  int frames = 0;
+  while ((options.frames < 0 || frames < options.frames) && !engine.QuitRequested()) {
+    engine.Step(k_FRAME_TIME);
+    ++frames;
+    if (options.frames < 0) {
+      due += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(due);
+    }
+  }
+  gf::LogInfo("[gridfire] ran ", frames, " frames headless");
+  return 0;
+}
+
+int RunWindowed(const Options& options) {
+  gf::DesktopBackend::Options backendOptions;
+  backendOptions.size = glm::ivec2(options.width, options.height);
+  const bool screenshot = !options.screenshot.empty();
+  backendOptions.visible = !screenshot;
+  backendOptions.vsync = !screenshot;
+  auto owned = std::make_unique<gf::DesktopBackend>(backendOptions);
+  gf::DesktopBackend* backend = owned.get();
+  if (!backend->IsOpen()) {
+    gf::LogError("[gridfire] the window could not be opened; is there a display with OpenGL ES 3.0?");
+    return 1;
+  }
+  gf::Engine engine(std::move(owned));
+  AddStartup(engine, options);
+  FrameStats stats;
+  if (options.stats) stats.Attach(engine, *backend);
+  engine.Boot();
+
+  int status = 0;
+  if (screenshot) {
+    // Fixed frame times, no pacing: the picture depends only on the frame count.
+    const int frames = options.frames < 0 ? 60 : std::max(options.frames, 1);
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    bool captured = false;
+    const int hook = engine.AddHook(gf::Engine::Phase::AfterRender, [&] {
+      if (engine.FrameCount() == frames) captured = backend->ReadPixels(pixels, w, h);
+    });
+    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Step(1.0 / 60.0);
+    engine.RemoveHook(hook);
+    if (!captured || !stbi_write_png(options.screenshot.c_str(), w, h, 4, pixels.data(), w * 4)) {
+      gf::LogError("[gridfire] could not write the screenshot ", options.screenshot);
+      status = 1;
+    } else {
+      gf::LogInfo("[gridfire] wrote ", options.screenshot, " (", w, "x", h, ")");
+    }
+  } else {
+    engine.Run(options.frames);
+  }
+  if (options.stats) stats.Print();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (auto dir = gf::DataFolder::FindDataDirArgument(argc, argv)) gf::DataFolder::SetPersistentDataPath(*dir);
+  const std::optional<Options> options = Parse(argc, argv);
+  if (!options) return Usage();
+  return options->headless ? RunHeadless(*options) : RunWindowed(*options);
+}

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include <glm/geometric.hpp>
+
+#include "engine/render/CameraView.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Particles.h"
+
+namespace gf {
+namespace {
+
+struct PrimitiveCase {
+  const char* name;
+  std::function<Mesh()> make;
+  glm::vec3 size;  // expected extent of the bounds
+};
+
+class PrimitiveTest : public testing::TestWithParam<PrimitiveCase> {};
+
+TEST_P(PrimitiveTest, IsClosedAroundTheOriginWithOutwardUnitNormals) {
+  const PrimitiveCase& c = GetParam();
+  const Mesh mesh = c.make();
+  ASSERT_FALSE(mesh.indices.empty());
+  ASSERT_EQ(mesh.indices.size() % 3, 0u);
+  for (uint32_t i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
+  for (const Vertex& v : mesh.vertices) {
+    EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f) << c.name;
+    // Every primitive is convex and centred, so normals point away from the centre.
+    if (glm::length(v.position) > 1e-3f) {
+      EXPECT_GE(glm::dot(v.normal, v.position), -1e-4f) << c.name;
+    }
+  }
+  const glm::vec3 extent = mesh.BoundsMax() - mesh.BoundsMin();
+  for (int a = 0; a < 3; ++a) EXPECT_NEAR(extent[a], c.size[a], 1e-3f) << c.name << " axis " << a;
+  // Triangles are not degenerate.
+  for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+    const glm::vec3 a = mesh.vertices[mesh.indices[t]].position, b = mesh.vertices[mesh.indices[t + 1]].position,
+                    d = mesh.vertices[mesh.indices[t + 2]].position;
+    if (glm::length(glm::cross(b - a, d - a)) <= 0.0f) {
+      // Poles and tips collapse one triangle edge; allowed, but only there.
+      EXPECT_NEAR(std::max({std::abs(a.y), std::abs(b.y), std::abs(d.y)}), c.size.y / 2, 1e-3f) << c.name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, PrimitiveTest,
+    testing::Values(PrimitiveCase{"box", [] { return Mesh::Box({2, 1, 3}); }, {2, 1, 3}},
+                    PrimitiveCase{"rounded", [] { return Mesh::RoundedBox({2, 1, 3}, 0.3f, 3); }, {2, 1, 3}},
+                    PrimitiveCase{"rounded_clamped", [] { return Mesh::RoundedBox({1, 1, 1}, 5.0f, 2); }, {1, 1, 1}},
+                    PrimitiveCase{"sphere", [] { return Mesh::Sphere(0.5f, 16, 8); }, {1, 1, 1}},
+                    PrimitiveCase{"cylinder", [] { return Mesh::Cylinder(0.5f, 2.0f, 12); }, {1, 2, 1}},
+                    PrimitiveCase{"cone", [] { return Mesh::Cone(1.0f, 2.0f, 12); }, {2, 2, 2}},
+                    PrimitiveCase{"capsule", [] { return Mesh::Capsule(0.5f, 3.0f, 12, 4); }, {1, 3, 1}}),
+    [](const testing::TestParamInfo<PrimitiveCase>& info) { return std::string(info.param.name); });
+
+TEST(MeshTest, AppendTransformsPositionsAndNormalsAndBumpsTheVersion) {
+  Mesh merged;
+  const uint64_t before = merged.Version();
+  glm::mat4 m(1.0f);
+  m[3] = glm::vec4(10, 0, 0, 1);
+  m[0] *= 2.0f;  // stretch x: normals must stay unit and perpendicular
+  merged.Append(Mesh::Box(glm::vec3(1.0f)), m, Color(1, 0, 0, 1));
+  EXPECT_NE(merged.Version(), before);
+  EXPECT_NEAR(merged.BoundsMin().x, 9.0f, 1e-5f);
+  EXPECT_NEAR(merged.BoundsMax().x, 11.0f, 1e-5f);
+  for (const Vertex& v : merged.vertices) {
+    EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-5f);
+    EXPECT_EQ(v.color, Color(1, 0, 0, 1));
+  }
+}
+
+TEST(MaterialTest, NamedPropertiesFallBackToWhiteAndTheGivenDefault) {
+  Material m(ShaderKind::Lit, Color(0.2f, 0.4f, 0.6f));
+  EXPECT_EQ(m.GetColor("_MainColor"), Color(0.2f, 0.4f, 0.6f));
+  EXPECT_EQ(m.GetColor("_Unknown"), Color::White());
+  EXPECT_FALSE(m.HasProperty("_StencilRef"));
+  m.SetFloat("_StencilRef", 3);
+  EXPECT_TRUE(m.HasProperty("_StencilRef"));
+  EXPECT_EQ(m.GetFloat("_StencilRef"), 3.0f);
+  EXPECT_EQ(m.GetFloat("_Glossiness", 0.2f), 0.2f);
+  EXPECT_EQ(Material(ShaderKind::Particle).m_blend, BlendMode::Alpha);
+}
+
+CameraView MenuCamera() {
+  CameraView v;
+  v.m_fieldOfView = 27.0f;
+  v.m_position = glm::vec3(10.5f, 94.6f, -39.4f);
+  v.m_rotation = EulerDegrees(glm::vec3(61, 0, 0));
+  v.m_targetSize = glm::ivec2(540, 960);
+  return v;
+}
+
+TEST(CameraViewTest, PositiveXPitchesTheForwardAxisDown) {
+  const glm::vec3 f = MenuCamera().Forward();
+  EXPECT_NEAR(f.x, 0.0f, 1e-6f);
+  EXPECT_NEAR(f.y, -std::sin(glm::radians(61.0f)), 1e-5f);
+  EXPECT_NEAR(f.z, std::cos(glm::radians(61.0f)), 1e-5f);
+  // y turns forward towards +x, z rolls: the order is z, then x, then y.
+  const glm::vec3 turned = EulerDegrees(glm::vec3(0, 90, 0)) * glm::vec3(0, 0, 1);
+  EXPECT_NEAR(turned.x, 1.0f, 1e-5f);
+}
+
+TEST(CameraViewTest, ViewportAndWorldPointsRoundTrip) {
+  const CameraView v = MenuCamera();
+  const glm::vec3 ahead = v.m_position + v.Forward() * 50.0f;
+  const glm::vec3 vp = v.WorldToViewportPoint(ahead);
+  EXPECT_NEAR(vp.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(vp.y, 0.5f, 1e-4f);
+  EXPECT_NEAR(vp.z, 50.0f, 1e-3f);
+  for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(21, 0, 27), glm::vec3(4, 3, 10), glm::vec3(15, -2, 30)}) {
+    const glm::vec3 back = v.ViewportToWorldPoint(v.WorldToViewportPoint(p));
+    EXPECT_NEAR(glm::distance(back, p), 0.0f, 2e-3f);
+    // Screen points are viewport points in pixels from the bottom left.
+    const glm::vec3 sp = v.WorldToScreenPoint(p);
+    EXPECT_NEAR(sp.x, v.WorldToViewportPoint(p).x * 540.0f, 1e-2f);
+    // The ray through the point's viewport position passes through the point.
+    const Ray ray = v.ScreenPointToRay(glm::vec2(sp));
+    const glm::vec3 onRay = ray.GetPoint(glm::dot(p - ray.origin, ray.direction));
+    EXPECT_NEAR(glm::distance(onRay, p), 0.0f, 2e-3f);
+  }
+}
+
+TEST(CameraViewTest, RightOfTheScreenIsPositiveXAndTopIsFarther) {
+  // The left-handed layout: +x to the right of a camera looking along +z.
+  const CameraView v = MenuCamera();
+  EXPECT_GT(v.WorldToViewportPoint({20, 0, 13}).x, v.WorldToViewportPoint({0, 0, 13}).x);
+  EXPECT_GT(v.WorldToViewportPoint({10.5f, 0, 30}).y, v.WorldToViewportPoint({10.5f, 0, 0}).y);
+}
+
+TEST(ParticlesTest, BurstLoopAndStopFollowTheCycle) {
+  ParticleSettings s;
+  s.duration = 1.0f;
+  s.loop = false;
+  s.emissionRate = 0.0f;
+  s.burstCount = 5;
+  s.startLifetime = 0.5f;
+  ParticleSimulation p(s);
+  EXPECT_FALSE(p.IsPlaying());
+  p.Play();
+  p.Simulate(0.1f, glm::mat4(1.0f));
+  EXPECT_EQ(p.Particles().size(), 5u);
+  p.Simulate(0.5f, glm::mat4(1.0f));
+  EXPECT_TRUE(p.Particles().empty());
+  EXPECT_TRUE(p.IsPlaying());
+  p.Simulate(0.5f, glm::mat4(1.0f));
+  EXPECT_FALSE(p.IsPlaying()) << "a non-looping system ends after its duration";
+
+  s.loop = true;
+  s.emissionRate = 10.0f;
+  s.burstCount = 0;
+  s.startLifetime = 10.0f;
+  s.maxParticles = 25;
+  ParticleSimulation looping(s);
+  looping.Play();
+  for (int i = 0; i < 20; ++i) looping.Simulate(0.1f, glm::mat4(1.0f));
+  EXPECT_TRUE(looping.IsPlaying());
+  EXPECT_EQ(looping.Particles().size(), 20u);
+  for (int i = 0; i < 20; ++i) looping.Simulate(0.1f, glm::mat4(1.0f));
+  EXPECT_EQ(looping.Particles().size(), 25u) << "the pool never grows past maxParticles";
+  looping.Stop();
+  EXPECT_FALSE(looping.IsPlaying());
+  EXPECT_TRUE(looping.IsAlive()) << "stopping lets live particles finish";
+  looping.Simulate(0.1f, glm::mat4(1.0f));
+  EXPECT_EQ(looping.Particles().size(), 25u);
+  looping.Clear();
+  EXPECT_FALSE(looping.IsAlive());
+}
+
+TEST(ParticlesTest, EmitsFromTheEmitterAlongItsAxis) {
+  ParticleSettings s;
+  s.burstCount = 30;
+  s.emissionRate = 0;
+  s.spreadDegrees = 10;
+  s.startSpeed = 2;
+  ParticleSimulation p(s);
+  p.Play();
+  glm::mat4 emitter(1.0f);
+  emitter[3] = glm::vec4(5, 0, 0, 1);
+  p.Simulate(0.0f, emitter);
+  ASSERT_EQ(p.Particles().size(), 30u);
+  for (const Particle& q : p.Particles()) {
+    EXPECT_NEAR(q.position.x, 5.0f, 1e-5f);
+    EXPECT_GT(q.velocity.y, 2.0f * std::cos(glm::radians(10.5f)));
+  }
+}
+
+}  // namespace
+}  // namespace gf

@@ -1,0 +1,169 @@
+// The GL renderer on a real (software) GL ES 3 context: shadows darken what they fall on, cameras
+// draw into render textures, image effects rewrite a camera's picture, canvases draw text.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/desktop/GlRenderer.h"
+#include "engine/desktop/Window.h"
+#include "engine/io/ResourceFiles.h"
+#include "engine/render/CameraView.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiPainter.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace gf {
+namespace {
+
+constexpr int k_W = 160, k_H = 120;
+
+class RendererTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_window = new Window("Gridfire renderer test", {k_W, k_H}, /*visible=*/false, /*vsync=*/false);
+    if (s_window->IsOpen()) s_renderer = new GlRenderer();
+  }
+  static void TearDownTestSuite() {
+    delete s_renderer;
+    delete s_window;
+  }
+  void SetUp() override {
+    if (!s_renderer || !s_renderer->IsValid()) GTEST_SKIP() << "no GL ES 3 context";
+    frame = RenderFrame();
+    frame.size = s_window->FramebufferSize();
+  }
+
+  // A camera high above the origin looking straight down at a floor with a box on it.
+  CameraPass TopDown() {
+    CameraPass pass;
+    pass.view.m_position = glm::vec3(0, 20, 0);
+    pass.view.m_rotation = EulerDegrees(glm::vec3(90, 0, 0));
+    pass.view.m_fieldOfView = 40.0f;
+    pass.view.m_targetSize = frame.size;
+    pass.background = Color(0, 0, 1, 1);
+    pass.items.push_back({&floor, &white, glm::mat4(1.0f), true, true});
+    pass.items.push_back({&box, &white, glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0)), true, true});
+    return pass;
+  }
+  glm::u8vec4 Pixel(int x, int y) {  // from the top left
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(s_renderer->ReadPixels(px, w, h));
+    const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+    return glm::u8vec4(p[0], p[1], p[2], p[3]);
+  }
+
+  static Window* s_window;
+  static GlRenderer* s_renderer;
+  RenderFrame frame;
+  Mesh floor = Mesh::Plane(40, 40);
+  Mesh box = Mesh::Box(glm::vec3(2.0f));
+  Material white{ShaderKind::Lit, Color::White()};
+};
+Window* RendererTest::s_window = nullptr;
+GlRenderer* RendererTest::s_renderer = nullptr;
+
+TEST_F(RendererTest, ShadowsDarkenTheFloorBesideTheBoxOnlyWhenOn) {
+  frame.hasLight = true;
+  frame.light.direction = glm::normalize(glm::vec3(1, -1, 0));  // shadow falls towards +x
+  frame.cameras.push_back(TopDown());
+  // A floor point in the box's shadow (+x side) and one in the open (-x side), in pixels.
+  const glm::vec3 shaded = frame.cameras[0].view.WorldToScreenPoint({2.2f, 0, 0});
+  const glm::vec3 open = frame.cameras[0].view.WorldToScreenPoint({-2.2f, 0, 0});
+  auto at = [&](glm::vec3 p) { return Pixel(static_cast<int>(p.x), frame.size.y - 1 - static_cast<int>(p.y)); };
+  for (LightShadows mode : {LightShadows::None, LightShadows::Hard, LightShadows::Soft}) {
+    frame.light.shadows = mode;
+    s_renderer->Render(frame);
+    const int dark = at(shaded).r, lit = at(open).r;
+    if (mode == LightShadows::None) {
+      EXPECT_NEAR(dark, lit, 8) << "only the highlight differs";
+    } else {
+      EXPECT_LT(dark, lit - 40) << "shadow mode " << static_cast<int>(mode);
+    }
+  }
+}
+
+// Shows a render texture instead of the camera's own picture.
+class ShowTexture : public ImageEffect {
+ public:
+  explicit ShowTexture(const RenderTexture& t) : texture(t) {}
+  void OnRenderImage(ImageEffectContext& context, const RenderTexture&, RenderTexture* destination) override {
+    context.Blit(texture, destination, nullptr);
+  }
+  const RenderTexture& texture;
+};
+
+TEST_F(RendererTest, ACameraDrawsIntoARenderTextureThatAnotherImageShows) {
+  RenderTexture target(64, 64, 24, 2);
+  ShowTexture show(target);
+  CameraPass offscreen = TopDown();
+  offscreen.background = Color(1, 0, 0, 1);
+  offscreen.items.clear();
+  offscreen.target = &target;
+  frame.cameras.push_back(offscreen);
+  CameraPass screen = TopDown();
+  screen.items.clear();
+  screen.background = Color(0, 1, 0, 1);
+  frame.cameras.push_back(screen);
+  s_renderer->Render(frame);
+  EXPECT_EQ(Pixel(5, 5), glm::u8vec4(0, 255, 0, 255)) << "the screen camera";
+  ASSERT_NE(target.m_color, 0u) << "the render texture has its GL side";
+  frame.cameras[1].effects.push_back(&show);
+  s_renderer->Render(frame);
+  EXPECT_EQ(Pixel(5, 5), glm::u8vec4(255, 0, 0, 255)) << "the multisampled texture, resolved and shown";
+}
+
+class Invert : public ImageEffect {
+ public:
+  Invert() {
+    material.m_customFragment = "void main() { vec4 c = texture(_MainTex, v_uv); o_color = vec4(1.0 - c.rgb, 1.0); }\n";
+  }
+  void OnRenderImage(ImageEffectContext& context, const RenderTexture& source, RenderTexture* destination) override {
+    ++calls;
+    context.Blit(source, destination, &material);
+  }
+  Material material{ShaderKind::Unlit};
+  int calls = 0;
+};
+
+TEST_F(RendererTest, ImageEffectsRewriteTheCamerasPicture) {
+  Invert invert;
+  CameraPass pass = TopDown();
+  pass.items.clear();
+  pass.background = Color(1, 1, 0, 1);
+  pass.effects.push_back(&invert);
+  frame.cameras.push_back(pass);
+  s_renderer->Render(frame);
+  EXPECT_EQ(invert.calls, 1);
+  EXPECT_EQ(Pixel(10, 10), glm::u8vec4(0, 0, 255, 255));
+}
+
+TEST_F(RendererTest, CanvasesDrawTextAndColourOverTheScene) {
+  ResourceFiles::AddRootsFromEnvironment();
+  auto font = Font::Default();
+  ASSERT_TRUE(font);
+  CameraPass pass = TopDown();
+  pass.items.clear();
+  pass.background = Color(0, 0, 0, 1);
+  frame.cameras.push_back(pass);
+  UiPainter painter(frame.ui);
+  ImageStyle red;
+  red.color = Color(1, 0, 0, 1);
+  painter.DrawImage(Rect{{0, 0}, {20, 20}}, red);
+  TextStyle style;
+  style.fontSize = 60;
+  painter.DrawText(*font, "ＷＩＮ", style, Rect{{20, 20}, {140, 100}});
+  s_renderer->Render(frame);
+  EXPECT_EQ(Pixel(5, k_H - 5), glm::u8vec4(255, 0, 0, 255)) << "bottom-left quad";
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(s_renderer->ReadPixels(px, w, h));
+  int bright = 0;
+  for (int y = 0; y < h - 20; ++y)
+    for (int x = 20; x < w; ++x) bright += px[(static_cast<size_t>(y) * w + x) * 4 + 1] > 200;
+  EXPECT_GT(bright, 200) << "the letters are drawn";
+}
+
+}  // namespace
+}  // namespace gf

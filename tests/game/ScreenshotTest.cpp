@@ -1,0 +1,84 @@
+// Runs `gridfire --screenshot` and checks the picture: the asked size, a real image (not one flat
+// colour) and the main menu's backdrop in it (meadow, roads, sky-lit title).
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+namespace {
+
+std::string Env(const char* name, const char* fallback) {
+  const char* v = std::getenv(name);
+  return v ? v : fallback;
+}
+
+struct Image {
+  int w = 0, h = 0;
+  unsigned char* px = nullptr;
+  ~Image() { stbi_image_free(px); }
+  const unsigned char* At(int x, int y) const { return px + (static_cast<size_t>(y) * w + x) * 4; }
+};
+
+class ScreenshotTest : public testing::Test {
+ protected:
+  void Shoot(const std::string& size, int frames) {
+    const std::filesystem::path dir = Env("GRIDFIRE_TEST_TMP", "/tmp");
+    shot = (dir / ("menu_" + size + ".png")).string();
+    const std::string data = (dir / "data").string();
+    std::filesystem::remove(shot);
+    std::filesystem::create_directories(data);
+    const std::string cmd = Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire --screenshot " + shot + " --size " + size +
+                            " --frames " + std::to_string(frames) + " --data-dir " + data + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    int channels = 0;
+    image.px = stbi_load(shot.c_str(), &image.w, &image.h, &channels, 4);
+    ASSERT_NE(image.px, nullptr) << "no PNG at " << shot;
+  }
+  std::string shot;
+  Image image;
+};
+
+TEST_F(ScreenshotTest, MainMenuShowsTheBackdrop) {
+  Shoot("450x800", 30);
+  ASSERT_EQ(image.w, 450);
+  ASSERT_EQ(image.h, 800);
+
+  long meadow = 0, road = 0, title = 0, total = 0;
+  double sum = 0, sumSq = 0;
+  for (int y = 0; y < image.h; ++y) {
+    for (int x = 0; x < image.w; ++x) {
+      const unsigned char* p = image.At(x, y);
+      const int r = p[0], g = p[1], b = p[2];
+      const double lum = 0.299 * r + 0.587 * g + 0.114 * b;
+      sum += lum;
+      sumSq += lum * lum;
+      ++total;
+      if (g > r + 25 && g > b + 25) ++meadow;                            // the island's grass
+      if (r > 170 && g > 160 && b > 130 && r - b < 60 && r >= b) ++road;  // cream road slabs
+      if (y < image.h / 4 && r > 235 && g > 235 && b > 235) ++title;      // white letters up top
+    }
+  }
+  const double mean = sum / total, variance = sumSq / total - mean * mean;
+  EXPECT_GT(variance, 100.0) << "one flat colour";
+  EXPECT_GT(meadow, total * 30 / 100) << "the meadow should fill much of the view";
+  EXPECT_GT(road, total * 3 / 100) << "the roads should be visible";
+  EXPECT_GT(title, 300) << "the title should be drawn at the top";
+}
+
+TEST_F(ScreenshotTest, LandscapeWindowShowsTheIslandAgainstTheSky) {
+  Shoot("800x450", 5);
+  ASSERT_EQ(image.w, 800);
+  ASSERT_EQ(image.h, 450);
+  // The island is narrower than a landscape view: its edges meet the sky colour at both sides.
+  long sky = 0;
+  for (int y = 0; y < image.h; ++y)
+    for (int x : {2, image.w - 3}) {
+      const unsigned char* p = image.At(x, y);
+      if (p[2] > p[0] + 40 && p[2] > 180) ++sky;
+    }
+  EXPECT_GT(sky, image.h / 2);
+}
+
+}  // namespace
