@@ -47,7 +47,7 @@ void GameState::EstimateImmediateValue(std::span<float> outVals, float boostVal,
     // Danger: anyone who could kill t now.
     float v = 1.0f;
     for (int32_t i = 0; i < N; ++i) {
-      if (i == t) continue;
+      if (i == t || !m_playerStates[i].m_active) continue;  // the dead shoot nobody
       const CanKillResult r = CanKill(i, t);
       if (r == CanKillResult::NO_IF_ROTATION_HAPPENS) {
         v = needRotationVal;

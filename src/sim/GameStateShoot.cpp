@@ -24,21 +24,27 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot) {
   const int32_t T = m_gameTime;
   // 1-2. Stunned, or a bullet still in flight: opponents wait for it, the player for the refire delay.
   if (!s.m_active || T < s.m_stunEndTime) return;
-  bool inFlight = false;
-  for (const BulletState& b : m_bulletStates) inFlight |= b.m_active && b.m_parent == playerIdx;
-  if (inFlight && (s.m_dummy || T - k_SHOOT_SPAN_FRAMES < s.m_lastShotTime)) return;
-
+  // Both tests below only read the state, so the usually failing target search goes first: it
+  // spares the scan of the bullet slots in most of the search's look-ahead frames.
   // 3. Automatic fire only with a target worth it.
   if (autoShoot) {
     const bool super = s.m_nextBulletType == BulletType::SUPER;
     bool target = false;
     for (int32_t t = 0; t < k_MAX_PLAYER_NUMBER && !target; ++t) {
-      if (t == playerIdx) continue;
+      if (t == playerIdx || !m_playerStates[t].m_active) continue;  // CanKill says no to the dead
       const CanKillResult r = CanKill(playerIdx, t);
       target = super ? r == CanKillResult::YES : r != CanKillResult::NO_UNCONDITIONALLY;
     }
     if (!target) return;
   }
+  bool inFlight = false;
+  for (const BulletState& b : m_bulletStates) {
+    if (b.m_active && b.m_parent == playerIdx) {
+      inFlight = true;
+      break;
+    }
+  }
+  if (inFlight && (s.m_dummy || T - k_SHOOT_SPAN_FRAMES < s.m_lastShotTime)) return;
 
   // 4-5. One bullet, or two back to back; each carried from the shooter to the muzzle point.
   const int32_t count = s.m_nextBulletType == BulletType::DOUBLE ? 2 : 1;
@@ -47,6 +53,7 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot) {
   const FP muzzleX = (s.m_x + fx * (k_BASE_X_SPEED * k_BULLET_SPAWN_MUZZLE_ADV_FRAMES)).Clamp(FP::ZERO, k_MAX_X);
   const FP muzzleY = (s.m_y + fy * (k_BASE_Y_SPEED * k_BULLET_SPAWN_MUZZLE_ADV_FRAMES)).Clamp(FP::ZERO, k_MAX_Y);
   const FP stepX = fx * k_PLAYER_WIDTH_FOR_TILES, stepY = fy * k_PLAYER_HEIGHT_FOR_TILES;
+  const LivePlayers live = CollectLivePlayers();
   int32_t slot = 0;
   for (int32_t n = 0; n < count; ++n) {
     while (slot < k_MAX_BULLET_NUMBER && m_bulletStates[slot].m_active) ++slot;
@@ -59,7 +66,7 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot) {
     // gets its hit and ramp test too.
     bool finished = false;
     for (;;) {
-      CheckBulletCollision(slot, true);
+      CheckBulletCollision(slot, true, live);
       const GameBoardShape::TileType t = m_shape->GetFromXy(b.CellX(), b.CellY(), b.m_z);
       if (t == GameBoardShape::UP) ++b.m_z;
       else if (t == GameBoardShape::DOWN) --b.m_z;
@@ -86,6 +93,10 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot) {
 // ---- Hits ----
 
 void GameState::CheckBulletCollision(int32_t bulletIdx, bool forceAll) {
+  CheckBulletCollision(bulletIdx, forceAll, CollectLivePlayers());
+}
+
+void GameState::CheckBulletCollision(int32_t bulletIdx, bool forceAll, const LivePlayers& live) {
   BulletState& b = m_bulletStates[bulletIdx];
   const int32_t T = m_gameTime;
   if (!b.m_active || b.m_hitting) return;
@@ -93,7 +104,7 @@ void GameState::CheckBulletCollision(int32_t bulletIdx, bool forceAll) {
   // 2. Participants: the farthest inside the hit box wins, the lower index on a tie.
   int32_t hit = -1;
   FP hitDist = FP::MIN_VALUE;
-  for (int32_t i = 0; i < k_MAX_PLAYER_NUMBER; ++i) {
+  for (int32_t i : live) {
     const PlayerState& p = m_playerStates[i];
     if (!p.m_active || i == b.m_parent) continue;
     const FP dx = AbsOf(p.m_x - b.m_x), dy = AbsOf(p.m_y - b.m_y);

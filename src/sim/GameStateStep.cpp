@@ -164,15 +164,19 @@ GameState* GameState::ProcessFrame(std::span<const Input> inputs, bool& needRefr
   }
 
   // 9. Participants move.
-  for (int32_t i = 0; i < k_MAX_PLAYER_NUMBER; ++i) MovePlayer(i, immediateChoices);
+  const LivePlayers live = CollectLivePlayers();
+  for (int32_t i : live) MovePlayer(i, immediateChoices);
 
   // 10. A decision point stops the search's look-ahead frame here.
   if (immediateChoices && !immediateChoices->Empty()) return prev;
 
   // 11-13. Hits, bumps, pick-ups.
-  for (int32_t b = 0; b < k_MAX_BULLET_NUMBER; ++b) CheckBulletCollision(b, false);
-  ResolveBumps(*prev);
-  PickUpItems();
+  for (int32_t b = 0; b < k_MAX_BULLET_NUMBER; ++b) {
+    // Most slots are empty; the test is repeated inside, this only spares the call.
+    if (m_bulletStates[b].m_active && !m_bulletStates[b].m_hitting) CheckBulletCollision(b, false, live);
+  }
+  ResolveBumps(*prev, live);
+  PickUpItems(live);
 
   // 14-15. Turns and bullet kinds run out; the floor falls.
   FinishTurnsAndBullets();
@@ -342,7 +346,7 @@ void GameState::MovePlayer(int32_t idx, ClearableList<int32_t>* immediateChoices
 
 // ---- Bumps ----
 
-void GameState::ResolveBumps(const GameState& prev) {
+void GameState::ResolveBumps(const GameState& prev, const LivePlayers& live) {
   const int32_t T = m_gameTime;
   const FP reachX = k_PLAYER_WIDTH * 2, reachY = k_PLAYER_HEIGHT * 2;
 
@@ -359,11 +363,11 @@ void GameState::ResolveBumps(const GameState& prev) {
     return true;
   };
 
-  for (int32_t i = 0; i < k_MAX_PLAYER_NUMBER; ++i) {
+  for (int32_t i : live) {
     PlayerState& A = m_playerStates[i];
     if (!A.m_active || T < A.m_stunEndTime) continue;  // tested once: a bump below does not stop A's other pairs
     const PlayerState& A0 = prev.m_playerStates[i];
-    for (int32_t j = 0; j < k_MAX_PLAYER_NUMBER; ++j) {
+    for (int32_t j : live) {
       PlayerState& B = m_playerStates[j];
       if (j == i || !B.m_active) continue;
       const PlayerState& B0 = prev.m_playerStates[j];
