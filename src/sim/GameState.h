@@ -397,7 +397,10 @@ class GameState {
     const int8_t* end() const { return idx.data() + count; }
   };
   LivePlayers CollectLivePlayers() const;
-  void CheckBulletCollision(int32_t bulletIdx, bool forceAll, const LivePlayers& live);
+  // Bit b set for every bullet slot that may be active (a superset is fine: slots are re-tested).
+  static constexpr uint64_t k_ALL_BULLETS = (uint64_t{1} << k_MAX_BULLET_NUMBER) - 1;
+  void TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& live);
+  void CheckBulletCollision(int32_t bulletIdx, bool forceAll, const LivePlayers& live, uint64_t bullets);
   void MovePlayer(int32_t idx, ClearableList<int32_t>* immediateChoices);
   void ResolveBumps(const GameState& prev, const LivePlayers& live);
   void PickUpItems(const LivePlayers& live);

@@ -1,4 +1,6 @@
 // Shooting, bullet hits and the kill prediction used by automatic fire and the search.
+#include <bit>
+
 #include "sim/GameState.h"
 #include "sim/MathUtils.h"
 
@@ -19,7 +21,9 @@ void GameState::KillPlayer(PlayerState& p, PlayerDeadReason reason) {
 
 // ---- Firing ----
 
-void GameState::TryShoot(int32_t playerIdx, bool autoShoot) {
+void GameState::TryShoot(int32_t playerIdx, bool autoShoot) { TryShoot(playerIdx, autoShoot, CollectLivePlayers()); }
+
+void GameState::TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& live) {
   PlayerState& s = m_playerStates[playerIdx];
   const int32_t T = m_gameTime;
   // 1-2. Stunned, or a bullet still in flight: opponents wait for it, the player for the refire delay.
@@ -30,7 +34,8 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot) {
   if (autoShoot) {
     const bool super = s.m_nextBulletType == BulletType::SUPER;
     bool target = false;
-    for (int32_t t = 0; t < k_MAX_PLAYER_NUMBER && !target; ++t) {
+    for (int32_t t : live) {
+      if (target) break;
       if (t == playerIdx || !m_playerStates[t].m_active) continue;  // CanKill says no to the dead
       const CanKillResult r = CanKill(playerIdx, t);
       target = super ? r == CanKillResult::YES : r != CanKillResult::NO_UNCONDITIONALLY;
@@ -53,7 +58,6 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot) {
   const FP muzzleX = (s.m_x + fx * (k_BASE_X_SPEED * k_BULLET_SPAWN_MUZZLE_ADV_FRAMES)).Clamp(FP::ZERO, k_MAX_X);
   const FP muzzleY = (s.m_y + fy * (k_BASE_Y_SPEED * k_BULLET_SPAWN_MUZZLE_ADV_FRAMES)).Clamp(FP::ZERO, k_MAX_Y);
   const FP stepX = fx * k_PLAYER_WIDTH_FOR_TILES, stepY = fy * k_PLAYER_HEIGHT_FOR_TILES;
-  const LivePlayers live = CollectLivePlayers();
   int32_t slot = 0;
   for (int32_t n = 0; n < count; ++n) {
     while (slot < k_MAX_BULLET_NUMBER && m_bulletStates[slot].m_active) ++slot;
@@ -66,7 +70,7 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot) {
     // gets its hit and ramp test too.
     bool finished = false;
     for (;;) {
-      CheckBulletCollision(slot, true, live);
+      CheckBulletCollision(slot, true, live, k_ALL_BULLETS);
       const GameBoardShape::TileType t = m_shape->GetFromXy(b.CellX(), b.CellY(), b.m_z);
       if (t == GameBoardShape::UP) ++b.m_z;
       else if (t == GameBoardShape::DOWN) --b.m_z;
@@ -93,10 +97,10 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot) {
 // ---- Hits ----
 
 void GameState::CheckBulletCollision(int32_t bulletIdx, bool forceAll) {
-  CheckBulletCollision(bulletIdx, forceAll, CollectLivePlayers());
+  CheckBulletCollision(bulletIdx, forceAll, CollectLivePlayers(), k_ALL_BULLETS);
 }
 
-void GameState::CheckBulletCollision(int32_t bulletIdx, bool forceAll, const LivePlayers& live) {
+void GameState::CheckBulletCollision(int32_t bulletIdx, bool forceAll, const LivePlayers& live, uint64_t bullets) {
   BulletState& b = m_bulletStates[bulletIdx];
   const int32_t T = m_gameTime;
   if (!b.m_active || b.m_hitting) return;
@@ -144,7 +148,9 @@ void GameState::CheckBulletCollision(int32_t bulletIdx, bool forceAll, const Liv
   // 4. Other shooters' bullets cancel; SUPER survives a meeting with a lesser bullet.
   int32_t other = -1;
   FP otherDist = FP::MIN_VALUE;
-  for (int32_t o = forceAll ? 0 : bulletIdx + 1; o < k_MAX_BULLET_NUMBER; ++o) {
+  const int32_t first = forceAll ? 0 : bulletIdx + 1;
+  for (uint64_t rest = first < k_MAX_BULLET_NUMBER ? bullets & ~((uint64_t{1} << first) - 1) : 0; rest != 0; rest &= rest - 1) {
+    const int32_t o = std::countr_zero(rest);
     const BulletState& ob = m_bulletStates[o];
     if (o == bulletIdx || !ob.m_active || ob.m_hitting || ob.m_parent == b.m_parent) continue;
     const FP dx = AbsOf(ob.m_x - b.m_x), dy = AbsOf(ob.m_y - b.m_y);
