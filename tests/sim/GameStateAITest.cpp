@@ -77,7 +77,7 @@ TEST_F(SearchTest, TwoParticipantsWithTwoWaysGiveFourChildrenEachRunToItsNextDec
   AINode* root = Pool<AINode>::Get();
   root->m_state = match->state.Clone();
   root->Process(list, 2);
-  ASSERT_EQ(root->m_children.size(), 4u);
+  ASSERT_EQ(root->m_children.size(), 4);
   EXPECT_EQ(root->m_state->m_gameTime, startTime);  // the state just before the choosing frame
 
   // Participant 1's way is the low digit of the child number, participant 2's the next.
@@ -161,10 +161,13 @@ struct HandTree {
       kid->m_input[0] = way;
       kid->GetValue(false).fill(0.3f);
       kid->GetValue(false)[0] = value;
-      root.m_children.push_back(kid);
+      root.AddChild(kid);
     }
   }
-  ~HandTree() { root.Free(); }
+  ~HandTree() {
+    root.Free();
+    AINode::s_childList.clear();
+  }
 };
 
 TEST(SearchChoice, NearTiesAreBrokenAtRandomClearWinnersAlwaysWin) {
@@ -194,7 +197,7 @@ TEST(SearchChoice, ValueIsTheWorstOutcomePerWayAndBlendsForThoseWithoutAChoice) 
   GameState::InitializePools();
   // Two children per way for participant 0; participant 1 has no choice.
   HandTree tree{{Input::UP, 0.9f}, {Input::UP, 0.2f}, {Input::DOWN, 0.5f}, {Input::DOWN, 0.4f}};
-  tree.kids = tree.root.m_children;
+  for (int i = 0; i < tree.root.m_children.size(); ++i) tree.kids.push_back(tree.root.m_children[i]);
   tree.kids[0]->GetValue(false)[1] = 0.7f;
   tree.kids[1]->GetValue(false)[1] = 0.6f;
   tree.kids[2]->GetValue(false)[1] = 0.8f;
