@@ -86,6 +86,13 @@ void Flowers(MeshMerger& m, const Kit& k, vec3 at, Scatter& s) {
   }
 }
 
+// A bush: three overlapping balls.
+void Bush(MeshMerger& m, const Kit& k, vec3 at, float size, Color c) {
+  m.Add(k.ball, Pose(at + vec3(0, size * 0.45f, 0), vec3(0), vec3(size * 1.3f, size, size * 1.2f)), c);
+  m.Add(k.ball, Pose(at + vec3(size * 0.6f, size * 0.35f, size * 0.2f), vec3(0), vec3(size * 0.9f)), c * 1.07f);
+  m.Add(k.ball, Pose(at + vec3(-size * 0.55f, size * 0.3f, -size * 0.15f), vec3(0), vec3(size * 0.8f)), c * 0.94f);
+}
+
 void Cloud(MeshMerger& m, const Kit& k, vec3 at, float size) {
   m.Add(k.ball, Pose(at, vec3(0), vec3(size * 2.6f, size * 1.3f, size * 1.8f)), Color::White());
   m.Add(k.ball, Pose(at + vec3(size * 1.1f, size * 0.35f, 0.2f), vec3(0), vec3(size * 1.8f, size * 1.5f, size * 1.5f)), Color::White());
@@ -161,6 +168,17 @@ ModelData BuildHomeBackdrop() {
     Rocks(ground, kit, p, 0.9f, scatter);
   for (const vec3& p : {vec3(3.5f, 0, 9), vec3(17, 0, 17), vec3(-4, 0, 31), vec3(24, 0, 26), vec3(13, 0, 2.8f), vec3(7.5f, 0, 30)})
     Flowers(ground, kit, p, scatter);
+  for (const vec3& p : {vec3(4, 0, -12), vec3(14, 0, -14.5f), vec3(22.5f, 0, -5), vec3(-3, 0, -7), vec3(26, 0, 40)})
+    RoundTree(ground, kit, p, scatter.Range(0.9f, 1.15f), leaves[n++ % 3]);
+  for (const vec3& p : {vec3(3.3f, 0, 2.8f), vec3(18.2f, 0, 2.5f), vec3(7.5f, 0, 11.2f), vec3(13.4f, 0, 16.2f), vec3(18, 0, 25),
+                        vec3(-2.8f, 0, 2.5f), vec3(23.8f, 0, 8), vec3(2.6f, 0, -3.5f), vec3(-2.5f, 0, 24), vec3(11, 0, 30.5f)})
+    Bush(ground, kit, p, scatter.Range(0.7f, 1.0f), leaves[n++ % 3] * 1.1f);
+  // Grass tufts give the meadow some grain.
+  for (int i = 0; i < 70; ++i) {
+    const vec3 p = c + vec3(scatter.Range(-21, 21), 0.0f, scatter.Range(-28, 34));
+    if (p.x > -1.5f && p.x < 22.5f && p.z > -1.5f && p.z < 28.5f && scatter.Next() < 0.6f) continue;  // fewer between roads
+    ground.Add(kit.cone, Pose(p + vec3(0, 0.25f, 0), vec3(0), vec3(0.35f, 0.5f, 0.35f)), Palette::k_MEADOW_DARK * 0.95f);
+  }
   water.Add(kit.cylinder, Pose(vec3(4.2f, 0.03f, 17.2f), vec3(0), vec3(4.6f, 0.06f, 3.4f)), Palette::k_WATER);
   ground.Add(kit.cylinder, Pose(vec3(4.2f, 0.02f, 17.2f), vec3(0), vec3(5.4f, 0.04f, 4.2f)), Palette::k_ROAD_SIDE);
 

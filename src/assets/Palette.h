@@ -10,7 +10,7 @@ inline constexpr Color k_SKY_FOG = Color::Hex(0xB9E0F5);
 inline constexpr Color k_GROUND_BOUNCE = Color::Hex(0x8E8A6E);
 inline constexpr Color k_SUN = Color::Hex(0xFFF0D8);
 
-inline constexpr Color k_MEADOW = Color::Hex(0x86CF6E);
+inline constexpr Color k_MEADOW = Color::Hex(0x92D672);
 inline constexpr Color k_MEADOW_DARK = Color::Hex(0x6DBA5E);
 inline constexpr Color k_SOIL = Color::Hex(0xC08A5B);
 inline constexpr Color k_SOIL_DARK = Color::Hex(0x93683F);

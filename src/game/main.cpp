@@ -31,6 +31,7 @@
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "game/Scenes.h"
+#include "sim/GameState.h"
 #include "sim/Random.h"
 #include "storage/DataFolder.h"
 
@@ -137,6 +138,8 @@ class FrameStats {
 };
 
 void AddStartup(gf::Engine& engine, const Options& options) {
+  // Before the first scene: the simulation's pools, so no match allocates its states.
+  engine.AddStartupHook([] { gf::GameState::InitializePools(); });
   engine.AddStartupHook([seed = options.seed] {
     if (seed) gf::RandomUtils::Shared().SetSeed(*seed);
   });

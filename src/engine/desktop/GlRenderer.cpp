@@ -115,11 +115,12 @@ GlRenderer::~GlRenderer() {
   for (auto& [tex, g] : m_textures) glDeleteTextures(1, &g.id);
   for (Program* p : {&m_lit, &m_unlit, &m_depth, &m_sprite, &m_blitCopy}) glDeleteProgram(p->id);
   for (auto& [src, p] : m_customBlits) glDeleteProgram(p.id);
-  for (auto& rt : m_temporaries) {
-    glDeleteFramebuffers(1, &rt->m_fbo);
-    glDeleteTextures(1, &rt->m_color);
-    glDeleteRenderbuffers(1, &rt->m_depth);
-  }
+  m_temporaries.clear();  // their GL objects go to the release queue, emptied below
+  GpuReleaseQueue& released = GpuReleaseQueue::Get();
+  glDeleteFramebuffers(static_cast<GLsizei>(released.framebuffers.size()), released.framebuffers.data());
+  glDeleteTextures(static_cast<GLsizei>(released.textures.size()), released.textures.data());
+  glDeleteRenderbuffers(static_cast<GLsizei>(released.renderbuffers.size()), released.renderbuffers.data());
+  released = GpuReleaseQueue();
   glDeleteFramebuffers(1, &m_shadowFbo);
   glDeleteTextures(1, &m_shadowTex);
   glDeleteVertexArrays(1, &m_dynVao);
@@ -315,6 +316,11 @@ void GlRenderer::SetBlend(const Material& m) {
 
 void GlRenderer::Render(const RenderFrame& frame) {
   ++m_frame;
+  GpuReleaseQueue& released = GpuReleaseQueue::Get();
+  if (!released.framebuffers.empty()) glDeleteFramebuffers(static_cast<GLsizei>(released.framebuffers.size()), released.framebuffers.data());
+  if (!released.textures.empty()) glDeleteTextures(static_cast<GLsizei>(released.textures.size()), released.textures.data());
+  if (!released.renderbuffers.empty()) glDeleteRenderbuffers(static_cast<GLsizei>(released.renderbuffers.size()), released.renderbuffers.data());
+  released = GpuReleaseQueue();
   m_windowSize = frame.size;
   if (!m_valid) return;
   glDisable(GL_CULL_FACE);  // meshes are closed and depth-tested; culling would tie us to one winding
@@ -598,15 +604,18 @@ void GlRenderer::Blit(const RenderTexture& source, RenderTexture* destination, c
 }
 
 RenderTexture* GlRenderer::GetTemporary(int width, int height) {
+  size_t found = m_temporaries.size();
   for (size_t i = m_temporariesUsed; i < m_temporaries.size(); ++i) {
     if (m_temporaries[i]->Width() == width && m_temporaries[i]->Height() == height) {
-      std::swap(m_temporaries[i], m_temporaries[m_temporariesUsed]);
-      return m_temporaries[m_temporariesUsed++].get();
+      found = i;
+      break;
     }
   }
-  m_temporaries.push_back(std::make_unique<RenderTexture>(width, height, 24, 1));
-  std::swap(m_temporaries.back(), m_temporaries[m_temporariesUsed]);
-  return m_temporaries[m_temporariesUsed++].get();
+  if (found == m_temporaries.size()) m_temporaries.push_back(std::make_unique<RenderTexture>(width, height, 24, 1));
+  std::swap(m_temporaries[found], m_temporaries[m_temporariesUsed]);
+  RenderTexture* rt = m_temporaries[m_temporariesUsed++].get();
+  m_temporaryLastUse[rt] = m_frame;
+  return rt;
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -624,6 +633,16 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
 }
 
 void GlRenderer::EvictUnused() {
+  // Scratch targets of sizes no longer asked for (the window was resized) are dropped; their GL
+  // objects go through the release queue.
+  for (auto it = m_temporaries.begin(); it != m_temporaries.end();) {
+    if (m_frame - m_temporaryLastUse[it->get()] > k_EVICT_AFTER_FRAMES) {
+      m_temporaryLastUse.erase(it->get());
+      it = m_temporaries.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = m_meshes.begin(); it != m_meshes.end();) {
     if (m_frame - it->second.lastUsed > k_EVICT_AFTER_FRAMES) {
       glDeleteVertexArrays(1, &it->second.vao);

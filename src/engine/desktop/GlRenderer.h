@@ -75,6 +75,7 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   uint32_t m_shadowFbo = 0, m_shadowTex = 0;
   uint32_t m_dynVao = 0, m_dynVbo = 0, m_dynIbo = 0, m_emptyVao = 0;
   std::vector<std::unique_ptr<RenderTexture>> m_temporaries;
+  std::unordered_map<const RenderTexture*, uint64_t> m_temporaryLastUse;  // frame numbers
   size_t m_temporariesUsed = 0;
   const RenderTexture* m_finalTarget = nullptr;  // where the current camera's effects end
   glm::ivec2 m_windowSize{0};

@@ -1,6 +1,9 @@
 #include "engine/desktop/Window.h"
 
 #include <GLFW/glfw3.h>
+#include <GLES3/gl3.h>
+
+#include <cstring>
 
 #include "core/Log.h"
 #include "engine/input/Input.h"
@@ -29,24 +32,16 @@ Window::Window(const std::string& title, glm::ivec2 size, bool visible, bool vsy
     return;
   }
   m_ownsGlfw = true;
-  for (int api : {GLFW_EGL_CONTEXT_API, GLFW_NATIVE_CONTEXT_API}) {
-    glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, api);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
-    glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    glfwWindowHint(GLFW_SAMPLES, visible ? 4 : 0);
-    m_window = glfwCreateWindow(size.x, size.y, title.c_str(), nullptr, nullptr);
-    if (m_window) break;
+  m_window = Open(title, size, visible, visible ? 4 : 0);
+  if (m_window && visible && IsSoftwareRenderer()) {
+    // Multisampling costs a software rasteriser most of its frame time: go without it.
+    glfwDestroyWindow(m_window);
+    m_window = Open(title, size, visible, 0);
   }
   if (!m_window) {
     LogError("[Window] no OpenGL ES 3.0 context could be created");
     return;
   }
-  glfwMakeContextCurrent(m_window);
   glfwSwapInterval(vsync ? 1 : 0);
   glfwSetWindowUserPointer(m_window, this);
   glfwSetCursorPosCallback(m_window, [](GLFWwindow* w, double x, double y) { Input::OnMouseMove(CursorPixels(w, x, y)); });
@@ -61,6 +56,34 @@ Window::Window(const std::string& title, glm::ivec2 size, bool visible, bool vsy
     if (!focused) Input::Reset();
   });
   Input::SetScreenSize(FramebufferSize());
+}
+
+GLFWwindow* Window::Open(const std::string& title, glm::ivec2 size, bool visible, int samples) {
+  // EGL first (what Mesa's software renderer offers under Xvfb), then the platform's own API.
+  for (int api : {GLFW_EGL_CONTEXT_API, GLFW_NATIVE_CONTEXT_API}) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, api);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_SAMPLES, samples);
+    if (GLFWwindow* w = glfwCreateWindow(size.x, size.y, title.c_str(), nullptr, nullptr)) {
+      glfwMakeContextCurrent(w);
+      return w;
+    }
+  }
+  return nullptr;
+}
+
+bool Window::IsSoftwareRenderer() {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer) return false;
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (std::strstr(renderer, name)) return true;
+  return false;
 }
 
 Window::~Window() {

@@ -31,6 +31,9 @@ class Window {
   static double Now();  // seconds, monotonic
 
  private:
+  static GLFWwindow* Open(const std::string& title, glm::ivec2 size, bool visible, int samples);
+  static bool IsSoftwareRenderer();  // of the current context
+
   GLFWwindow* m_window = nullptr;
   bool m_ownsGlfw = false;
 };

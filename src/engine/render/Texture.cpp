@@ -23,6 +23,20 @@ void Texture2D::SetPixel(int x, int y, Color c) {
   p[3] = ToByte(c.a);
 }
 
+GpuReleaseQueue& GpuReleaseQueue::Get() {
+  static GpuReleaseQueue s_queue;
+  return s_queue;
+}
+
+RenderTexture::~RenderTexture() {
+  GpuReleaseQueue& q = GpuReleaseQueue::Get();
+  for (uint32_t fbo : {m_fbo, m_msaaFbo})
+    if (fbo) q.framebuffers.push_back(fbo);
+  if (m_color) q.textures.push_back(m_color);
+  for (uint32_t rb : {m_depth, m_msaaColor})
+    if (rb) q.renderbuffers.push_back(rb);
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, m_width - 1);
   y = std::clamp(y, 0, m_height - 1);

@@ -66,12 +66,22 @@ class Texture2D {
   mutable int m_dirtyRowMin = 0, m_dirtyRowMax = 0;
 };
 
+// GL objects of render textures that were destroyed; the renderer deletes them at its next frame
+// (a render texture may die where no GL context is current).
+struct GpuReleaseQueue {
+  std::vector<uint32_t> framebuffers, textures, renderbuffers;
+  static GpuReleaseQueue& Get();
+};
+
 // A colour + depth target the renderer draws a camera into. Its GPU side exists only on a
 // backend with GL; on the headless backend it is a size and nothing else.
 class RenderTexture {
  public:
   RenderTexture(int width, int height, int depthBits = 24, int antiAliasing = 1)
       : m_width(width), m_height(height), m_depthBits(depthBits), m_antiAliasing(antiAliasing) {}
+  ~RenderTexture();
+  RenderTexture(const RenderTexture&) = delete;
+  RenderTexture& operator=(const RenderTexture&) = delete;
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }

@@ -10,7 +10,7 @@
 namespace gf {
 namespace {
 constexpr const char* k_SYSTEM_GOTHIC = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
-constexpr int k_PADDING = 2;  // pixels around each glyph against bleeding under linear filtering
+constexpr int k_PADDING = 4;  // pixels around each glyph against bleeding under filtering and mipmaps
 }  // namespace
 
 struct Font::FontInfo {
@@ -77,6 +77,7 @@ bool Font::Init(std::vector<unsigned char> data) {
   m_lineGap = gap * m_scale;
   m_atlas = std::make_shared<Texture2D>(k_ATLAS_SIZE, k_ATLAS_SIZE, Color::Clear());
   m_atlas->m_alphaOnly = true;
+  m_atlas->m_mipmaps = true;  // small labels minify the 64 px glyphs a lot
   return true;
 }
 
