@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "SimTestUtil.h"
@@ -282,6 +283,52 @@ TEST(PickAtRandom, CoversSixInputsAndNeverPlainShoot) {
   std::set<Input> seen;
   for (int i = 0; i < 600; ++i) seen.insert(GameState::PickAtRandom(state, 1));
   EXPECT_EQ(seen, (std::set<Input>{Input::NONE, Input::UP, Input::RIGHT, Input::DOWN, Input::LEFT, Input::AUTOSHOOT}));
+}
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+// The harness seats actors by arrangement: in arrangement 1 the first two actors swap seats,
+// everyone else keeps their own. Actors that never press anything keep the match cheap.
+TEST(SimulateGame, SeatsActorsByArrangementAndScoresPlaces) {
+  GameState::InitializePools();
+  test::Seed(3);
+  LogCapture quiet;
+  std::array<std::set<int32_t>, 12> seatsOf;
+  std::array<GameState::ActorFunc, 12> actors;
+  for (int i = 0; i < 12; ++i) {
+    actors[i] = [&seatsOf, i](GameState&, int32_t seat) {
+      seatsOf[i].insert(seat);
+      return GameState::Input::NONE;
+    };
+  }
+  GameState::SimulationRange range;
+  range.firstBoard = 0;
+  range.lastBoard = 1;
+  range.firstArrangement = 1;
+  range.lastArrangement = 2;
+  int reported = 0;
+  range.onMatchDone = [&](int32_t board, int32_t arrangement, int32_t done) {
+    EXPECT_EQ(board, 0);
+    EXPECT_EQ(arrangement, 1);
+    reported = done;
+  };
+  std::array<float, 12> scores{};
+  GameState::SimulateGame(actors, scores, range);
+  EXPECT_EQ(reported, 1);
+  EXPECT_EQ(seatsOf[0], std::set<int32_t>{1});
+  EXPECT_EQ(seatsOf[1], std::set<int32_t>{0});
+  for (int i = 2; i < 12; ++i) EXPECT_EQ(seatsOf[i], std::set<int32_t>{i});
+  // Each score is 1.6666666 - 0.6666667 x place for the one match: place 1 gives 1, place 12 about -6.33.
+  for (float s : scores) {
+    const float place = (1.6666666f - s) / 0.6666667f;
+    EXPECT_NEAR(place, std::round(place), 1e-4f);
+    EXPECT_GE(place, 0.999f);
+    EXPECT_LE(place, 12.001f);
+  }
 }
 
 }  // namespace
