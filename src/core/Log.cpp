@@ -20,13 +20,12 @@ const char* LevelTag(LogLevel level) {
 
 void LogLine(LogLevel level, std::string_view message) {
   if (level < s_minLevel) return;
-  std::string text(message);
   if (s_capture) {
-    s_capture->m_lines.push_back({level, text});
+    s_capture->m_lines.push_back({level, std::string(message)});
   } else {
-    std::fprintf(stderr, "[%s] %s\n", LevelTag(level), text.c_str());
+    std::fprintf(stderr, "[%s] %.*s\n", LevelTag(level), static_cast<int>(message.size()), message.data());
   }
-  if (s_listener) s_listener(level, text);
+  if (s_listener) s_listener(level, std::string(message));
 }
 
 void SetMinLogLevel(LogLevel level) { s_minLevel = level; }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace gf {
@@ -28,9 +29,34 @@ LogLevel GetMinLogLevel();
 using LogListener = std::function<void(LogLevel, const std::string&)>;
 void SetLogListener(LogListener listener);
 
+namespace detail {
+template <typename T>
+inline constexpr bool k_IS_TEXT = std::is_convertible_v<const T&, std::string_view>;
+}
+
+// Text-only messages of ordinary length are joined on the stack: the match step logs item
+// spawns and must not allocate for it. Anything else goes through a string stream.
 template <typename... Args>
 void Log(LogLevel level, const Args&... parts) {
   if (level < GetMinLogLevel()) return;
+  if constexpr ((detail::k_IS_TEXT<Args> && ...)) {
+    char buf[256];
+    size_t len = 0;
+    bool fits = true;
+    auto append = [&](std::string_view piece) {
+      if (!fits || len + piece.size() > sizeof buf) {
+        fits = false;
+        return;
+      }
+      piece.copy(buf + len, piece.size());
+      len += piece.size();
+    };
+    (append(std::string_view(parts)), ...);
+    if (fits) {
+      LogLine(level, std::string_view(buf, len));
+      return;
+    }
+  }
   std::ostringstream out;
   (out << ... << parts);
   LogLine(level, out.str());

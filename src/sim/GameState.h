@@ -387,9 +387,23 @@ class GameState {
 
  private:
   void MoveBullet(BulletState& b);
+  // Indices of the participants active when a phase began, ascending. Participants only ever
+  // leave a match, so a loop over this list that re-tests m_active meets exactly the participants
+  // a scan of all twelve would, at a fraction of the cost once a few are out.
+  struct LivePlayers {
+    std::array<int8_t, k_MAX_PLAYER_NUMBER> idx{};
+    int32_t count = 0;
+    const int8_t* begin() const { return idx.data(); }
+    const int8_t* end() const { return idx.data() + count; }
+  };
+  LivePlayers CollectLivePlayers() const;
+  // Bit b set for every bullet slot that may be active (a superset is fine: slots are re-tested).
+  static constexpr uint64_t k_ALL_BULLETS = (uint64_t{1} << k_MAX_BULLET_NUMBER) - 1;
+  void TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& live);
+  void CheckBulletCollision(int32_t bulletIdx, bool forceAll, const LivePlayers& live, uint64_t bullets);
   void MovePlayer(int32_t idx, ClearableList<int32_t>* immediateChoices);
-  void ResolveBumps(const GameState& prev);
-  void PickUpItems();
+  void ResolveBumps(const GameState& prev, const LivePlayers& live);
+  void PickUpItems(const LivePlayers& live);
   void FinishTurnsAndBullets();
   void FallFloor();
   void KillPlayer(PlayerState& p, PlayerDeadReason reason);

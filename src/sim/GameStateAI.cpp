@@ -24,12 +24,14 @@ constexpr AINode::Inputs AllInputs(Input v) {
 
 const AINode::Inputs AINode::k_AUTOSHOT_INPUTS = AllInputs(Input::AUTOSHOOT);
 std::array<int32_t, N> AINode::s_countByUser{};
+std::vector<AINode*> AINode::s_childList;
 GameState::BestMovePick AINode::s_bestMove{};
 
 void GameState::InitializeAIPools() {
   if (Pool<AINode>::IsInitialized()) return;
   Pool<AINode>::Initialize(k_AI_POOL_SIZE);
   Pool<StateValue>::Initialize(k_AI_POOL_SIZE);
+  AINode::s_childList.reserve(k_AI_POOL_SIZE);  // a tree within the pool never grows it
 }
 
 // ---- Evaluation ----
@@ -47,7 +49,7 @@ void GameState::EstimateImmediateValue(std::span<float> outVals, float boostVal,
     // Danger: anyone who could kill t now.
     float v = 1.0f;
     for (int32_t i = 0; i < N; ++i) {
-      if (i == t) continue;
+      if (i == t || !m_playerStates[i].m_active) continue;  // the dead shoot nobody
       const CanKillResult r = CanKill(i, t);
       if (r == CanKillResult::NO_IF_ROTATION_HAPPENS) {
         v = needRotationVal;
@@ -103,7 +105,8 @@ void AINode::Process(ClearableList<int32_t>& list, int32_t toDepth) {
   m_state = before;
   if (toDepth <= 1) return;
   AddChildren(list);
-  for (AINode* child : m_children) child->Process(list, toDepth - 1);
+  // By index: processing a child adds its own children to the shared list, which may move it.
+  for (int32_t i = 0; i < m_children.size(); ++i) m_children[i]->Process(list, toDepth - 1);
 }
 
 void AINode::AddChildren(const ClearableList<int32_t>& list) {
@@ -112,7 +115,7 @@ void AINode::AddChildren(const ClearableList<int32_t>& list) {
   int32_t childCount = 1;
   for (int32_t c : s_countByUser)
     if (c > 1) childCount *= c;
-  if (m_children.capacity() < static_cast<size_t>(childCount)) m_children.reserve(childCount);
+  m_children = {static_cast<int32_t>(s_childList.size()), 0};
 
   for (int32_t n = 0; n < childCount; ++n) {
     Inputs inputs = k_AUTOSHOT_INPUTS;
@@ -139,8 +142,14 @@ void AINode::AddChildren(const ClearableList<int32_t>& list) {
     AINode* child = Pool<AINode>::Get();
     child->m_input = inputs;
     child->m_state = state;
-    m_children.push_back(child);
+    AddChild(child);
   }
+}
+
+void AINode::AddChild(AINode* child) {
+  if (m_children.empty()) m_children.start = static_cast<int32_t>(s_childList.size());
+  s_childList.push_back(child);
+  ++m_children.count;
 }
 
 std::array<float, N>& AINode::GetValue(bool fill) {
@@ -153,12 +162,13 @@ std::array<float, N>& AINode::GetValue(bool fill) {
 
 void AINode::PropagateUpwards() {
   if (m_children.empty()) return;
-  for (AINode* child : m_children) child->PropagateUpwards();
+  for (int32_t i = 0; i < m_children.size(); ++i) m_children[i]->PropagateUpwards();
 
   BestMovePick& pick = s_bestMove;
   pick.m_minVals.fill(std::numeric_limits<float>::max());
   pick.m_worstPerPlayer.fill(std::numeric_limits<float>::max());
-  for (AINode* child : m_children) {
+  for (int32_t c = 0; c < m_children.size(); ++c) {
+    AINode* child = m_children[c];
     const auto& vals = child->GetValue(true);
     for (int32_t j = 0; j < N; ++j) {
       const float x = vals[j];
@@ -189,9 +199,9 @@ void AINode::PropagateUpwards() {
   }
 
   m_bestChild = nullptr;
-  for (AINode* child : m_children) {
-    if (child->m_input == pick.m_bestInput) {
-      m_bestChild = child;
+  for (int32_t c = 0; c < m_children.size(); ++c) {
+    if (m_children[c]->m_input == pick.m_bestInput) {
+      m_bestChild = m_children[c];
       break;
     }
   }
@@ -211,11 +221,12 @@ void AINode::PropagateUpwards() {
 }
 
 void AINode::Free() {
-  for (AINode* child : m_children) {
+  for (int32_t i = 0; i < m_children.size(); ++i) {
+    AINode* child = m_children[i];
     child->Free();
     Pool<AINode>::Free(child);
   }
-  m_children.clear();
+  m_children = {};
   m_bestChild = nullptr;
   // Forget what went back to the pools: a reused node must not hand out another node's arrays.
   if (m_state) Pool<GameState>::Free(m_state);
@@ -251,6 +262,7 @@ void GameState::MiniMaxInputs(const GameState& state, std::span<Input> outInputs
     for (size_t i = 0; i < written; ++i) outInputs[i] = root->m_bestChild->m_input[i];
   root->Free();
   Pool<AINode>::Free(root);
+  AINode::s_childList.clear();
 
   const int32_t endCount = Pool<GameState>::Count();
   if (endCount != startCount) LogWarning("Start GS count ", startCount, ", end ", endCount);

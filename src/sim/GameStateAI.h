@@ -35,9 +35,16 @@ class GameState::AINode {
   using Inputs = std::array<Input, k_MAX_PLAYER_NUMBER>;
   static const Inputs k_AUTOSHOT_INPUTS;
 
-  // Children are made from the node pool; the vector keeps its capacity across reuse so a
-  // warm pool stops allocating.
-  std::vector<AINode*> m_children;
+  // The children, a block of the shared child list: a node's children are made together, so
+  // they sit side by side there. One list reserved for the whole pool (instead of a growing list
+  // per node) keeps a search free of allocation even as the pool hands out other nodes.
+  struct Children {
+    int32_t start = 0, count = 0;
+    int32_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    AINode* operator[](int32_t i) const { return s_childList[start + i]; }
+  };
+  Children m_children;
   AINode* m_bestChild = nullptr;
   GameState* m_state = nullptr;    // owned; returned to its pool by Free
   StateValue* m_val = nullptr;     // owned; created on demand by GetValue
@@ -58,7 +65,12 @@ class GameState::AINode {
   std::array<float, k_MAX_PLAYER_NUMBER>& GetValue(bool fill = true);
   // Returns children, state and values to their pools and forgets them.
   void Free();
+  // Appends a child to this node's block; only the node whose block ends the shared list (the
+  // one adding children now) may grow.
+  void AddChild(AINode* child);
 
+  // Every search's children, in blocks; emptied when a search ends.
+  static std::vector<AINode*> s_childList;
   static std::array<int32_t, k_MAX_PLAYER_NUMBER> s_countByUser;
   static BestMovePick s_bestMove;
 };

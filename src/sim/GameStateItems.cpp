@@ -119,14 +119,14 @@ bool GameState::CheckEmptyItemSpaceWithoutZ(int32_t w, int32_t h, int32_t x, int
 
 // ---- Pick-up ----
 
-void GameState::PickUpItems() {
+void GameState::PickUpItems(const LivePlayers& live) {
   const int32_t T = m_gameTime;
   for (ItemState& it : m_itemStates) {
     if (!it.m_active || it.m_hitting || T < it.m_activeTime) continue;
     // The farthest participant inside the pick-up box wins, the lower index on a tie.
     int32_t picker = -1;
     FP best = FP::MIN_VALUE;
-    for (int32_t i = 0; i < k_MAX_PLAYER_NUMBER; ++i) {
+    for (int32_t i : live) {
       const PlayerState& p = m_playerStates[i];
       if (!p.m_active) continue;
       const FP dx = AbsOf(p.m_x - it.m_x), dy = AbsOf(p.m_y - it.m_y);

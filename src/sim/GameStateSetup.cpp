@@ -1,5 +1,7 @@
 // Match set-up, cloning, the records' initialisers, the results order and the direction functions.
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "sim/GameState.h"
 #include "sim/Pool.h"
@@ -141,12 +143,22 @@ void GameState::Initialize(std::span<IUserInfo* const> /*users*/, int32_t player
 }
 
 GameState* GameState::Clone() const {
+  static_assert(std::is_trivially_copyable_v<GameState>, "Clone copies states as raw bytes");
   GameState* clone = Pool<GameState>::Get();
-  *clone = *this;
+  // One block copy: member-wise assignment of the fixed tables costs several times more, and the
+  // search clones for every frame it looks ahead.
+  std::memcpy(static_cast<void*>(clone), this, sizeof(GameState));
   return clone;
 }
 
 // ---- Query ----
+
+GameState::LivePlayers GameState::CollectLivePlayers() const {
+  LivePlayers live;
+  for (int32_t i = 0; i < k_MAX_PLAYER_NUMBER; ++i)
+    if (m_playerStates[i].m_active) live.idx[live.count++] = static_cast<int8_t>(i);
+  return live;
+}
 
 int32_t GameState::CalculateLivePlayers() const {
   int32_t n = 0;

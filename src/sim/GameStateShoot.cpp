@@ -1,4 +1,6 @@
 // Shooting, bullet hits and the kill prediction used by automatic fire and the search.
+#include <bit>
+
 #include "sim/GameState.h"
 #include "sim/MathUtils.h"
 
@@ -19,26 +21,35 @@ void GameState::KillPlayer(PlayerState& p, PlayerDeadReason reason) {
 
 // ---- Firing ----
 
-void GameState::TryShoot(int32_t playerIdx, bool autoShoot) {
+void GameState::TryShoot(int32_t playerIdx, bool autoShoot) { TryShoot(playerIdx, autoShoot, CollectLivePlayers()); }
+
+void GameState::TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& live) {
   PlayerState& s = m_playerStates[playerIdx];
   const int32_t T = m_gameTime;
   // 1-2. Stunned, or a bullet still in flight: opponents wait for it, the player for the refire delay.
   if (!s.m_active || T < s.m_stunEndTime) return;
-  bool inFlight = false;
-  for (const BulletState& b : m_bulletStates) inFlight |= b.m_active && b.m_parent == playerIdx;
-  if (inFlight && (s.m_dummy || T - k_SHOOT_SPAN_FRAMES < s.m_lastShotTime)) return;
-
+  // Both tests below only read the state, so the usually failing target search goes first: it
+  // spares the scan of the bullet slots in most of the search's look-ahead frames.
   // 3. Automatic fire only with a target worth it.
   if (autoShoot) {
     const bool super = s.m_nextBulletType == BulletType::SUPER;
     bool target = false;
-    for (int32_t t = 0; t < k_MAX_PLAYER_NUMBER && !target; ++t) {
-      if (t == playerIdx) continue;
+    for (int32_t t : live) {
+      if (target) break;
+      if (t == playerIdx || !m_playerStates[t].m_active) continue;  // CanKill says no to the dead
       const CanKillResult r = CanKill(playerIdx, t);
       target = super ? r == CanKillResult::YES : r != CanKillResult::NO_UNCONDITIONALLY;
     }
     if (!target) return;
   }
+  bool inFlight = false;
+  for (const BulletState& b : m_bulletStates) {
+    if (b.m_active && b.m_parent == playerIdx) {
+      inFlight = true;
+      break;
+    }
+  }
+  if (inFlight && (s.m_dummy || T - k_SHOOT_SPAN_FRAMES < s.m_lastShotTime)) return;
 
   // 4-5. One bullet, or two back to back; each carried from the shooter to the muzzle point.
   const int32_t count = s.m_nextBulletType == BulletType::DOUBLE ? 2 : 1;
@@ -59,7 +70,7 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot) {
     // gets its hit and ramp test too.
     bool finished = false;
     for (;;) {
-      CheckBulletCollision(slot, true);
+      CheckBulletCollision(slot, true, live, k_ALL_BULLETS);
       const GameBoardShape::TileType t = m_shape->GetFromXy(b.CellX(), b.CellY(), b.m_z);
       if (t == GameBoardShape::UP) ++b.m_z;
       else if (t == GameBoardShape::DOWN) --b.m_z;
@@ -86,6 +97,10 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot) {
 // ---- Hits ----
 
 void GameState::CheckBulletCollision(int32_t bulletIdx, bool forceAll) {
+  CheckBulletCollision(bulletIdx, forceAll, CollectLivePlayers(), k_ALL_BULLETS);
+}
+
+void GameState::CheckBulletCollision(int32_t bulletIdx, bool forceAll, const LivePlayers& live, uint64_t bullets) {
   BulletState& b = m_bulletStates[bulletIdx];
   const int32_t T = m_gameTime;
   if (!b.m_active || b.m_hitting) return;
@@ -93,7 +108,7 @@ void GameState::CheckBulletCollision(int32_t bulletIdx, bool forceAll) {
   // 2. Participants: the farthest inside the hit box wins, the lower index on a tie.
   int32_t hit = -1;
   FP hitDist = FP::MIN_VALUE;
-  for (int32_t i = 0; i < k_MAX_PLAYER_NUMBER; ++i) {
+  for (int32_t i : live) {
     const PlayerState& p = m_playerStates[i];
     if (!p.m_active || i == b.m_parent) continue;
     const FP dx = AbsOf(p.m_x - b.m_x), dy = AbsOf(p.m_y - b.m_y);
@@ -133,7 +148,9 @@ void GameState::CheckBulletCollision(int32_t bulletIdx, bool forceAll) {
   // 4. Other shooters' bullets cancel; SUPER survives a meeting with a lesser bullet.
   int32_t other = -1;
   FP otherDist = FP::MIN_VALUE;
-  for (int32_t o = forceAll ? 0 : bulletIdx + 1; o < k_MAX_BULLET_NUMBER; ++o) {
+  const int32_t first = forceAll ? 0 : bulletIdx + 1;
+  for (uint64_t rest = first < k_MAX_BULLET_NUMBER ? bullets & ~((uint64_t{1} << first) - 1) : 0; rest != 0; rest &= rest - 1) {
+    const int32_t o = std::countr_zero(rest);
     const BulletState& ob = m_bulletStates[o];
     if (o == bulletIdx || !ob.m_active || ob.m_hitting || ob.m_parent == b.m_parent) continue;
     const FP dx = AbsOf(ob.m_x - b.m_x), dy = AbsOf(ob.m_y - b.m_y);

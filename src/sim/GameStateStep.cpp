@@ -1,6 +1,8 @@
 // The frame step: inputs, bullet and participant movement over tiles, ramps and floors, turns and
 // waiting at junctions, decision points for the search, bumps, turn completion, falling floor
 // and the time limit. Shooting is in GameStateShoot.cpp, items in GameStateItems.cpp.
+#include <bit>
+
 #include "sim/GameState.h"
 #include "sim/Random.h"
 
@@ -96,7 +98,9 @@ GameState* GameState::ProcessFrame(std::span<const Input> inputs, bool& needRefr
   needRefresh = false;
 
   // 2-3. The match is over with one survivor, or at the time limit (everyone left dies).
-  if (CalculateLivePlayers() == 1) return nullptr;
+  // Computed once: nobody joins during a frame, so this stays a superset of the live.
+  const LivePlayers live = CollectLivePlayers();
+  if (live.count == 1) return nullptr;
   if (m_gameTime >= k_TIME_LIMIT) {
     for (PlayerState& p : m_playerStates) {
       if (!p.m_active) continue;
@@ -135,9 +139,9 @@ GameState* GameState::ProcessFrame(std::span<const Input> inputs, bool& needRefr
         p.m_direction = d;
       }
     } else if (in == Input::SHOOT) {
-      TryShoot(static_cast<int32_t>(i), false);
+      TryShoot(static_cast<int32_t>(i), false, live);
     } else if (in == Input::AUTOSHOOT) {
-      TryShoot(static_cast<int32_t>(i), true);
+      TryShoot(static_cast<int32_t>(i), true, live);
     }
   }
 
@@ -145,13 +149,16 @@ GameState* GameState::ProcessFrame(std::span<const Input> inputs, bool& needRefr
   GameState* prev = Clone();
   ++m_gameTime;
 
-  // 7. Bullets: remove the spent, move the others.
-  for (BulletState& b : m_bulletStates) {
+  // 7. Bullets: remove the spent, move the others (and note who is left for the hit tests).
+  uint64_t bullets = 0;
+  for (int32_t slot = 0; slot < k_MAX_BULLET_NUMBER; ++slot) {
+    BulletState& b = m_bulletStates[slot];
     if (!b.m_active) continue;
     if (b.m_hitting || m_gameTime >= b.m_vanishTime) {
       b.m_active = false;
     } else {
       MoveBullet(b);
+      bullets |= uint64_t{1} << slot;
     }
   }
 
@@ -164,15 +171,18 @@ GameState* GameState::ProcessFrame(std::span<const Input> inputs, bool& needRefr
   }
 
   // 9. Participants move.
-  for (int32_t i = 0; i < k_MAX_PLAYER_NUMBER; ++i) MovePlayer(i, immediateChoices);
+  for (int32_t i : live) MovePlayer(i, immediateChoices);
 
   // 10. A decision point stops the search's look-ahead frame here.
   if (immediateChoices && !immediateChoices->Empty()) return prev;
 
   // 11-13. Hits, bumps, pick-ups.
-  for (int32_t b = 0; b < k_MAX_BULLET_NUMBER; ++b) CheckBulletCollision(b, false);
-  ResolveBumps(*prev);
-  PickUpItems();
+  // In slot order over the bullets still flying; the bullets' own tests are repeated inside.
+  for (uint64_t rest = bullets; rest != 0; rest &= rest - 1) {
+    CheckBulletCollision(std::countr_zero(rest), false, live, bullets);
+  }
+  ResolveBumps(*prev, live);
+  PickUpItems(live);
 
   // 14-15. Turns and bullet kinds run out; the floor falls.
   FinishTurnsAndBullets();
@@ -342,7 +352,7 @@ void GameState::MovePlayer(int32_t idx, ClearableList<int32_t>* immediateChoices
 
 // ---- Bumps ----
 
-void GameState::ResolveBumps(const GameState& prev) {
+void GameState::ResolveBumps(const GameState& prev, const LivePlayers& live) {
   const int32_t T = m_gameTime;
   const FP reachX = k_PLAYER_WIDTH * 2, reachY = k_PLAYER_HEIGHT * 2;
 
@@ -359,11 +369,11 @@ void GameState::ResolveBumps(const GameState& prev) {
     return true;
   };
 
-  for (int32_t i = 0; i < k_MAX_PLAYER_NUMBER; ++i) {
+  for (int32_t i : live) {
     PlayerState& A = m_playerStates[i];
     if (!A.m_active || T < A.m_stunEndTime) continue;  // tested once: a bump below does not stop A's other pairs
     const PlayerState& A0 = prev.m_playerStates[i];
-    for (int32_t j = 0; j < k_MAX_PLAYER_NUMBER; ++j) {
+    for (int32_t j : live) {
       PlayerState& B = m_playerStates[j];
       if (j == i || !B.m_active) continue;
       const PlayerState& B0 = prev.m_playerStates[j];

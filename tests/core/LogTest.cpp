@@ -34,3 +34,13 @@ TEST(Log, MinimumLevelDropsLowerLines) {
 }
 
 }  // namespace gf
+
+namespace gf {
+TEST(Log, LongTextMessagesArriveWhole) {
+  LogCapture cap;
+  const std::string longPart(300, 'x');
+  LogInfo("head:", longPart, std::string_view(":tail"));
+  ASSERT_EQ(cap.Lines().size(), 1u);
+  EXPECT_EQ(cap.Lines()[0].text, "head:" + longPart + ":tail");
+}
+}  // namespace gf

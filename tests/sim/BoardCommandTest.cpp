@@ -1,54 +1,17 @@
 // gridfire-sim board B, run as a program: the line format and that it prints the built shapes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "ToolRun.h"
 #include "sim/GameBoardShape.h"
 
 namespace gf {
 namespace {
 
-struct RunResult {
-  std::string out;
-  int status = -1;
-};
-
-RunResult RunSim(const std::string& args) {
-  const char* dir = std::getenv("GRIDFIRE_BIN_DIR");
-  RunResult r;
-  if (dir == nullptr) {
-    ADD_FAILURE() << "GRIDFIRE_BIN_DIR is not set";
-    return r;
-  }
-  const std::string command = std::string(dir) + "/gridfire-sim " + args + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return r;
-  }
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
+using test::RunSim;
+using test::RunResult;
 
 // The integers of array `key` in a line, or nothing when the key is missing.
 bool ReadArray(const std::string& line, const std::string& key, std::vector<long long>& values) {
@@ -83,7 +46,7 @@ TEST(BoardCommand, PrintsFourLinesOfWholeArrays) {
   ASSERT_FALSE(r.out.empty());
   EXPECT_EQ(r.out.back(), '\n');
   EXPECT_EQ(r.out.find(' '), std::string::npos);
-  const std::vector<std::string> lines = SplitLines(r.out);
+  const std::vector<std::string> lines = test::Lines(r.out);
   ASSERT_EQ(lines.size(), 4u);
 
   const char* keys[] = {"data", "height", "vertHeight", "conn", "nextUp", "nextRight", "nextDown", "nextLeft",

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "SimTestUtil.h"
@@ -77,7 +78,7 @@ TEST_F(SearchTest, TwoParticipantsWithTwoWaysGiveFourChildrenEachRunToItsNextDec
   AINode* root = Pool<AINode>::Get();
   root->m_state = match->state.Clone();
   root->Process(list, 2);
-  ASSERT_EQ(root->m_children.size(), 4u);
+  ASSERT_EQ(root->m_children.size(), 4);
   EXPECT_EQ(root->m_state->m_gameTime, startTime);  // the state just before the choosing frame
 
   // Participant 1's way is the low digit of the child number, participant 2's the next.
@@ -161,10 +162,13 @@ struct HandTree {
       kid->m_input[0] = way;
       kid->GetValue(false).fill(0.3f);
       kid->GetValue(false)[0] = value;
-      root.m_children.push_back(kid);
+      root.AddChild(kid);
     }
   }
-  ~HandTree() { root.Free(); }
+  ~HandTree() {
+    root.Free();
+    AINode::s_childList.clear();
+  }
 };
 
 TEST(SearchChoice, NearTiesAreBrokenAtRandomClearWinnersAlwaysWin) {
@@ -194,7 +198,7 @@ TEST(SearchChoice, ValueIsTheWorstOutcomePerWayAndBlendsForThoseWithoutAChoice) 
   GameState::InitializePools();
   // Two children per way for participant 0; participant 1 has no choice.
   HandTree tree{{Input::UP, 0.9f}, {Input::UP, 0.2f}, {Input::DOWN, 0.5f}, {Input::DOWN, 0.4f}};
-  tree.kids = tree.root.m_children;
+  for (int i = 0; i < tree.root.m_children.size(); ++i) tree.kids.push_back(tree.root.m_children[i]);
   tree.kids[0]->GetValue(false)[1] = 0.7f;
   tree.kids[1]->GetValue(false)[1] = 0.6f;
   tree.kids[2]->GetValue(false)[1] = 0.8f;
@@ -279,6 +283,52 @@ TEST(PickAtRandom, CoversSixInputsAndNeverPlainShoot) {
   std::set<Input> seen;
   for (int i = 0; i < 600; ++i) seen.insert(GameState::PickAtRandom(state, 1));
   EXPECT_EQ(seen, (std::set<Input>{Input::NONE, Input::UP, Input::RIGHT, Input::DOWN, Input::LEFT, Input::AUTOSHOOT}));
+}
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+// The harness seats actors by arrangement: in arrangement 1 the first two actors swap seats,
+// everyone else keeps their own. Actors that never press anything keep the match cheap.
+TEST(SimulateGame, SeatsActorsByArrangementAndScoresPlaces) {
+  GameState::InitializePools();
+  test::Seed(3);
+  LogCapture quiet;
+  std::array<std::set<int32_t>, 12> seatsOf;
+  std::array<GameState::ActorFunc, 12> actors;
+  for (int i = 0; i < 12; ++i) {
+    actors[i] = [&seatsOf, i](GameState&, int32_t seat) {
+      seatsOf[i].insert(seat);
+      return GameState::Input::NONE;
+    };
+  }
+  GameState::SimulationRange range;
+  range.firstBoard = 0;
+  range.lastBoard = 1;
+  range.firstArrangement = 1;
+  range.lastArrangement = 2;
+  int reported = 0;
+  range.onMatchDone = [&](int32_t board, int32_t arrangement, int32_t done) {
+    EXPECT_EQ(board, 0);
+    EXPECT_EQ(arrangement, 1);
+    reported = done;
+  };
+  std::array<float, 12> scores{};
+  GameState::SimulateGame(actors, scores, range);
+  EXPECT_EQ(reported, 1);
+  EXPECT_EQ(seatsOf[0], std::set<int32_t>{1});
+  EXPECT_EQ(seatsOf[1], std::set<int32_t>{0});
+  for (int i = 2; i < 12; ++i) EXPECT_EQ(seatsOf[i], std::set<int32_t>{i});
+  // Each score is 1.6666666 - 0.6666667 x place for the one match: place 1 gives 1, place 12 about -6.33.
+  for (float s : scores) {
+    const float place = (1.6666666f - s) / 0.6666667f;
+    EXPECT_NEAR(place, std::round(place), 1e-4f);
+    EXPECT_GE(place, 0.999f);
+    EXPECT_LE(place, 12.001f);
+  }
 }
 
 }  // namespace

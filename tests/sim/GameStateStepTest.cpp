@@ -150,6 +150,23 @@ TEST(GameStateFrame, WaitsAtATJunctionOfferingChoicesEvery16Frames) {
   EXPECT_GT(p.m_y, Fp(8.5));
 }
 
+TEST(GameStateFrame, AFrameWithDecisionPointsStopsAfterMovement) {
+  auto shape = MakeShape(TJunctionRows());
+  for (bool withList : {true, false}) {
+    TestMatch m(*shape);
+    PlayerState& p = m.Place(1, 10, 8, Direction::RIGHT);  // on the T's centre: a choice every 16 frames
+    m.Place(2, 0, 8, Direction::LEFT).m_stopEndTime = 100000;
+    p.m_nextBulletType = BulletType::FAST;
+    p.m_specialBulletEndTime = 1;  // would revert at the end of the frame
+    m.state.m_itemStates[0].Initialize(ItemType::INVINCIBLE, p.m_x, p.m_y, 0, 0, 0, p.m_x, p.m_y, 0);
+    ClearableList<int32_t> choices;
+    ASSERT_TRUE(m.Step(withList ? &choices : nullptr));
+    EXPECT_EQ(choices.Empty(), !withList);
+    EXPECT_EQ(m.state.m_itemStates[0].m_hitting, !withList);  // no pick-up
+    EXPECT_EQ(p.m_nextBulletType, withList ? BulletType::FAST : BulletType::NORMAL);
+  }
+}
+
 TEST(GameStateFrame, ThePlayerIsAlsoOfferedTheBlockedWayAheadAtAJunction) {
   auto shape = MakeShape(TJunctionRows());
   TestMatch m(*shape);

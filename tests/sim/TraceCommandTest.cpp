@@ -1,56 +1,21 @@
 // gridfire-sim trace and show, run as programs: the exact line format, repeatability, the
 // golden hash of the in-process match, and the argument errors.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "SimTestUtil.h"
+#include "ToolRun.h"
 
 namespace gf {
 namespace {
 
-struct RunResult {
-  std::string out;
-  int status = -1;
-};
-
-enum class Streams { OUT, OUT_AND_ERR, ERR };
-constexpr const char* k_REDIRECT[] = {" 2>/dev/null", " 2>&1", " 2>&1 >/dev/null"};
-
-// Captures the chosen streams of one run.
-RunResult RunSim(const std::string& args, Streams streams = Streams::OUT) {
-  const char* dir = std::getenv("GRIDFIRE_BIN_DIR");
-  RunResult r;
-  if (dir == nullptr) {
-    ADD_FAILURE() << "GRIDFIRE_BIN_DIR is not set";
-    return r;
-  }
-  const std::string command = std::string(dir) + "/gridfire-sim " + args + k_REDIRECT[static_cast<int>(streams)];
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return r;
-  }
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::Lines;
+using test::RunResult;
+using test::RunSim;
+using test::Streams;
 
 }  // namespace
 

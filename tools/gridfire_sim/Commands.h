@@ -16,6 +16,7 @@ inline constexpr const char* k_BOARD_USAGE = "gridfire-sim board B          (B =
 int RunTrace(int argc, char** argv);
 inline constexpr const char* k_TRACE_USAGE =
     "gridfire-sim trace --seed S --board B --players N --difficulty D [--frames F] [--timing]";
+
 // gridfire-sim show: one headless match at difficulty 0 in plain words.
 int RunShow(int argc, char** argv);
 inline constexpr const char* k_SHOW_USAGE = "gridfire-sim show [--seed S] [--board B] [--players N]";

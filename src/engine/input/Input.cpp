@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Utf8.h"
+
 namespace gf {
 
 Input::State Input::s;
@@ -56,24 +58,7 @@ void Input::OnKey(int key, bool pressed) {
   (pressed ? s.keyPressedEvent : s.keyReleasedEvent)[key] = true;
 }
 
-void Input::OnChar(unsigned cp) {
-  std::string& out = s.typedPending;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
+void Input::OnChar(unsigned cp) { AppendUtf8(s.typedPending, cp); }
 
 void Input::OnTouch(int fingerId, glm::vec2 position, bool down) {
   for (RawTouch& t : s.raw) {
