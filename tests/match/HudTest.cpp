@@ -4,6 +4,8 @@
 #include "match/TimerProvider.h"
 #include "engine/GameObject.h"
 #include "engine/EngineTestUtil.h"
+#include "engine/ui/Canvas.h"
+#include "match/GameFieldUIController.h"
 
 namespace gf {
 namespace {
@@ -67,6 +69,26 @@ TEST_F(TimerProviderTest, RegistersPublishesAndUnregisters) {
   Destroy(object);
   Frames(1);
   EXPECT_EQ(TimerProvider::GetProvider(TimerType::GAME_TIMER), nullptr);
+}
+
+TEST_F(TimerProviderTest, ClockLabelFollowsTheProviderOnlyOnChanges) {
+  auto* object = GameObject::Create("Clock");
+  auto* provider = object->AddComponent<TimerProvider>();
+  Text* label = object->AddComponent<Text>();
+  label->m_text = "";
+  object->AddComponent<TimerController>()->m_text = label;
+  Frames(2);
+  EXPECT_EQ(label->m_text, "");  // nothing published yet
+  provider->Set(90, 5400, "{0}");
+  Frames(1);
+  EXPECT_EQ(label->m_text, "90");
+  label->m_text = "touched";
+  provider->Set(90, 5400, "{0}");
+  Frames(1);
+  EXPECT_EQ(label->m_text, "touched");  // same value: not rewritten
+  provider->Set(89, 5400, "{0}");
+  Frames(1);
+  EXPECT_EQ(label->m_text, "89");
 }
 
 }  // namespace
