@@ -1,6 +1,7 @@
 #include "match/GameFieldController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/StateController.h"
@@ -252,7 +253,32 @@ bool GameFieldController::Step() {
 }
 
 void GameFieldController::UpdateRoadsForTime(int) {
-  // The falling floor's warnings and drops are driven from here once the floor pieces can fall.
+  // When a fall stage has happened, the pieces of the fallen tiles leave the field with it, and the
+  // poles that held them. (The warning blink, the explosions and the physical drop belong to the
+  // falling floor, which replaces this plain switch-off.)
+  if (m_gameState->m_blockStep <= m_shownBlockStep) return;
+  m_shownBlockStep = m_gameState->m_blockStep;
+  const GameBoardShape& shape = *m_gameState->m_shape;
+  for (int i = 0; i < static_cast<int>(m_roadObjs.size()); ++i) {
+    GameObject* piece = m_roadObjs[i].Get();
+    if (piece && piece->ActiveSelf() && shape.m_data[i] != GameBoardShape::OPEN) piece->SetActive(false);
+  }
+  for (auto& poleRef : m_poleObjs) {
+    GameObject* pole = poleRef.Get();
+    if (!pole || !pole->ActiveSelf()) continue;
+    const glm::vec3 at = pole->GetTransform().Position();
+    bool held = false;
+    for (const auto& pieceRef : m_roadObjs) {
+      const GameObject* piece = pieceRef.Get();
+      if (!piece || !piece->ActiveSelf()) continue;
+      const glm::vec3 p = piece->GetTransform().Position();
+      if (std::abs(p.x - at.x) < 0.001f && std::abs(p.z - at.z) < 0.001f && p.y > 0.001f) {
+        held = true;
+        break;
+      }
+    }
+    if (!held) pole->SetActive(false);
+  }
 }
 
 // ---- Results --------------------------------------------------------------------------------------

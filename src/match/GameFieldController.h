@@ -251,6 +251,7 @@ class GameFieldController : public Component {
   Ref<GameObject> m_roadParent;
   std::vector<Ref<GameObject>> m_roadObjs;
   std::vector<Ref<GameObject>> m_poleObjs;
+  int m_shownBlockStep = 0;  // fall stages whose pieces have left the field
 };
 
 }  // namespace gf

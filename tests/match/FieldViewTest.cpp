@@ -268,3 +268,31 @@ TEST(BoardScenery, CheckEmptySpaceStaysOnTheBoard) {
 
 }  // namespace
 }  // namespace gf
+
+namespace gf {
+namespace {
+
+// At a fall stage the pieces of the tiles that fell leave the field; the others stay.
+TEST_F(FieldViewTest, FallenTilesTakeTheirPiecesWithThem) {
+  GameFieldController::s_autoplay = true;
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Frames(1);
+  driver->StartGame();
+  for (int f = 0; f < 2000 && driver->CurrentState()->m_blockStep == 0 && !driver->IsOver(); ++f) Frames(1);
+  ASSERT_GE(driver->CurrentState()->m_blockStep, 1);
+  const GameBoardShape& now = *driver->CurrentState()->m_shape;
+  const GameBoardShape& full = GameBoardShape::k_BOARDS[driver->BoardNumber()];
+  int gone = 0, kept = 0;
+  for (int i = 0; i < full.k_FULL_BOARD_LEN; ++i) {
+    GameObject* piece = driver->RoadObject(i);
+    if (!piece) continue;
+    const bool open = now.m_data[i] == GameBoardShape::OPEN;
+    EXPECT_EQ(piece->ActiveSelf(), open) << i;
+    (open ? kept : gone)++;
+  }
+  EXPECT_GT(gone, 0);
+  EXPECT_GT(kept, 0);
+}
+
+}  // namespace
+}  // namespace gf
