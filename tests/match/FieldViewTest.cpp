@@ -296,3 +296,37 @@ TEST_F(FieldViewTest, FallenTilesTakeTheirPiecesWithThem) {
 
 }  // namespace
 }  // namespace gf
+
+namespace gf {
+namespace {
+
+// A dropped item flies from where it was dropped to its place, growing from half size to full.
+TEST_F(FieldViewTest, DroppedItemFliesInAndGrows) {
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Snapshots(*driver);
+  const PlayerState& from = prev.m_playerStates[1];
+  const PlayerState& to = prev.m_playerStates[2];
+  const int created = prev.m_gameTime, flight = 45;
+  ItemState& item = prev.m_itemStates[3];
+  item.Initialize(ItemType::SUPER_ATTACK, to.m_x, to.m_y, 0, created, created + flight, from.m_x, from.m_y, 0);
+  next.m_itemStates[3] = item;
+  driver->Render(&prev, &next, 0.0f);
+  GameObject* object = driver->ItemObject(ItemType::SUPER_ATTACK, 3);
+  ASSERT_NE(object, nullptr);
+  EXPECT_NEAR(object->GetTransform().LocalPosition().x, from.m_x.ToFloat(), 1e-4f);
+  EXPECT_NEAR(object->GetTransform().LocalPosition().z, 3.0f * from.m_y.ToFloat(), 1e-4f);
+  EXPECT_NEAR(object->GetTransform().LocalScale().x, 0.5f, 1e-4f);
+
+  // The last frame of the flight lands on the place at full size, resting height.
+  GameState before = prev, landed = next;
+  before.m_gameTime = created + flight - 1;
+  landed.m_gameTime = created + flight;
+  driver->Render(&before, &landed, 1.0f);
+  EXPECT_NEAR(object->GetTransform().LocalPosition().x, to.m_x.ToFloat(), 1e-4f);
+  EXPECT_NEAR(object->GetTransform().LocalPosition().z, 3.0f * to.m_y.ToFloat(), 1e-4f);
+  EXPECT_NEAR(object->GetTransform().LocalScale().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(object->GetTransform().LocalPosition().y, GroundAt(prev, to) + 0.4f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace gf
