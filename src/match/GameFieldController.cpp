@@ -95,6 +95,8 @@ void GameFieldController::Awake() {
                                      : RandomUtils::RangeNonSync(0, GameBoardShape::k_BOARDS.size());
   m_gameState->Initialize(m_userInfos, m_player_number, s_difficulty, m_boardNumber);
   m_stageNumber = s_debugStageThemaId ? *s_debugStageThemaId : RandomUtils::RangeNonSync(0, 4) + 1;
+  LogInfo("[GameField] board ", m_boardNumber, ", theme ", m_stageNumber, ", ", m_player_number,
+          " participants, difficulty ", s_difficulty);
 
   // 9. Roads and poles.
   if (m_roadParent) Destroy(m_roadParent.Get());
