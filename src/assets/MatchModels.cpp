@@ -11,6 +11,7 @@
 #include "assets/Palette.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "match/FieldObjectControllers.h"
@@ -40,6 +41,25 @@ std::shared_ptr<Material> Lit(Color c = Color::White(), float gloss = 0.25f) {
   m->SetFloat("_Glossiness", gloss);
   return m;
 }
+
+// Items bob gently above their base ring; the field view owns the root's pose, so the bob moves the
+// model part below it.
+class ItemBob : public Component {
+ public:
+  static constexpr float k_AMPLITUDE = 0.12f;  // world units
+  static constexpr float k_SPEED = 3.0f;       // radians per second
+
+ protected:
+  void Start() override { m_base = GetTransform().LocalPosition(); }
+  void Update() override {
+    m_phase += static_cast<float>(Time::DeltaTime()) * k_SPEED;
+    GetTransform().SetLocalPosition(m_base + vec3(0.0f, k_AMPLITUDE * std::sin(m_phase), 0.0f));
+  }
+
+ private:
+  vec3 m_base{0.0f};
+  float m_phase = 0.0f;
+};
 
 // One child object per part, each drawn by its own renderer.
 void BuildModel(GameObject& root, const ModelData& model) {
@@ -398,7 +418,10 @@ void RegisterMatchAssets() {
   // Items by ItemType.
   for (int type = 0; type < GameState::k_ITEM_TYPE_COUNT; ++type)
     AddTemplate(GameFieldController::k_ITEM_PATH + std::to_string(type), std::make_shared<ModelData>(BuildItem(type)),
-                [](GameObject& root) { root.AddComponent<ItemController>(); });
+                [](GameObject& root) {
+                  root.AddComponent<ItemController>();
+                  if (root.GetTransform().ChildCount() > 0) root.GetTransform().GetChild(0)->GetGameObject().AddComponent<ItemBob>();
+                });
 
   // Road pieces: ground and raised variants of the eleven shapes, centred on their cell.
   const auto& names = GameFieldController::RoadPieceNames();
