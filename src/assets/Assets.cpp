@@ -27,19 +27,12 @@ class FloatingItem : public Component {
   }
 };
 
-// One child object per part, each with its mesh renderer.
-void BuildModel(GameObject& root, const ModelData& model) {
+// The backdrop's floating items bob out of step with each other.
+void BuildBackdrop(GameObject& root, const ModelData& model) {
   int index = 0;
-  for (const ModelPart& part : model.parts) {
-    GameObject* child = GameObject::Create(part.name, &root.GetTransform());
-    child->GetTransform().SetLocalPosition(part.position);
-    child->GetTransform().SetLocalRotation(part.rotation);
-    child->GetTransform().SetLocalScale(part.scale);
-    auto* r = child->AddComponent<MeshRenderer>(part.mesh, part.material);
-    r->m_castShadows = part.castShadows;
-    r->m_receiveShadows = part.receiveShadows;
-    if (part.name.rfind("Item_", 0) == 0) child->AddComponent<FloatingItem>()->m_phase = 1.3f * index++;
-  }
+  BuildModel(root, model, [&index](GameObject& child, const ModelPart& part) {
+    if (part.name.rfind("Item_", 0) == 0) child.AddComponent<FloatingItem>()->m_phase = 1.3f * index++;
+  });
 }
 
 }  // namespace
@@ -47,7 +40,7 @@ void BuildModel(GameObject& root, const ModelData& model) {
 void RegisterGameAssets() {
   // Built once; every copy shares the meshes and materials.
   auto backdrop = std::make_shared<ModelData>(BuildHomeBackdrop());
-  Resources::AddTemplate(k_HOME_BACKDROP_PATH, [backdrop](GameObject& root) { BuildModel(root, *backdrop); });
+  Resources::AddTemplate(k_HOME_BACKDROP_PATH, [backdrop](GameObject& root) { BuildBackdrop(root, *backdrop); });
 }
 
 }  // namespace gf

@@ -61,19 +61,6 @@ class ItemBob : public Component {
   float m_phase = 0.0f;
 };
 
-// One child object per part, each drawn by its own renderer.
-void BuildModel(GameObject& root, const ModelData& model) {
-  for (const ModelPart& part : model.parts) {
-    GameObject* child = GameObject::Create(part.name, &root.GetTransform());
-    child->GetTransform().SetLocalPosition(part.position);
-    child->GetTransform().SetLocalRotation(part.rotation);
-    child->GetTransform().SetLocalScale(part.scale);
-    auto* r = child->AddComponent<MeshRenderer>(part.mesh, part.material);
-    r->m_castShadows = part.castShadows;
-    r->m_receiveShadows = part.receiveShadows;
-  }
-}
-
 // ---- Characters -----------------------------------------------------------------------------------
 
 constexpr float k_CHARACTER_SCALE = 1.7f;

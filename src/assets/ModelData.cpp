@@ -2,13 +2,28 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/GameObject.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace gf {
 
 glm::mat4 Pose(glm::vec3 position, glm::vec3 eulerDegrees, glm::vec3 scale) {
   return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(EulerDegrees(eulerDegrees)) *
          glm::scale(glm::mat4(1.0f), scale);
+}
+
+void BuildModel(GameObject& root, const ModelData& model, const PartDecorator& decorate) {
+  for (const ModelPart& part : model.parts) {
+    GameObject* child = GameObject::Create(part.name, &root.GetTransform());
+    child->GetTransform().SetLocalPosition(part.position);
+    child->GetTransform().SetLocalRotation(part.rotation);
+    child->GetTransform().SetLocalScale(part.scale);
+    auto* r = child->AddComponent<MeshRenderer>(part.mesh, part.material);
+    r->m_castShadows = part.castShadows;
+    r->m_receiveShadows = part.receiveShadows;
+    if (decorate) decorate(*child, part);
+  }
 }
 
 }  // namespace gf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/render/Mesh.h"
 
 namespace gf {
+
+class GameObject;
 
 // A procedural model as plain data: named parts, each a mesh with a material and a local pose.
 // Static pieces that share a material are merged into one mesh (vertex colours carry their
@@ -45,5 +48,10 @@ class MeshMerger {
 
 // Transform helpers for building models: translate * rotate (Euler degrees, z-x-y) * scale.
 glm::mat4 Pose(glm::vec3 position, glm::vec3 eulerDegrees = glm::vec3(0.0f), glm::vec3 scale = glm::vec3(1.0f));
+
+// Adds one child object under root per part, each with its own mesh renderer; decorate, when
+// given, may add components to each child (in part order).
+using PartDecorator = std::function<void(GameObject& child, const ModelPart& part)>;
+void BuildModel(GameObject& root, const ModelData& model, const PartDecorator& decorate = {});
 
 }  // namespace gf
