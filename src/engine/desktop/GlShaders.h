@@ -80,8 +80,8 @@ void main() {
   vec3 ambient = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5) * u_ambient;
   vec3 v = normalize(u_cameraPos - v_world);
   vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 80.0, _Glossiness)) * _Glossiness * 0.6;
-  vec3 color = base.rgb * (ambient + u_lightColor * diffuse * shadow) + u_lightColor * spec * shadow;
+  float specular = pow(max(dot(n, h), 0.0), mix(8.0, 80.0, _Glossiness)) * _Glossiness * 0.6;
+  vec3 color = base.rgb * (ambient + u_lightColor * diffuse * shadow) + u_lightColor * specular * shadow;
   color += _EmissionColor.rgb;
   if (u_fog.z > 0.5) {
     float f = clamp((distance(v_world, u_cameraPos) - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
