@@ -16,13 +16,6 @@ using Input = GameState::Input;
 
 void Seed(int32_t s) { static_cast<StandaloneRandom&>(RandomUtils::Shared()).SetSeed(s); }
 
-void DrawInputs(std::span<Input> inputs) {
-  for (Input& in : inputs) {
-    const int r = RandomUtils::RangeNonSync(0, 6);
-    in = r == 5 ? Input::AUTOSHOOT : static_cast<Input>(r);
-  }
-}
-
 // A 12-participant match on board b stepped with random inputs to frame 600 (everyone still in
 // it on the seeds used, bullets and items about).
 GameState MidGame(int board) {
@@ -33,7 +26,7 @@ GameState MidGame(int board) {
   s.Initialize({}, 12, 0, board);
   std::array<Input, 12> in{};
   for (int f = 0; f < 600; ++f) {
-    DrawInputs(in);
+    GameState::PickAllAtRandom(s, in);
     bool refresh;
     GameState* prev = s.ProcessFrame(in, refresh);
     if (!prev) break;
@@ -69,7 +62,7 @@ void BM_ProcessFrame_MidGame12_RealFrame(benchmark::State& st) {
   for (auto _ : st) {
     st.PauseTiming();
     work = mid;
-    DrawInputs(in);
+    GameState::PickAllAtRandom(work, in);
     st.ResumeTiming();
     bool refresh;
     GameState* prev = work.ProcessFrame(in, refresh);
@@ -102,7 +95,7 @@ void BM_HeadlessMatch_Difficulty0(benchmark::State& st) {
     Seed(++seed);
     s.Initialize({}, 12, 0, static_cast<int>(st.range(0)));
     for (;;) {
-      DrawInputs(in);
+      GameState::PickAllAtRandom(s, in);
       bool refresh;
       GameState* prev = s.ProcessFrame(in, refresh);
       if (!prev) break;

@@ -27,7 +27,7 @@ GameState* Step(GameState& state, int32_t difficulty, std::span<Input> inputs, C
   if (depth >= 1) {
     GameState::MiniMaxInputs(state, inputs, choices, depth + 1);
   } else {
-    for (Input& in : inputs) in = GameState::PickAtRandom(state, 0);
+    GameState::PickAllAtRandom(state, inputs);
   }
   bool refresh = false;
   return state.ProcessFrame(inputs, refresh, nullptr, true, difficulty);

@@ -184,16 +184,12 @@ void GameFieldController::Update() {
 
 void GameFieldController::ChooseInputs() {
   // The search gets deeper with the difficulty and shallower with more survivors.
-  const int live = m_gameState->CalculateLivePlayers();
-  const int cap = live >= 10 ? 0 : live >= 7 ? 1 : live >= 5 ? 2 : live >= 3 ? 3 : 4;
-  const int depth = std::min(s_difficulty, cap);
+  const int depth = GameState::SearchDepth(m_gameState->CalculateLivePlayers(), s_difficulty);
   if (depth >= 1) {
     GameState::MiniMaxInputs(*m_gameState, m_inputArr, m_immediateChoices, depth + 1);
   } else if (m_playStarted && m_player_number >= 2) {
-    for (int i = s_autoplay ? 0 : 1; i < m_player_number; ++i) {
-      const int r = RandomUtils::RangeNonSync(0, 6);
-      m_inputArr[i] = r == static_cast<int>(SimInput::SHOOT) ? SimInput::AUTOSHOOT : static_cast<SimInput>(r);
-    }
+    const int first = s_autoplay ? 0 : 1;
+    GameState::PickAllAtRandom(*m_gameState, std::span(m_inputArr).subspan(first, m_player_number - first), first);
   }
   if (!s_autoplay) m_inputArr[0] = m_curInput;
 }

@@ -303,6 +303,9 @@ class GameState {
   static int32_t SearchDepth(int32_t livePlayers, int32_t difficulty);
   // A random input, each of NONE, UP, RIGHT, DOWN, LEFT and AUTOSHOOT with probability 1/6.
   static Input PickAtRandom(const GameState& state, int32_t playerIdx);
+  // PickAtRandom for every entry in order, entry i being participant firstPlayer + i: the
+  // opponents' inputs at depth 0.
+  static void PickAllAtRandom(const GameState& state, std::span<Input> inputs, int32_t firstPlayer = 0);
 
   // An actor of the headless harness: (state, participant index) -> that participant's input.
   using ActorFunc = std::function<Input(GameState&, int32_t)>;

@@ -278,6 +278,10 @@ GameState::Input GameState::PickAtRandom(const GameState&, int32_t) {
   return r == 5 ? Input::AUTOSHOOT : static_cast<Input>(r);
 }
 
+void GameState::PickAllAtRandom(const GameState& state, std::span<Input> inputs, int32_t firstPlayer) {
+  for (size_t i = 0; i < inputs.size(); ++i) inputs[i] = PickAtRandom(state, firstPlayer + static_cast<int32_t>(i));
+}
+
 GameState::ActorFunc GameState::GetMiniMaxIndividualFunc(int32_t depth) {
   struct Scratch {
     std::array<Input, N> inputs{};

@@ -12,14 +12,6 @@ using Input = GameState::Input;
 
 namespace {
 
-// Opponents' random inputs at depth 0, drawn in participant order (SHOOT becomes AUTOSHOOT).
-void DrawInputs(std::span<Input> inputs) {
-  for (Input& in : inputs) {
-    const int r = RandomUtils::RangeNonSync(0, 6);
-    in = r == 5 ? Input::AUTOSHOOT : static_cast<Input>(r);
-  }
-}
-
 // The hash of every line gridfire-sim trace prints for these arguments at difficulty 0.
 uint64_t TraceHash(int seed, int board, int players, int* frames) {
   test::Seed(seed);
@@ -32,7 +24,7 @@ uint64_t TraceHash(int seed, int board, int players, int* frames) {
   std::vector<Input> inputs(players);
   LogCapture quiet;
   for (;;) {
-    DrawInputs(inputs);
+    GameState::PickAllAtRandom(state, inputs);
     bool refresh = false;
     GameState* prev = state.ProcessFrame(inputs, refresh, nullptr, true, 0);
     line.clear();
@@ -67,7 +59,7 @@ TEST(Determinism, CloneStepsLikeTheOriginal) {
   LogCapture quiet;
   bool refresh;
   for (int f = 0; f < 700; ++f) {
-    DrawInputs(inputs);
+    GameState::PickAllAtRandom(original, inputs);
     GameState* prev = original.ProcessFrame(inputs, refresh);
     ASSERT_NE(prev, nullptr);
     Pool<GameState>::Free(prev);
@@ -76,7 +68,7 @@ TEST(Determinism, CloneStepsLikeTheOriginal) {
   ASSERT_EQ(copy->m_shape, original.m_shape);
   std::string a, b;
   for (int f = 0; f < 900; ++f) {
-    DrawInputs(inputs);
+    GameState::PickAllAtRandom(original, inputs);
     // Both steps draw the same numbers from the shared stream.
     const StandaloneRandom saved = static_cast<StandaloneRandom&>(RandomUtils::Shared());
     GameState* pa = original.ProcessFrame(inputs, refresh);
@@ -110,7 +102,7 @@ TEST(Determinism, NothingIsTakenFromThePoolButTheSnapshot) {
   LogCapture quiet;
   const int pooled = Pool<GameState>::Count();
   for (int f = 0; f < 2000; ++f) {
-    DrawInputs(inputs);
+    GameState::PickAllAtRandom(s, inputs);
     bool refresh;
     GameState* prev = s.ProcessFrame(inputs, refresh, f % 2 ? &choices : nullptr, f % 3 != 0);
     if (!prev) break;

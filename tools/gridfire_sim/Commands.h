@@ -26,8 +26,6 @@ int RunSimulate(int argc, char** argv);
 inline constexpr const char* k_SIMULATE_USAGE =
     "gridfire-sim simulate [--boards A[-B]] [--arrangements A[-B]] [--seed S]   (boards 0 ... 5, arrangements 0 ... 23)";
 
-// One random input per entry, as the opponents press them at depth 0 (SHOOT becomes AUTOSHOOT).
-void DrawRandomInputs(std::span<GameState::Input> inputs);
 
 // Strict decimal integer: the whole text, optional leading '-', within int range.
 bool ParseInt(const char* text, int& out);

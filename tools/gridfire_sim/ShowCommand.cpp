@@ -116,7 +116,7 @@ int RunShow(int argc, char** argv) {
     for (int i = 0; i < GameState::k_MAX_PLAYER_NUMBER; ++i) wasActive[i] = state->m_playerStates[i].m_active;
     const int stageBefore = state->m_blockStep;
 
-    DrawRandomInputs(inputs);
+    GameState::PickAllAtRandom(*state, inputs);
     bool needRefresh = false;
     GameState* prev = state->ProcessFrame(inputs, needRefresh, nullptr, true, 0);
 

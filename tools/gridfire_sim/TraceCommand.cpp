@@ -60,13 +60,6 @@ void PrintLine(std::string& line) {
 
 }  // namespace
 
-void DrawRandomInputs(std::span<Input> inputs) {
-  for (Input& in : inputs) {
-    const int r = RandomUtils::RangeNonSync(0, 6);
-    in = r == static_cast<int>(Input::SHOOT) ? Input::AUTOSHOOT : static_cast<Input>(r);
-  }
-}
-
 int RunTrace(int argc, char** argv) {
   TraceArgs a;
   if (!ParseTraceArgs(argc, argv, a)) return TraceUsage();
@@ -94,7 +87,7 @@ int RunTrace(int argc, char** argv) {
     if (depth >= 1) {
       GameState::MiniMaxInputs(*state, inputs, choices, depth + 1);
     } else {
-      DrawRandomInputs(inputs);
+      GameState::PickAllAtRandom(*state, inputs);
     }
     bool needRefresh = false;
     GameState* prev = state->ProcessFrame(inputs, needRefresh, nullptr, true, a.difficulty);
