@@ -115,7 +115,6 @@ void AINode::AddChildren(const ClearableList<int32_t>& list) {
   int32_t childCount = 1;
   for (int32_t c : s_countByUser)
     if (c > 1) childCount *= c;
-  m_children = {static_cast<int32_t>(s_childList.size()), 0};
 
   for (int32_t n = 0; n < childCount; ++n) {
     Inputs inputs = k_AUTOSHOT_INPUTS;

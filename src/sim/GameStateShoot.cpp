@@ -26,9 +26,9 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot) { TryShoot(playerIdx
 void GameState::TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& live) {
   PlayerState& s = m_playerStates[playerIdx];
   const int32_t T = m_gameTime;
-  // 1-2. Stunned, or a bullet still in flight: opponents wait for it, the player for the refire delay.
+  // 1. Out or stunned.
   if (!s.m_active || T < s.m_stunEndTime) return;
-  // Both tests below only read the state, so the usually failing target search goes first: it
+  // Steps 3 and 2 only read the state, so the usually failing target search goes first: it
   // spares the scan of the bullet slots in most of the search's look-ahead frames.
   // 3. Automatic fire only with a target worth it.
   if (autoShoot) {
@@ -42,6 +42,7 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& l
     }
     if (!target) return;
   }
+  // 2. A bullet still in flight: opponents wait for it, the player for the refire delay.
   bool inFlight = false;
   for (const BulletState& b : m_bulletStates) {
     if (b.m_active && b.m_parent == playerIdx) {
