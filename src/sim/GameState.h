@@ -404,8 +404,22 @@ class GameState {
   static constexpr uint64_t k_ALL_BULLETS = (uint64_t{1} << k_MAX_BULLET_NUMBER) - 1;
   void TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& live);
   void CheckBulletCollision(int32_t bulletIdx, bool forceAll, const LivePlayers& live, uint64_t bullets);
+  using Players = std::array<PlayerState, k_MAX_PLAYER_NUMBER>;
+  // Phases of a frame, shared by ProcessFrame and LookAheadFrame. BeginFrame is false when the
+  // match is over; MoveBulletsAndClearItems returns the bullets still flying.
+  bool BeginFrame(std::span<const Input> inputs, bool& needRefresh, bool useRng, const LivePlayers& live);
+  void MovePlayers(const LivePlayers& live, ClearableList<int32_t>* immediateChoices);
+  uint64_t MoveBulletsAndClearItems();
+  void EndFrame(const Players& before, const LivePlayers& live, uint64_t bullets);
+
+  // The search's frame (AINode): ProcessFrame without item spawns and without the snapshot.
+  // CHOICE: somebody stands at a real choice, and the state is put back to what ProcessFrame's
+  // snapshot would hold; OVER: the match is over (time-limit deaths applied) or nobody is left.
+  enum class LookAheadEnd : uint8_t { STEPPED, CHOICE, OVER };
+  LookAheadEnd LookAheadFrame(std::span<const Input> inputs, ClearableList<int32_t>* choices);
+
   void MovePlayer(int32_t idx, ClearableList<int32_t>* immediateChoices);
-  void ResolveBumps(const GameState& prev, const LivePlayers& live);
+  void ResolveBumps(const Players& prev, const LivePlayers& live);
   void PickUpItems(const LivePlayers& live);
   void FinishTurnsAndBullets();
   void FallFloor();

@@ -93,16 +93,11 @@ bool AINode::RealChoiceAvailable(const ClearableList<int32_t>& list) {
 
 void AINode::Process(ClearableList<int32_t>& list, int32_t toDepth) {
   m_depth = toDepth;
-  bool needRefresh = false;
-  GameState* before;
   for (;;) {
-    before = m_state->ProcessFrame(k_AUTOSHOT_INPUTS, needRefresh, &list, false);
-    if (!before) return;  // the match ended: m_state is its final state
-    if (RealChoiceAvailable(list)) break;
-    Pool<GameState>::Free(before);
+    const LookAheadEnd end = m_state->LookAheadFrame(k_AUTOSHOT_INPUTS, &list);
+    if (end == LookAheadEnd::OVER) return;  // m_state is as good as the match's final state
+    if (end == LookAheadEnd::CHOICE) break;
   }
-  Pool<GameState>::Free(m_state);
-  m_state = before;
   if (toDepth <= 1) return;
   AddChildren(list);
   // By index: processing a child adds its own children to the shared list, which may move it.
@@ -133,8 +128,7 @@ void AINode::AddChildren(const ClearableList<int32_t>& list) {
       }
     }
     GameState* state = m_state->Clone();
-    bool needRefresh = false;
-    if (GameState* before = state->ProcessFrame(inputs, needRefresh, nullptr, false)) Pool<GameState>::Free(before);
+    state->LookAheadFrame(inputs, nullptr);
     for (Input& in : inputs)
       if (in == Input::AUTOSHOOT) in = Input::NONE;
 

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "sim/GameState.h"
+#include "sim/GameStateAI.h"
 #include "sim/Random.h"
 
 namespace gf {
@@ -90,17 +91,9 @@ FP GameState::GetHeightGradient(std::span<const uint32_t> vertHeight, std::span<
 
 // ---- The frame ----
 
-GameState* GameState::ProcessFrame(std::span<const Input> inputs, bool& needRefresh,
-                                   ClearableList<int32_t>* immediateChoices, bool useRng, int32_t difficulty) {
-  // 1. Arguments.
-  if (difficulty >= 0) m_difficulty = difficulty;
-  if (immediateChoices) immediateChoices->Clear();
-  needRefresh = false;
-
+bool GameState::BeginFrame(std::span<const Input> inputs, bool& needRefresh, bool useRng, const LivePlayers& live) {
   // 2-3. The match is over with one survivor, or at the time limit (everyone left dies).
-  // Computed once: nobody joins during a frame, so this stays a superset of the live.
-  const LivePlayers live = CollectLivePlayers();
-  if (live.count == 1) return nullptr;
+  if (live.count == 1) return false;
   if (m_gameTime >= k_TIME_LIMIT) {
     for (PlayerState& p : m_playerStates) {
       if (!p.m_active) continue;
@@ -108,7 +101,7 @@ GameState* GameState::ProcessFrame(std::span<const Input> inputs, bool& needRefr
       p.m_deadReason = PlayerDeadReason::TIME_LIMIT;
       p.m_deadTime = m_gameTime;
     }
-    return nullptr;
+    return false;
   }
 
   // 4. Item spawning.
@@ -144,11 +137,17 @@ GameState* GameState::ProcessFrame(std::span<const Input> inputs, bool& needRefr
       TryShoot(static_cast<int32_t>(i), true, live);
     }
   }
+  return true;
+}
 
-  // 6. The snapshot handed back, then the clock.
-  GameState* prev = Clone();
-  ++m_gameTime;
+// Steps 7 to 9 touch disjoint records (bullets, items, participants) and read only the board,
+// the clock and the difficulty, so their order is free; participants go first so that the
+// search can undo a frame that stops at a decision by restoring the participants alone.
+void GameState::MovePlayers(const LivePlayers& live, ClearableList<int32_t>* immediateChoices) {
+  for (int32_t i : live) MovePlayer(i, immediateChoices);
+}
 
+uint64_t GameState::MoveBulletsAndClearItems() {
   // 7. Bullets: remove the spent, move the others (and note who is left for the hit tests).
   uint64_t bullets = 0;
   for (int32_t slot = 0; slot < k_MAX_BULLET_NUMBER; ++slot) {
@@ -161,7 +160,6 @@ GameState* GameState::ProcessFrame(std::span<const Input> inputs, bool& needRefr
       bullets |= uint64_t{1} << slot;
     }
   }
-
   // 8. Items picked up last frame disappear.
   for (ItemState& it : m_itemStates) {
     if (it.m_hitting) {
@@ -169,25 +167,73 @@ GameState* GameState::ProcessFrame(std::span<const Input> inputs, bool& needRefr
       it.m_hitting = false;
     }
   }
+  return bullets;
+}
 
-  // 9. Participants move.
-  for (int32_t i : live) MovePlayer(i, immediateChoices);
-
-  // 10. A decision point stops the search's look-ahead frame here.
-  if (immediateChoices && !immediateChoices->Empty()) return prev;
-
+void GameState::EndFrame(const Players& before, const LivePlayers& live, uint64_t bullets) {
   // 11-13. Hits, bumps, pick-ups.
   // In slot order over the bullets still flying; the bullets' own tests are repeated inside.
   for (uint64_t rest = bullets; rest != 0; rest &= rest - 1) {
     CheckBulletCollision(std::countr_zero(rest), false, live, bullets);
   }
-  ResolveBumps(*prev, live);
+  ResolveBumps(before, live);
   PickUpItems(live);
-
   // 14-15. Turns and bullet kinds run out; the floor falls.
   FinishTurnsAndBullets();
   FallFloor();
+}
+
+GameState* GameState::ProcessFrame(std::span<const Input> inputs, bool& needRefresh,
+                                   ClearableList<int32_t>* immediateChoices, bool useRng, int32_t difficulty) {
+  // 1. Arguments.
+  if (difficulty >= 0) m_difficulty = difficulty;
+  if (immediateChoices) immediateChoices->Clear();
+  needRefresh = false;
+  // Computed once: nobody joins during a frame, so this stays a superset of the live.
+  const LivePlayers live = CollectLivePlayers();
+  if (!BeginFrame(inputs, needRefresh, useRng, live)) return nullptr;
+
+  // 6. The snapshot handed back, then the clock.
+  GameState* prev = Clone();
+  ++m_gameTime;
+
+  // 7-9. Movement.
+  MovePlayers(live, immediateChoices);
+  const uint64_t bullets = MoveBulletsAndClearItems();
+
+  // 10. A decision point stops the search's look-ahead frame here.
+  if (immediateChoices && !immediateChoices->Empty()) return prev;
+
+  EndFrame(prev->m_playerStates, live, bullets);
   return prev;
+}
+
+GameState::LookAheadEnd GameState::LookAheadFrame(std::span<const Input> inputs, ClearableList<int32_t>* choices) {
+  if (choices) choices->Clear();
+  const LivePlayers live = CollectLivePlayers();
+  bool needRefresh = false;
+  if (!BeginFrame(inputs, needRefresh, false, live)) return LookAheadEnd::OVER;
+  // With nobody left the frames run on to the time limit, yet every value stays 0.
+  if (live.count == 0) return LookAheadEnd::OVER;
+
+  // The participants as the snapshot would hold them: the bumps compare against them, and a
+  // frame that stops at a real choice is undone with them.
+  static Players s_before;
+  for (int32_t i : live) s_before[i] = m_playerStates[i];
+  ++m_gameTime;
+  MovePlayers(live, choices);
+  if (choices && !choices->Empty()) {
+    if (AINode::RealChoiceAvailable(*choices)) {
+      for (int32_t i : live) m_playerStates[i] = s_before[i];
+      --m_gameTime;
+      return LookAheadEnd::CHOICE;
+    }
+    MoveBulletsAndClearItems();
+    return LookAheadEnd::STEPPED;
+  }
+  const uint64_t bullets = MoveBulletsAndClearItems();
+  EndFrame(s_before, live, bullets);
+  return LookAheadEnd::STEPPED;
 }
 
 // ---- Bullet movement ----
@@ -352,7 +398,7 @@ void GameState::MovePlayer(int32_t idx, ClearableList<int32_t>* immediateChoices
 
 // ---- Bumps ----
 
-void GameState::ResolveBumps(const GameState& prev, const LivePlayers& live) {
+void GameState::ResolveBumps(const Players& prev, const LivePlayers& live) {
   const int32_t T = m_gameTime;
   const FP reachX = k_PLAYER_WIDTH * 2, reachY = k_PLAYER_HEIGHT * 2;
 
@@ -372,11 +418,11 @@ void GameState::ResolveBumps(const GameState& prev, const LivePlayers& live) {
   for (int32_t i : live) {
     PlayerState& A = m_playerStates[i];
     if (!A.m_active || T < A.m_stunEndTime) continue;  // tested once: a bump below does not stop A's other pairs
-    const PlayerState& A0 = prev.m_playerStates[i];
+    const PlayerState& A0 = prev[i];
     for (int32_t j : live) {
       PlayerState& B = m_playerStates[j];
       if (j == i || !B.m_active) continue;
-      const PlayerState& B0 = prev.m_playerStates[j];
+      const PlayerState& B0 = prev[j];
 
       // 1. Out of reach or not level.
       if (AbsOf(B.m_x - A.m_x) > reachX || AbsOf(B.m_y - A.m_y) > reachY || !IsLevel(A, B)) {
