@@ -22,6 +22,8 @@ namespace {
 constexpr int32_t W = GameBoardShape::k_BOARD_WIDTH;
 constexpr int32_t H = GameBoardShape::k_BOARD_HEIGHT;
 constexpr int32_t LEN = GameBoardShape::k_BOARD_LEN;
+constexpr int32_t kStraightVertical = DIRMASK_UP | DIRMASK_DOWN;     // 5
+constexpr int32_t kStraightHorizontal = DIRMASK_RIGHT | DIRMASK_LEFT;  // 10
 constexpr int32_t k_MIN_SPAWNS = 12;
 constexpr int32_t k_SPAWN_DRAWS = 1999;
 // A board given as 21 x 13 cells is placed at the top left of the grid.
@@ -125,6 +127,7 @@ GameBoardShape::GameBoardShape(std::span<const int32_t> symbolsIn, std::span<con
     CopyRampLinks();
     ComputeEdgeHeights();
   }
+  ComputeHeightGradients();
 
   m_polePoints.assign(LEN, 0);
   m_dynamitePos.assign(LEN, 0);
@@ -173,6 +176,7 @@ std::unique_ptr<GameBoardShape> GameBoardShape::BuildReduced(const GameBoardShap
   shape->SeedJunctions();
   shape->FillJunctionRuns();
   shape->CopyRampLinks();
+  shape->ComputeHeightGradients();
   return shape;
 }
 
@@ -410,22 +414,48 @@ void GameBoardShape::ComputeEdgeHeights() {
   }
 }
 
-GameBoardShape::TileType GameBoardShape::GetFromXy(int32_t x, int32_t y, int32_t z) const {
-  if (x < 0 || x >= W || y < 0 || y >= H || z < 0 || z >= k_NUM_FLOORS) return BLOCKED;
-  return m_data[z * LEN + y * W + x];
+FixedPoint GameBoardShape::ComputeHeightGradient(std::span<const uint32_t> vertHeight, std::span<const uint32_t> heights,
+                                                 std::span<const int32_t> connections, Direction dir, int32_t x, int32_t y,
+                                                 int32_t z) {
+  const int32_t base = z * k_BOARD_LEN;
+  const int32_t own = base + y * W + x;
+  const int32_t conn = connections[own];
+  if (conn != kStraightVertical && conn != kStraightHorizontal) return FixedPoint::ONE;
+
+  // Edge heights behind and ahead along the axis of travel; a missing neighbour uses the tile itself.
+  int32_t e, f;
+  const bool horizontal = dir == Direction::RIGHT || dir == Direction::LEFT;
+  if (horizontal) {
+    const int32_t px = x > 0 && connections[own - 1] != 0 ? x - 1 : x;
+    const int32_t nx = x < W - 1 && connections[own + 1] != 0 ? x + 1 : x;
+    e = static_cast<int32_t>(px == x ? heights[own] : vertHeight[GetEdgeIndex(px, x, y, y, z)]);
+    f = static_cast<int32_t>(nx == x ? heights[own] : vertHeight[GetEdgeIndex(x, nx, y, y, z)]);
+  } else {
+    const int32_t py = y > 0 && connections[own - W] != 0 ? y - 1 : y;
+    const int32_t ny = y < H - 1 && connections[own + W] != 0 ? y + 1 : y;
+    e = static_cast<int32_t>(py == y ? heights[own] : vertHeight[GetEdgeIndex(x, x, py, y, z)]);
+    f = static_cast<int32_t>(ny == y ? heights[own] : vertHeight[GetEdgeIndex(x, x, y, ny, z)]);
+  }
+  int32_t r = f - e;
+  if (dir == Direction::UP || dir == Direction::LEFT) r = -r;
+  const int32_t run = horizontal ? 1 : 3;
+
+  // The slope's angle below the vertical, folded back above 45 degrees, scaled to a speed factor.
+  const FixedPoint slope = FixedPoint::Create(r * 2) / static_cast<uint32_t>(k_MAX_HEIGHT);
+  FixedPoint a = FixedPoint::ATan2(slope, FixedPoint::Create(run)) - FixedPoint::HALF_PI;
+  if (a > FixedPoint::QUARTER_PI) a = a - ((a - FixedPoint::QUARTER_PI) << 1);
+  return ((FixedPoint(300) * a) / run + FixedPoint::ONE).Clamp(FixedPoint(26), FixedPoint::TWO);
 }
 
-GameBoardShape::TileType GameBoardShape::GetFromFixedXy(FixedPoint x, FixedPoint y, int32_t z) const {
-  const uint32_t rx = static_cast<uint32_t>(x.GetRaw());
-  const uint32_t ry = static_cast<uint32_t>(y.GetRaw());
-  if (rx > static_cast<uint32_t>(W * 256 - 1) || ry > static_cast<uint32_t>(H * 256 - 1)) return BLOCKED;
-  if (z < 0 || z >= k_NUM_FLOORS) return BLOCKED;
-  return m_data[z * LEN + static_cast<int32_t>(ry >> 8) * W + static_cast<int32_t>(rx >> 8)];
-}
-
-bool GameBoardShape::CheckConnection(int32_t x, int32_t y, int32_t z, Direction dir) const {
-  if (x < 0 || x >= W || y < 0 || y >= H || z < 0 || z >= k_NUM_FLOORS) return false;
-  return (m_connections[z * LEN + y * W + x] & ToMask(dir)) != 0;
+void GameBoardShape::ComputeHeightGradients() {
+  const size_t full = static_cast<size_t>(k_FULL_BOARD_LEN);
+  m_heightGradient.assign(4 * full, FixedPoint::ONE);
+  for (int32_t d = 0; d < 4; ++d) {
+    for (int32_t i = 0; i < k_FULL_BOARD_LEN; ++i) {
+      m_heightGradient[d * full + i] = ComputeHeightGradient(m_vertHeight, m_height, m_connections, static_cast<Direction>(d),
+                                                             i % W, (i % LEN) / W, i / LEN);
+    }
+  }
 }
 
 const GameBoardShape& GameBoardShape::BoardTable::operator[](int32_t n) const {

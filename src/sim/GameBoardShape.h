@@ -51,15 +51,38 @@ class GameBoardShape {
   GameBoardShape(std::span<const int32_t> symbols, std::span<const double> heights);
 
   // m_data at (x, y, z); BLOCKED outside the grid, and on a floor the board does not have.
-  TileType GetFromXy(int32_t x, int32_t y, int32_t z) const;
+  TileType GetFromXy(int32_t x, int32_t y, int32_t z) const {
+    if (!InGrid(x, y, z)) return BLOCKED;
+    return m_data[z * k_BOARD_LEN + y * k_BOARD_WIDTH + x];
+  }
   // BLOCKED when x.raw > 16127 or y.raw > 4351, both compared unsigned (so negatives too), or z
   // is not a floor of the board; otherwise the tile of cell (x.raw >> 8, y.raw >> 8).
-  TileType GetFromFixedXy(FixedPoint x, FixedPoint y, int32_t z) const;
+  TileType GetFromFixedXy(FixedPoint x, FixedPoint y, int32_t z) const {
+    const uint32_t rx = static_cast<uint32_t>(x.GetRaw()), ry = static_cast<uint32_t>(y.GetRaw());
+    if (rx > static_cast<uint32_t>(k_BOARD_WIDTH * 256 - 1) || ry > static_cast<uint32_t>(k_BOARD_HEIGHT * 256 - 1)) return BLOCKED;
+    if (z < 0 || z >= k_NUM_FLOORS) return BLOCKED;
+    return m_data[z * k_BOARD_LEN + static_cast<int32_t>(ry >> 8) * k_BOARD_WIDTH + static_cast<int32_t>(rx >> 8)];
+  }
   // Whether the same-floor neighbour towards dir is a tile (for a ramp tile: as on the floor it
   // leads to); false outside the grid.
-  bool CheckConnection(int32_t x, int32_t y, int32_t z, Direction dir) const;
+  bool CheckConnection(int32_t x, int32_t y, int32_t z, Direction dir) const {
+    return InGrid(x, y, z) && (m_connections[z * k_BOARD_LEN + y * k_BOARD_WIDTH + x] & ToMask(dir)) != 0;
+  }
+  bool InGrid(int32_t x, int32_t y, int32_t z) const {
+    return x >= 0 && x < k_BOARD_WIDTH && y >= 0 && y < k_BOARD_HEIGHT && z >= 0 && z < k_NUM_FLOORS;
+  }
   // The connection mask at an in-grid tile, unchecked.
   int32_t GetConnections(int32_t x, int32_t y, int32_t z) const { return m_connections[z * k_BOARD_LEN + y * k_BOARD_WIDTH + x]; }
+  // Speed factor (raw 26 ... 2) of a participant in in-grid cell (x, y, z) moving in dir, from
+  // the slope of its corridor; ONE off straight corridors. A table made with the shape, since
+  // every moving participant asks for it every frame.
+  FixedPoint GetHeightGradient(Direction dir, int32_t x, int32_t y, int32_t z) const {
+    return m_heightGradient[static_cast<int32_t>(dir) * k_FULL_BOARD_LEN + z * k_BOARD_LEN + y * k_BOARD_WIDTH + x];
+  }
+  // The rule behind that table, from edge heights, tile heights and connections.
+  static FixedPoint ComputeHeightGradient(std::span<const uint32_t> vertHeight, std::span<const uint32_t> heights,
+                                          std::span<const int32_t> connections, Direction dir, int32_t x, int32_t y,
+                                          int32_t z);
   // Slot of the edge between two neighbouring cells in m_vertHeight.
   static constexpr int32_t GetEdgeIndex(int32_t x1, int32_t x2, int32_t y1, int32_t y2, int32_t z) {
     return z * k_EDGE_BOARD_LEN + (((y1 + y2) * 125 + x1 + x2 - 1) >> 1);
@@ -75,6 +98,7 @@ class GameBoardShape {
   std::vector<int32_t> m_blockPeriod;  // 1, 2, 4 or 8 (never falls); 0 for non-tiles
   std::vector<int32_t> m_polePoints;   // 1071 entries on full boards, empty on reduced shapes
   std::vector<int32_t> m_dynamitePos;  // likewise
+  std::vector<FixedPoint> m_heightGradient;  // 4 directions x floors x 1071, by Direction first
   // Steps inside the tile's fall region to a tile that falls later (0: none); shared by the four
   // shapes of one board.
   std::span<const int32_t> m_distToSafety;
@@ -112,6 +136,7 @@ class GameBoardShape {
   void FillJunctionRuns();
   void CopyRampLinks();
   void ComputeEdgeHeights();
+  void ComputeHeightGradients();  // last, from the finished connections and heights
 };
 
 }  // namespace gf

@@ -13,6 +13,7 @@
 // m_gameTime, -1 meaning "never set". Participant 0 is the local player, 1 ... 11 the generated
 // opponents ("dummies"). Main thread only.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -329,6 +330,9 @@ class GameState {
   static std::array<std::string, 2> DoSimulation();
   static std::array<std::string, 2> DoSimulation(const SimulationRange& range);
 
+  // Frames the search has stepped since start-up: a machine-independent measure of its cost.
+  static inline int64_t s_lookAheadFrames = 0;
+
   static std::array<ActorFunc, k_MAX_PLAYER_NUMBER> s_curActors;
   static std::array<Input, k_MAX_PLAYER_NUMBER> s_curInputs;
   static std::array<int32_t, k_MAX_PLAYER_NUMBER> s_invIdxLookup;
@@ -357,9 +361,23 @@ class GameState {
   static Direction RotateCounterClockwise(Direction d) { return static_cast<Direction>((static_cast<int32_t>(d) - 1) & 3); }
   static Direction TurnAround(Direction d) { return static_cast<Direction>((static_cast<int32_t>(d) + 2) & 3); }
   // UP (0, 1), RIGHT (1, 0), DOWN (0, -1), LEFT (-1, 0).
-  static void GetDirectionVector(Direction d, FixedPoint& dx, FixedPoint& dy);
+  static void GetDirectionVector(Direction d, FixedPoint& dx, FixedPoint& dy) {
+    switch (d) {
+      case Direction::UP: dx = FixedPoint::ZERO; dy = FixedPoint::ONE; break;
+      case Direction::RIGHT: dx = FixedPoint::ONE; dy = FixedPoint::ZERO; break;
+      case Direction::DOWN: dx = FixedPoint::ZERO; dy = FixedPoint::MINUS_ONE; break;
+      case Direction::LEFT: dx = FixedPoint::MINUS_ONE; dy = FixedPoint::ZERO; break;
+    }
+  }
   // (x, y) in the frame of an entity facing d, as (ahead, to its left).
-  static void GetRotatedVector(Direction d, FixedPoint x, FixedPoint y, FixedPoint& rotX, FixedPoint& rotY);
+  static void GetRotatedVector(Direction d, FixedPoint x, FixedPoint y, FixedPoint& rotX, FixedPoint& rotY) {
+    switch (d) {
+      case Direction::RIGHT: rotX = x; rotY = y; break;
+      case Direction::UP: rotX = y; rotY = -x; break;
+      case Direction::LEFT: rotX = -x; rotY = -y; break;
+      case Direction::DOWN: rotX = -y; rotY = x; break;
+    }
+  }
 
   // ---- Rules shared with the search and the views ----
 
@@ -390,38 +408,58 @@ class GameState {
 
  private:
   void MoveBullet(BulletState& b);
-  // Indices of the participants active when a phase began, ascending. Participants only ever
-  // leave a match, so a loop over this list that re-tests m_active meets exactly the participants
-  // a scan of all twelve would, at a fraction of the cost once a few are out.
+  // The participants active when a phase began, as bits; iterating gives indices ascending.
+  // Participants only ever leave a match, so a loop over this set that re-tests m_active meets
+  // exactly the participants a scan of all twelve would, at a fraction of the cost.
   struct LivePlayers {
-    std::array<int8_t, k_MAX_PLAYER_NUMBER> idx{};
-    int32_t count = 0;
-    const int8_t* begin() const { return idx.data(); }
-    const int8_t* end() const { return idx.data() + count; }
+    uint32_t mask = 0;  // bit i: participant i
+    struct Iterator {
+      uint32_t rest;
+      int32_t operator*() const { return std::countr_zero(rest); }
+      Iterator& operator++() {
+        rest &= rest - 1;
+        return *this;
+      }
+      bool operator!=(const Iterator& o) const { return rest != o.rest; }
+    };
+    Iterator begin() const { return {mask}; }
+    Iterator end() const { return {0}; }
+    bool One() const { return mask != 0 && (mask & (mask - 1)) == 0; }
   };
   LivePlayers CollectLivePlayers() const;
   // Bit b set for every bullet slot that may be active (a superset is fine: slots are re-tested).
   static constexpr uint64_t k_ALL_BULLETS = (uint64_t{1} << k_MAX_BULLET_NUMBER) - 1;
-  void TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& live);
+  static constexpr LivePlayers k_ALL_PLAYERS{(1u << k_MAX_PLAYER_NUMBER) - 1};
+  // Bullet slots that may be in use, re-tested wherever read; all of them by default. The
+  // search's look-ahead carries them from frame to frame, since bullets appear only through
+  // shots, which add their slots.
+  struct Slots {
+    uint64_t bullets = k_ALL_BULLETS;
+  };
+  // Returns the bullet slots it filled.
+  uint64_t TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& live);
   void CheckBulletCollision(int32_t bulletIdx, bool forceAll, const LivePlayers& live, uint64_t bullets);
   using Players = std::array<PlayerState, k_MAX_PLAYER_NUMBER>;
   // Phases of a frame, shared by ProcessFrame and LookAheadFrame. BeginFrame is false when the
-  // match is over; MoveBulletsAndClearItems returns the bullets still flying.
-  bool BeginFrame(std::span<const Input> inputs, bool& needRefresh, bool useRng, const LivePlayers& live);
+  // match is over; MoveBulletsAndClearItems leaves slots.bullets at the bullets still flying.
+  bool BeginFrame(std::span<const Input> inputs, bool& needRefresh, bool useRng, const LivePlayers& live, Slots& slots);
   void MovePlayers(const LivePlayers& live, ClearableList<int32_t>* immediateChoices);
-  uint64_t MoveBulletsAndClearItems();
-  void EndFrame(const Players& before, const LivePlayers& live, uint64_t bullets);
+  void MoveBulletsAndClearItems(Slots& slots);
+  // turners: whose turns and bullet kinds may run out; the search leaves out those already out
+  // before the frame, whose records nothing of it reads again.
+  void EndFrame(const Players& before, const LivePlayers& live, Slots& slots, LivePlayers turners);
 
   // The search's frame (AINode): ProcessFrame without item spawns and without the snapshot.
   // CHOICE: somebody stands at a real choice, and the state is put back to what ProcessFrame's
   // snapshot would hold; OVER: the match is over (time-limit deaths applied) or nobody is left.
+  // slots starts as the default and is handed back unchanged with the next frame of this state.
   enum class LookAheadEnd : uint8_t { STEPPED, CHOICE, OVER };
-  LookAheadEnd LookAheadFrame(std::span<const Input> inputs, ClearableList<int32_t>* choices);
+  LookAheadEnd LookAheadFrame(std::span<const Input> inputs, ClearableList<int32_t>* choices, Slots& slots);
 
   void MovePlayer(int32_t idx, ClearableList<int32_t>* immediateChoices);
   void ResolveBumps(const Players& prev, const LivePlayers& live);
   void PickUpItems(const LivePlayers& live);
-  void FinishTurnsAndBullets();
+  void FinishTurnsAndBullets(LivePlayers who);
   void FallFloor();
   void KillPlayer(PlayerState& p, PlayerDeadReason reason);
   bool TrySpawnRandomItem(ItemType type);

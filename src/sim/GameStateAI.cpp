@@ -93,8 +93,9 @@ bool AINode::RealChoiceAvailable(const ClearableList<int32_t>& list) {
 
 void AINode::Process(ClearableList<int32_t>& list, int32_t toDepth) {
   m_depth = toDepth;
+  Slots slots;
   for (;;) {
-    const LookAheadEnd end = m_state->LookAheadFrame(k_AUTOSHOT_INPUTS, &list);
+    const LookAheadEnd end = m_state->LookAheadFrame(k_AUTOSHOT_INPUTS, &list, slots);
     if (end == LookAheadEnd::OVER) return;  // m_state is as good as the match's final state
     if (end == LookAheadEnd::CHOICE) break;
   }
@@ -128,7 +129,8 @@ void AINode::AddChildren(const ClearableList<int32_t>& list) {
       }
     }
     GameState* state = m_state->Clone();
-    state->LookAheadFrame(inputs, nullptr);
+    Slots slots;
+    state->LookAheadFrame(inputs, nullptr, slots);
     for (Input& in : inputs)
       if (in == Input::AUTOSHOOT) in = Input::NONE;
 

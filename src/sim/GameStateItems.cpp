@@ -1,4 +1,6 @@
 // Items: random and forced spawning, the free-spot search and pick-ups.
+#include <bit>
+
 #include "core/Log.h"
 #include "sim/GameState.h"
 #include "sim/Random.h"
@@ -121,18 +123,32 @@ bool GameState::CheckEmptyItemSpaceWithoutZ(int32_t w, int32_t h, int32_t x, int
 
 void GameState::PickUpItems(const LivePlayers& live) {
   const int32_t T = m_gameTime;
+  // Pick-ups move nobody and kill nobody, so the live positions are gathered once.
+  struct Candidate {
+    int32_t idx;
+    FP x, y;
+  };
+  std::array<Candidate, k_MAX_PLAYER_NUMBER> candidates;
+  int32_t count = 0;
+  for (int32_t i : live) {
+    const PlayerState& p = m_playerStates[i];
+    if (p.m_active) candidates[count++] = {i, p.m_x, p.m_y};
+  }
+  // |d| <= half as one unsigned comparison (half is half a tile; positions are far from overflow).
+  const uint32_t halfW = static_cast<uint32_t>(k_PLAYER_WIDTH_FOR_ITEMS.GetRaw());
+  const uint32_t halfH = static_cast<uint32_t>(k_PLAYER_HEIGHT_FOR_ITEMS.GetRaw());
+  auto within = [](FP d, uint32_t half) { return static_cast<uint32_t>(d.GetRaw()) + half <= 2 * half; };
   for (ItemState& it : m_itemStates) {
     if (!it.m_active || it.m_hitting || T < it.m_activeTime) continue;
     // The farthest participant inside the pick-up box wins, the lower index on a tie.
     int32_t picker = -1;
     FP best = FP::MIN_VALUE;
-    for (int32_t i : live) {
-      const PlayerState& p = m_playerStates[i];
-      if (!p.m_active) continue;
-      const FP dx = AbsOf(p.m_x - it.m_x), dy = AbsOf(p.m_y - it.m_y);
-      if (dx > k_PLAYER_WIDTH_FOR_ITEMS || dy > k_PLAYER_HEIGHT_FOR_ITEMS || !IsLevel(p, it)) continue;
+    for (int32_t k = 0; k < count; ++k) {
+      const Candidate& c = candidates[k];
+      if (!within(c.x - it.m_x, halfW) || !within(c.y - it.m_y, halfH) || !IsLevel(m_playerStates[c.idx], it)) continue;
+      const FP dx = AbsOf(c.x - it.m_x), dy = AbsOf(c.y - it.m_y);
       if (picker < 0 || dx + dy > best) {
-        picker = i;
+        picker = c.idx;
         best = dx + dy;
       }
     }

@@ -155,8 +155,7 @@ GameState* GameState::Clone() const {
 
 GameState::LivePlayers GameState::CollectLivePlayers() const {
   LivePlayers live;
-  for (int32_t i = 0; i < k_MAX_PLAYER_NUMBER; ++i)
-    if (m_playerStates[i].m_active) live.idx[live.count++] = static_cast<int8_t>(i);
+  for (int32_t i = 0; i < k_MAX_PLAYER_NUMBER; ++i) live.mask |= (m_playerStates[i].m_active ? 1u : 0u) << i;
   return live;
 }
 
@@ -214,26 +213,6 @@ bool GameState::ResultsEnumerator::MoveNext() {
   m_curFrame = bestTime;
   ++m_curCount;
   return true;
-}
-
-// ---- Direction functions ----
-
-void GameState::GetDirectionVector(Direction d, FP& dx, FP& dy) {
-  switch (d) {
-    case Direction::UP: dx = FP::ZERO; dy = FP::ONE; break;
-    case Direction::RIGHT: dx = FP::ONE; dy = FP::ZERO; break;
-    case Direction::DOWN: dx = FP::ZERO; dy = FP::MINUS_ONE; break;
-    case Direction::LEFT: dx = FP::MINUS_ONE; dy = FP::ZERO; break;
-  }
-}
-
-void GameState::GetRotatedVector(Direction d, FP x, FP y, FP& rotX, FP& rotY) {
-  switch (d) {
-    case Direction::RIGHT: rotX = x; rotY = y; break;
-    case Direction::UP: rotX = y; rotY = -x; break;
-    case Direction::LEFT: rotX = -x; rotY = -y; break;
-    case Direction::DOWN: rotX = -y; rotY = x; break;
-  }
 }
 
 }  // namespace gf

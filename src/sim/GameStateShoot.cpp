@@ -23,11 +23,11 @@ void GameState::KillPlayer(PlayerState& p, PlayerDeadReason reason) {
 
 void GameState::TryShoot(int32_t playerIdx, bool autoShoot) { TryShoot(playerIdx, autoShoot, CollectLivePlayers()); }
 
-void GameState::TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& live) {
+uint64_t GameState::TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& live) {
   PlayerState& s = m_playerStates[playerIdx];
   const int32_t T = m_gameTime;
   // 1. Out or stunned.
-  if (!s.m_active || T < s.m_stunEndTime) return;
+  if (!s.m_active || T < s.m_stunEndTime) return 0;
   // Steps 3 and 2 only read the state, so the usually failing target search goes first: it
   // spares the scan of the bullet slots in most of the search's look-ahead frames.
   // 3. Automatic fire only with a target worth it.
@@ -40,7 +40,7 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& l
       const CanKillResult r = CanKill(playerIdx, t);
       target = super ? r == CanKillResult::YES : r != CanKillResult::NO_UNCONDITIONALLY;
     }
-    if (!target) return;
+    if (!target) return 0;
   }
   // 2. A bullet still in flight: opponents wait for it, the player for the refire delay.
   bool inFlight = false;
@@ -50,7 +50,7 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& l
       break;
     }
   }
-  if (inFlight && (s.m_dummy || T - k_SHOOT_SPAN_FRAMES < s.m_lastShotTime)) return;
+  if (inFlight && (s.m_dummy || T - k_SHOOT_SPAN_FRAMES < s.m_lastShotTime)) return 0;
 
   // 4-5. One bullet, or two back to back; each carried from the shooter to the muzzle point.
   const int32_t count = s.m_nextBulletType == BulletType::DOUBLE ? 2 : 1;
@@ -60,9 +60,11 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& l
   const FP muzzleY = (s.m_y + fy * (k_BASE_Y_SPEED * k_BULLET_SPAWN_MUZZLE_ADV_FRAMES)).Clamp(FP::ZERO, k_MAX_Y);
   const FP stepX = fx * k_PLAYER_WIDTH_FOR_TILES, stepY = fy * k_PLAYER_HEIGHT_FOR_TILES;
   int32_t slot = 0;
+  uint64_t filled = 0;
   for (int32_t n = 0; n < count; ++n) {
     while (slot < k_MAX_BULLET_NUMBER && m_bulletStates[slot].m_active) ++slot;
-    if (slot >= k_MAX_BULLET_NUMBER) return;  // out of slots: the shot does not count
+    if (slot >= k_MAX_BULLET_NUMBER) return filled;  // out of slots: the shot does not count
+    filled |= uint64_t{1} << slot;
     BulletState& b = m_bulletStates[slot];
     const Direction dir = n == 0 ? s.m_direction : TurnAround(s.m_direction);
     b.Initialize(playerIdx, s.m_x, s.m_y, s.m_z, dir, T + k_BULLET_VANISH_FRAMES, s.m_nextBulletType, s.m_dummy);
@@ -93,6 +95,7 @@ void GameState::TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& l
   }
   // 6.
   s.m_lastShotTime = T;
+  return filled;
 }
 
 // ---- Hits ----

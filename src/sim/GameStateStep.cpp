@@ -14,11 +14,8 @@ using FP = FixedPoint;
 using Tile = GameBoardShape::TileType;
 constexpr int32_t W = GameBoardShape::k_BOARD_WIDTH;
 constexpr int32_t H = GameBoardShape::k_BOARD_HEIGHT;
-constexpr int32_t kStraightVertical = DIRMASK_UP | DIRMASK_DOWN;     // 5
-constexpr int32_t kStraightHorizontal = DIRMASK_RIGHT | DIRMASK_LEFT;  // 10
 constexpr int32_t kAllDirections = 15;
 
-bool IsHorizontal(Direction d) { return d == Direction::RIGHT || d == Direction::LEFT; }
 FP AbsOf(FP v) { return v.Abs(); }
 }  // namespace
 
@@ -60,40 +57,15 @@ bool GameState::IsLevel(const FieldEntity& a, const FieldEntity& b) const {
 FP GameState::GetHeightGradient(std::span<const uint32_t> vertHeight, std::span<const uint32_t> heights,
                                 std::span<const int32_t> connections, Direction dir, int32_t x, int32_t y,
                                 int32_t z) {
-  const int32_t base = z * GameBoardShape::k_BOARD_LEN;
-  const int32_t own = base + y * W + x;
-  const int32_t conn = connections[own];
-  if (conn != kStraightVertical && conn != kStraightHorizontal) return FP::ONE;
-
-  // Edge heights behind and ahead along the axis of travel; a missing neighbour uses the tile itself.
-  int32_t e, f;
-  if (IsHorizontal(dir)) {
-    const int32_t px = x > 0 && connections[own - 1] != 0 ? x - 1 : x;
-    const int32_t nx = x < W - 1 && connections[own + 1] != 0 ? x + 1 : x;
-    e = static_cast<int32_t>(px == x ? heights[own] : vertHeight[GameBoardShape::GetEdgeIndex(px, x, y, y, z)]);
-    f = static_cast<int32_t>(nx == x ? heights[own] : vertHeight[GameBoardShape::GetEdgeIndex(x, nx, y, y, z)]);
-  } else {
-    const int32_t py = y > 0 && connections[own - W] != 0 ? y - 1 : y;
-    const int32_t ny = y < H - 1 && connections[own + W] != 0 ? y + 1 : y;
-    e = static_cast<int32_t>(py == y ? heights[own] : vertHeight[GameBoardShape::GetEdgeIndex(x, x, py, y, z)]);
-    f = static_cast<int32_t>(ny == y ? heights[own] : vertHeight[GameBoardShape::GetEdgeIndex(x, x, y, ny, z)]);
-  }
-  int32_t r = f - e;
-  if (dir == Direction::UP || dir == Direction::LEFT) r = -r;
-  const int32_t run = IsHorizontal(dir) ? 1 : 3;
-
-  // The slope's angle below the vertical, folded back above 45 degrees, scaled to a speed factor.
-  const FP slope = FP::Create(r * 2) / static_cast<uint32_t>(GameBoardShape::k_MAX_HEIGHT);
-  FP a = FP::ATan2(slope, FP::Create(run)) - FP::HALF_PI;
-  if (a > FP::QUARTER_PI) a = a - ((a - FP::QUARTER_PI) << 1);
-  return ((FP(300) * a) / run + FP::ONE).Clamp(FP(26), FP::TWO);
+  return GameBoardShape::ComputeHeightGradient(vertHeight, heights, connections, dir, x, y, z);
 }
 
 // ---- The frame ----
 
-bool GameState::BeginFrame(std::span<const Input> inputs, bool& needRefresh, bool useRng, const LivePlayers& live) {
+bool GameState::BeginFrame(std::span<const Input> inputs, bool& needRefresh, bool useRng, const LivePlayers& live,
+                           Slots& slots) {
   // 2-3. The match is over with one survivor, or at the time limit (everyone left dies).
-  if (live.count == 1) return false;
+  if (live.One()) return false;
   if (m_gameTime >= k_TIME_LIMIT) {
     for (PlayerState& p : m_playerStates) {
       if (!p.m_active) continue;
@@ -118,8 +90,10 @@ bool GameState::BeginFrame(std::span<const Input> inputs, bool& needRefresh, boo
   }
 
   // 5. Inputs of active, unstunned participants.
+  // Over the live only (an inactive participant's input is ignored); shots may kill later ones.
   const size_t inputCount = inputs.size() < static_cast<size_t>(k_MAX_PLAYER_NUMBER) ? inputs.size() : k_MAX_PLAYER_NUMBER;
-  for (size_t i = 0; i < inputCount; ++i) {
+  for (const int32_t i : live) {
+    if (static_cast<size_t>(i) >= inputCount) break;
     PlayerState& p = m_playerStates[i];
     if (!p.m_active || m_gameTime < p.m_stunEndTime || m_gameTime < p.m_bulletStunEndTime) continue;
     const Input in = inputs[i];
@@ -132,9 +106,9 @@ bool GameState::BeginFrame(std::span<const Input> inputs, bool& needRefresh, boo
         p.m_direction = d;
       }
     } else if (in == Input::SHOOT) {
-      TryShoot(static_cast<int32_t>(i), false, live);
+      slots.bullets |= TryShoot(i, false, live);
     } else if (in == Input::AUTOSHOOT) {
-      TryShoot(static_cast<int32_t>(i), true, live);
+      slots.bullets |= TryShoot(i, true, live);
     }
   }
   return true;
@@ -147,19 +121,21 @@ void GameState::MovePlayers(const LivePlayers& live, ClearableList<int32_t>* imm
   for (int32_t i : live) MovePlayer(i, immediateChoices);
 }
 
-uint64_t GameState::MoveBulletsAndClearItems() {
+void GameState::MoveBulletsAndClearItems(Slots& slots) {
   // 7. Bullets: remove the spent, move the others (and note who is left for the hit tests).
-  uint64_t bullets = 0;
-  for (int32_t slot = 0; slot < k_MAX_BULLET_NUMBER; ++slot) {
+  uint64_t flying = 0;
+  for (uint64_t rest = slots.bullets; rest != 0; rest &= rest - 1) {
+    const int32_t slot = std::countr_zero(rest);
     BulletState& b = m_bulletStates[slot];
     if (!b.m_active) continue;
     if (b.m_hitting || m_gameTime >= b.m_vanishTime) {
       b.m_active = false;
     } else {
       MoveBullet(b);
-      bullets |= uint64_t{1} << slot;
+      flying |= uint64_t{1} << slot;
     }
   }
+  slots.bullets = flying;
   // 8. Items picked up last frame disappear.
   for (ItemState& it : m_itemStates) {
     if (it.m_hitting) {
@@ -167,19 +143,18 @@ uint64_t GameState::MoveBulletsAndClearItems() {
       it.m_hitting = false;
     }
   }
-  return bullets;
 }
 
-void GameState::EndFrame(const Players& before, const LivePlayers& live, uint64_t bullets) {
+void GameState::EndFrame(const Players& before, const LivePlayers& live, Slots& slots, LivePlayers turners) {
   // 11-13. Hits, bumps, pick-ups.
   // In slot order over the bullets still flying; the bullets' own tests are repeated inside.
-  for (uint64_t rest = bullets; rest != 0; rest &= rest - 1) {
-    CheckBulletCollision(std::countr_zero(rest), false, live, bullets);
+  for (uint64_t rest = slots.bullets; rest != 0; rest &= rest - 1) {
+    CheckBulletCollision(std::countr_zero(rest), false, live, slots.bullets);
   }
   ResolveBumps(before, live);
   PickUpItems(live);
   // 14-15. Turns and bullet kinds run out; the floor falls.
-  FinishTurnsAndBullets();
+  FinishTurnsAndBullets(turners);
   FallFloor();
 }
 
@@ -191,7 +166,8 @@ GameState* GameState::ProcessFrame(std::span<const Input> inputs, bool& needRefr
   needRefresh = false;
   // Computed once: nobody joins during a frame, so this stays a superset of the live.
   const LivePlayers live = CollectLivePlayers();
-  if (!BeginFrame(inputs, needRefresh, useRng, live)) return nullptr;
+  Slots slots;
+  if (!BeginFrame(inputs, needRefresh, useRng, live, slots)) return nullptr;
 
   // 6. The snapshot handed back, then the clock.
   GameState* prev = Clone();
@@ -199,22 +175,24 @@ GameState* GameState::ProcessFrame(std::span<const Input> inputs, bool& needRefr
 
   // 7-9. Movement.
   MovePlayers(live, immediateChoices);
-  const uint64_t bullets = MoveBulletsAndClearItems();
+  MoveBulletsAndClearItems(slots);
 
   // 10. A decision point stops the search's look-ahead frame here.
   if (immediateChoices && !immediateChoices->Empty()) return prev;
 
-  EndFrame(prev->m_playerStates, live, bullets);
+  EndFrame(prev->m_playerStates, live, slots, k_ALL_PLAYERS);
   return prev;
 }
 
-GameState::LookAheadEnd GameState::LookAheadFrame(std::span<const Input> inputs, ClearableList<int32_t>* choices) {
+GameState::LookAheadEnd GameState::LookAheadFrame(std::span<const Input> inputs, ClearableList<int32_t>* choices,
+                                                  Slots& slots) {
   if (choices) choices->Clear();
+  ++s_lookAheadFrames;
   const LivePlayers live = CollectLivePlayers();
   bool needRefresh = false;
-  if (!BeginFrame(inputs, needRefresh, false, live)) return LookAheadEnd::OVER;
+  if (!BeginFrame(inputs, needRefresh, false, live, slots)) return LookAheadEnd::OVER;
   // With nobody left the frames run on to the time limit, yet every value stays 0.
-  if (live.count == 0) return LookAheadEnd::OVER;
+  if (live.mask == 0) return LookAheadEnd::OVER;
 
   // The participants as the snapshot would hold them: the bumps compare against them, and a
   // frame that stops at a real choice is undone with them.
@@ -228,11 +206,11 @@ GameState::LookAheadEnd GameState::LookAheadFrame(std::span<const Input> inputs,
       --m_gameTime;
       return LookAheadEnd::CHOICE;
     }
-    MoveBulletsAndClearItems();
+    MoveBulletsAndClearItems(slots);
     return LookAheadEnd::STEPPED;
   }
-  const uint64_t bullets = MoveBulletsAndClearItems();
-  EndFrame(s_before, live, bullets);
+  MoveBulletsAndClearItems(slots);
+  EndFrame(s_before, live, slots, live);
   return LookAheadEnd::STEPPED;
 }
 
@@ -288,8 +266,7 @@ void GameState::MovePlayer(int32_t idx, ClearableList<int32_t>* immediateChoices
     sy = k_BASE_Y_SPEED * k_KNOCK_BACK_SPEED_MULTIPLIER;
   } else {
     m = p.m_direction;
-    FP g = GetHeightGradient(m_shape->m_vertHeight, m_shape->m_height, m_shape->m_connections, m, p.CellX(),
-                             p.CellY(), p.m_z);
+    FP g = m_shape->GetHeightGradient(m, p.CellX(), p.CellY(), p.m_z);
     if (T < p.m_boostEndTime) g = g * p.m_tempBoostMult;
     if (p.m_dummy) g = g * k_DUMMY_PLAYER_MULTIPLIER[m_difficulty];
     sx = (k_BASE_X_SPEED + k_BOOST_X_STEP * p.m_boostCount) * g;
@@ -485,9 +462,10 @@ void GameState::ResolveBumps(const Players& prev, const LivePlayers& live) {
 
 // ---- End of frame ----
 
-void GameState::FinishTurnsAndBullets() {
+void GameState::FinishTurnsAndBullets(LivePlayers who) {
   const int32_t T = m_gameTime;
-  for (PlayerState& p : m_playerStates) {
+  for (int32_t i : who) {
+    PlayerState& p = m_playerStates[i];
     if (p.m_rotating && T + 1 >= p.m_stunEndTime) {
       p.m_rotating = false;
       p.m_direction = p.m_nextRotation;
