@@ -123,32 +123,45 @@ bool GameState::CheckEmptyItemSpaceWithoutZ(int32_t w, int32_t h, int32_t x, int
 
 void GameState::PickUpItems(const LivePlayers& live) {
   const int32_t T = m_gameTime;
-  // Pick-ups move nobody and kill nobody, so the live positions are gathered once.
+  // Pick-ups move nobody and kill nobody: the live positions are gathered once, and a first
+  // quick pass finds the items somebody stands at (usually none) for the full rule below.
   struct Candidate {
-    int32_t idx;
-    FP x, y;
+    int32_t idx, x, y;  // raw positions
   };
   std::array<Candidate, k_MAX_PLAYER_NUMBER> candidates;
   int32_t count = 0;
   for (int32_t i : live) {
     const PlayerState& p = m_playerStates[i];
-    if (p.m_active) candidates[count++] = {i, p.m_x, p.m_y};
+    if (p.m_active) candidates[count++] = {i, p.m_x.GetRaw(), p.m_y.GetRaw()};
   }
   // |d| <= half as one unsigned comparison (half is half a tile; positions are far from overflow).
   const uint32_t halfW = static_cast<uint32_t>(k_PLAYER_WIDTH_FOR_ITEMS.GetRaw());
   const uint32_t halfH = static_cast<uint32_t>(k_PLAYER_HEIGHT_FOR_ITEMS.GetRaw());
-  auto within = [](FP d, uint32_t half) { return static_cast<uint32_t>(d.GetRaw()) + half <= 2 * half; };
-  for (ItemState& it : m_itemStates) {
+  auto within = [](int32_t d, uint32_t half) { return static_cast<uint32_t>(d) + half <= 2 * half; };
+  uint32_t reached = 0;
+  for (int32_t slot = 0; slot < k_MAX_ITEM_NUMBER; ++slot) {
+    const ItemState& it = m_itemStates[slot];
     if (!it.m_active || it.m_hitting || T < it.m_activeTime) continue;
+    const int32_t ix = it.m_x.GetRaw(), iy = it.m_y.GetRaw();
+    for (int32_t k = 0; k < count; ++k) {
+      if (within(candidates[k].x - ix, halfW) && within(candidates[k].y - iy, halfH)) {
+        reached |= 1u << slot;
+        break;
+      }
+    }
+  }
+
+  for (; reached != 0; reached &= reached - 1) {
+    ItemState& it = m_itemStates[std::countr_zero(reached)];
     // The farthest participant inside the pick-up box wins, the lower index on a tie.
     int32_t picker = -1;
     FP best = FP::MIN_VALUE;
     for (int32_t k = 0; k < count; ++k) {
-      const Candidate& c = candidates[k];
-      if (!within(c.x - it.m_x, halfW) || !within(c.y - it.m_y, halfH) || !IsLevel(m_playerStates[c.idx], it)) continue;
-      const FP dx = AbsOf(c.x - it.m_x), dy = AbsOf(c.y - it.m_y);
+      const PlayerState& c = m_playerStates[candidates[k].idx];
+      const FP dx = AbsOf(c.m_x - it.m_x), dy = AbsOf(c.m_y - it.m_y);
+      if (dx > k_PLAYER_WIDTH_FOR_ITEMS || dy > k_PLAYER_HEIGHT_FOR_ITEMS || !IsLevel(c, it)) continue;
       if (picker < 0 || dx + dy > best) {
-        picker = c.idx;
+        picker = candidates[k].idx;
         best = dx + dy;
       }
     }

@@ -282,13 +282,13 @@ void GameState::MovePlayer(int32_t idx, ClearableList<int32_t>* immediateChoices
   p.m_y += my * sy;
   const int32_t probeX = (p.m_x + mx * k_PLAYER_WIDTH_FOR_TILES).ToInt();
   const int32_t probeY = (p.m_y + my * k_PLAYER_HEIGHT_FOR_TILES).ToInt();
-  Tile probe = m_shape->GetFromXy(probeX, probeY, z);
-  if (probe == GameBoardShape::DOWN) probe = m_shape->GetFromXy(probeX, probeY, z - 1);
-  else if (probe == GameBoardShape::UP) probe = m_shape->GetFromXy(probeX, probeY, z + 1);
 
   // 6. Still in the first half of the cell: nothing to decide.
   if (probeX != ox || probeY != oy) {
     // 7.
+    Tile probe = m_shape->GetFromXy(probeX, probeY, z);
+    if (probe == GameBoardShape::DOWN) probe = m_shape->GetFromXy(probeX, probeY, z - 1);
+    else if (probe == GameBoardShape::UP) probe = m_shape->GetFromXy(probeX, probeY, z + 1);
     const bool past = IsPastHalfPoint(oldX, oldY, m);
     const bool canTurn = m_shape->CheckConnection(ox, oy, z, p.m_nextRotation);
     const Direction back = TurnAround(m);
