@@ -430,11 +430,15 @@ class GameState {
   // Bit b set for every bullet slot that may be active (a superset is fine: slots are re-tested).
   static constexpr uint64_t k_ALL_BULLETS = (uint64_t{1} << k_MAX_BULLET_NUMBER) - 1;
   static constexpr LivePlayers k_ALL_PLAYERS{(1u << k_MAX_PLAYER_NUMBER) - 1};
-  // Bullet slots that may be in use, re-tested wherever read; all of them by default. The
-  // search's look-ahead carries them from frame to frame, since bullets appear only through
-  // shots, which add their slots.
+  // What a frame hands on to the next frame of the same state: the bullet slots that may be in
+  // use (re-tested wherever read; all of them by default) and, once built, the cells from which
+  // some item may be reached (bit x of row y, floors ignored). The search's look-ahead carries
+  // it along a whole run: bullets appear there only through shots, which add their slots, and
+  // items never appear (no random spawns), so both stay supersets.
   struct Slots {
     uint64_t bullets = k_ALL_BULLETS;
+    bool itemCellsBuilt = false;
+    std::array<uint64_t, GameBoardShape::k_BOARD_HEIGHT> itemCells;
   };
   // Returns the bullet slots it filled.
   uint64_t TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& live);
@@ -458,7 +462,7 @@ class GameState {
 
   void MovePlayer(int32_t idx, ClearableList<int32_t>* immediateChoices);
   void ResolveBumps(const Players& prev, const LivePlayers& live);
-  void PickUpItems(const LivePlayers& live);
+  void PickUpItems(const LivePlayers& live, Slots& slots);
   void FinishTurnsAndBullets(LivePlayers who);
   void FallFloor();
   void KillPlayer(PlayerState& p, PlayerDeadReason reason);

@@ -3,6 +3,7 @@
 
 #include "core/Log.h"
 #include "sim/GameState.h"
+#include "sim/MathUtils.h"
 #include "sim/Random.h"
 
 namespace gf {
@@ -121,23 +122,42 @@ bool GameState::CheckEmptyItemSpaceWithoutZ(int32_t w, int32_t h, int32_t x, int
 
 // ---- Pick-up ----
 
-void GameState::PickUpItems(const LivePlayers& live) {
+void GameState::PickUpItems(const LivePlayers& live, Slots& slots) {
   const int32_t T = m_gameTime;
-  // Pick-ups move nobody and kill nobody: the live positions are gathered once, and a first
-  // quick pass finds the items somebody stands at (usually none) for the full rule below.
+  const int32_t halfW = k_PLAYER_WIDTH_FOR_ITEMS.GetRaw(), halfH = k_PLAYER_HEIGHT_FOR_ITEMS.GetRaw();
+  // Every cell holding a point within the pick-up box of an active item.
+  if (!slots.itemCellsBuilt) {
+    slots.itemCells.fill(0);
+    for (const ItemState& it : m_itemStates) {
+      if (!it.m_active) continue;
+      const int32_t x0 = MathUtils::Max((it.m_x.GetRaw() - halfW) >> 8, 0), x1 = MathUtils::Min((it.m_x.GetRaw() + halfW) >> 8, W - 1);
+      const int32_t y0 = MathUtils::Max((it.m_y.GetRaw() - halfH) >> 8, 0), y1 = MathUtils::Min((it.m_y.GetRaw() + halfH) >> 8, H - 1);
+      for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x) slots.itemCells[y] |= uint64_t{1} << x;
+    }
+    slots.itemCellsBuilt = true;
+  }
+
+  // Pick-ups move nobody and kill nobody: the live positions are gathered once, and quick tests
+  // find the items somebody stands at (usually none) for the full rule below.
   struct Candidate {
     int32_t idx, x, y;  // raw positions
   };
   std::array<Candidate, k_MAX_PLAYER_NUMBER> candidates;
   int32_t count = 0;
+  bool anyNear = false;
   for (int32_t i : live) {
     const PlayerState& p = m_playerStates[i];
-    if (p.m_active) candidates[count++] = {i, p.m_x.GetRaw(), p.m_y.GetRaw()};
+    if (!p.m_active) continue;
+    candidates[count++] = {i, p.m_x.GetRaw(), p.m_y.GetRaw()};
+    const int32_t cx = p.CellX(), cy = p.CellY();
+    anyNear = anyNear || cx < 0 || cx >= W || cy < 0 || cy >= H || ((slots.itemCells[cy] >> cx) & 1) != 0;
   }
+  if (!anyNear) return;
   // |d| <= half as one unsigned comparison (half is half a tile; positions are far from overflow).
-  const uint32_t halfW = static_cast<uint32_t>(k_PLAYER_WIDTH_FOR_ITEMS.GetRaw());
-  const uint32_t halfH = static_cast<uint32_t>(k_PLAYER_HEIGHT_FOR_ITEMS.GetRaw());
-  auto within = [](int32_t d, uint32_t half) { return static_cast<uint32_t>(d) + half <= 2 * half; };
+  auto within = [](int32_t d, int32_t half) {
+    return static_cast<uint32_t>(d) + static_cast<uint32_t>(half) <= 2 * static_cast<uint32_t>(half);
+  };
   uint32_t reached = 0;
   for (int32_t slot = 0; slot < k_MAX_ITEM_NUMBER; ++slot) {
     const ItemState& it = m_itemStates[slot];

@@ -152,7 +152,7 @@ void GameState::EndFrame(const Players& before, const LivePlayers& live, Slots& 
     CheckBulletCollision(std::countr_zero(rest), false, live, slots.bullets);
   }
   ResolveBumps(before, live);
-  PickUpItems(live);
+  PickUpItems(live, slots);
   // 14-15. Turns and bullet kinds run out; the floor falls.
   FinishTurnsAndBullets(turners);
   FallFloor();
