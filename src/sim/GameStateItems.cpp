@@ -138,22 +138,26 @@ void GameState::PickUpItems(const LivePlayers& live, Slots& slots) {
     slots.itemCellsBuilt = true;
   }
 
-  // Pick-ups move nobody and kill nobody: the live positions are gathered once, and quick tests
-  // find the items somebody stands at (usually none) for the full rule below.
+  // Usually nobody stands in such a cell.
+  bool anyNear = false;
+  for (int32_t i : live) {
+    const PlayerState& p = m_playerStates[i];
+    const uint32_t cx = static_cast<uint32_t>(p.CellX()), cy = static_cast<uint32_t>(p.CellY());
+    anyNear = anyNear || cx >= W || cy >= H || ((slots.itemCells[cy] >> cx) & 1) != 0;
+  }
+  if (!anyNear) return;
+
+  // Pick-ups move nobody and kill nobody: the live positions are gathered once, and a quick
+  // pass finds the items somebody stands at for the full rule below.
   struct Candidate {
     int32_t idx, x, y;  // raw positions
   };
   std::array<Candidate, k_MAX_PLAYER_NUMBER> candidates;
   int32_t count = 0;
-  bool anyNear = false;
   for (int32_t i : live) {
     const PlayerState& p = m_playerStates[i];
-    if (!p.m_active) continue;
-    candidates[count++] = {i, p.m_x.GetRaw(), p.m_y.GetRaw()};
-    const int32_t cx = p.CellX(), cy = p.CellY();
-    anyNear = anyNear || cx < 0 || cx >= W || cy < 0 || cy >= H || ((slots.itemCells[cy] >> cx) & 1) != 0;
+    if (p.m_active) candidates[count++] = {i, p.m_x.GetRaw(), p.m_y.GetRaw()};
   }
-  if (!anyNear) return;
   // |d| <= half as one unsigned comparison (half is half a tile; positions are far from overflow).
   auto within = [](int32_t d, int32_t half) {
     return static_cast<uint32_t>(d) + static_cast<uint32_t>(half) <= 2 * static_cast<uint32_t>(half);
