@@ -442,6 +442,20 @@ class GameState {
   };
   // Returns the bullet slots it filled.
   uint64_t TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& live);
+  // Whether another live participant is on the shooter's line: the first two of CanKill's
+  // refusals, so automatic fire without one cannot find a target.
+  bool AnyoneOnLineOfFire(int32_t shooterIdx, const LivePlayers& live) const {
+    const PlayerState& s = m_playerStates[shooterIdx];
+    const bool super = s.m_nextBulletType == BulletType::SUPER;
+    const bool alongX = s.m_direction == Direction::RIGHT || s.m_direction == Direction::LEFT;
+    const FixedPoint cross = alongX ? s.m_y : s.m_x;
+    for (int32_t t : live) {
+      const PlayerState& v = m_playerStates[t];
+      if (t != shooterIdx && v.m_active && (super || v.m_direction == s.m_direction) && (alongX ? v.m_y : v.m_x) == cross)
+        return true;
+    }
+    return false;
+  }
   void CheckBulletCollision(int32_t bulletIdx, bool forceAll, const LivePlayers& live, uint64_t bullets);
   using Players = std::array<PlayerState, k_MAX_PLAYER_NUMBER>;
   // Phases of a frame, shared by ProcessFrame and LookAheadFrame. BeginFrame is false when the

@@ -108,7 +108,7 @@ bool GameState::BeginFrame(std::span<const Input> inputs, bool& needRefresh, boo
     } else if (in == Input::SHOOT) {
       slots.bullets |= TryShoot(i, false, live);
     } else if (in == Input::AUTOSHOOT) {
-      slots.bullets |= TryShoot(i, true, live);
+      if (AnyoneOnLineOfFire(i, live)) slots.bullets |= TryShoot(i, true, live);
     }
   }
   return true;
