@@ -402,7 +402,7 @@ void GameState::ResolveBumps(const Players& prev, const LivePlayers& live) {
       const PlayerState& B0 = prev[j];
 
       // 1. Out of reach or not level.
-      if (AbsOf(B.m_x - A.m_x) > reachX || AbsOf(B.m_y - A.m_y) > reachY || !IsLevel(A, B)) {
+      if (AbsOf(B.m_x - A.m_x) > reachX || AbsOf(B.m_y - A.m_y) > reachY || !IsLevel(A, B)) [[likely]] {
         A.m_hitOtherPlayer = false;
         continue;
       }
