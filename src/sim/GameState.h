@@ -235,6 +235,26 @@ class GameState {
                           ClearableList<int32_t>* immediateChoices = nullptr, bool useRng = true,
                           int32_t difficulty = -1);
 
+  // What a frame hands on to the next frame of the same state: the bullet slots that may be in
+  // use (bit b for slot b, re-tested wherever read; all of them by default) and, once built, the
+  // cells from which some item may be reached (bit x of row y, floors ignored). Along one
+  // look-ahead run both stay supersets: bullets appear only through shots, which add their
+  // slots, and items never appear (no random spawns).
+  static constexpr uint64_t k_ALL_BULLETS = (uint64_t{1} << k_MAX_BULLET_NUMBER) - 1;
+  struct FrameCarry {
+    uint64_t bullets = k_ALL_BULLETS;
+    bool itemCellsBuilt = false;
+    std::array<uint64_t, GameBoardShape::k_BOARD_HEIGHT> itemCells;
+  };
+  enum class LookAheadEnd : uint8_t { STEPPED, CHOICE, OVER };
+  // The search's frame: ProcessFrame(inputs, needRefresh, choices, false) without the snapshot.
+  // CHOICE: somebody stands at a real choice (AINode::RealChoiceAvailable) and the state is put
+  // back to what the snapshot would hold, choices kept; OVER: the match is over (time-limit
+  // deaths applied) or nobody is left, whose values cannot change any more; STEPPED otherwise,
+  // the frame cut short after movement when choices holds a decision that is not a real choice.
+  // carry starts as a default FrameCarry and goes with each following frame of this state.
+  LookAheadEnd LookAheadFrame(std::span<const Input> inputs, ClearableList<int32_t>* choices, FrameCarry& carry);
+
   // ---- Shooting and hits ----
 
   // Fires the participant's next shot now if it may (stun, bullets in flight, refire delay);
@@ -427,56 +447,31 @@ class GameState {
     bool One() const { return mask != 0 && (mask & (mask - 1)) == 0; }
   };
   LivePlayers CollectLivePlayers() const;
-  // Bit b set for every bullet slot that may be active (a superset is fine: slots are re-tested).
-  static constexpr uint64_t k_ALL_BULLETS = (uint64_t{1} << k_MAX_BULLET_NUMBER) - 1;
   static constexpr LivePlayers k_ALL_PLAYERS{(1u << k_MAX_PLAYER_NUMBER) - 1};
-  // What a frame hands on to the next frame of the same state: the bullet slots that may be in
-  // use (re-tested wherever read; all of them by default) and, once built, the cells from which
-  // some item may be reached (bit x of row y, floors ignored). The search's look-ahead carries
-  // it along a whole run: bullets appear there only through shots, which add their slots, and
-  // items never appear (no random spawns), so both stay supersets.
-  struct Slots {
-    uint64_t bullets = k_ALL_BULLETS;
-    bool itemCellsBuilt = false;
-    std::array<uint64_t, GameBoardShape::k_BOARD_HEIGHT> itemCells;
-  };
   // Returns the bullet slots it filled.
   uint64_t TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& live);
-  // Whether another live participant is on the shooter's line: the first two of CanKill's
-  // refusals, so automatic fire without one cannot find a target.
-  bool AnyoneOnLineOfFire(int32_t shooterIdx, const LivePlayers& live) const {
-    const PlayerState& s = m_playerStates[shooterIdx];
-    const bool super = s.m_nextBulletType == BulletType::SUPER;
+  // CanKill's first two refusals, passed: v faces the shooter's way (any way for a SUPER shot)
+  // on the shooter's line. Automatic fire without anyone so placed cannot find a target.
+  static bool OnLineOfFire(const PlayerState& s, const PlayerState& v) {
     const bool alongX = s.m_direction == Direction::RIGHT || s.m_direction == Direction::LEFT;
-    const FixedPoint cross = alongX ? s.m_y : s.m_x;
-    for (int32_t t : live) {
-      const PlayerState& v = m_playerStates[t];
-      if (t != shooterIdx && v.m_active && (super || v.m_direction == s.m_direction) && (alongX ? v.m_y : v.m_x) == cross)
-        return true;
-    }
-    return false;
+    return (s.m_nextBulletType == BulletType::SUPER || v.m_direction == s.m_direction) &&
+           (alongX ? v.m_y == s.m_y : v.m_x == s.m_x);
   }
+  bool AnyoneOnLineOfFire(int32_t shooterIdx, const LivePlayers& live) const;
   void CheckBulletCollision(int32_t bulletIdx, bool forceAll, const LivePlayers& live, uint64_t bullets);
   using Players = std::array<PlayerState, k_MAX_PLAYER_NUMBER>;
   // Phases of a frame, shared by ProcessFrame and LookAheadFrame. BeginFrame is false when the
-  // match is over; MoveBulletsAndClearItems leaves slots.bullets at the bullets still flying.
-  bool BeginFrame(std::span<const Input> inputs, bool& needRefresh, bool useRng, const LivePlayers& live, Slots& slots);
+  // match is over; MoveBulletsAndClearItems leaves carry.bullets at the bullets still flying.
+  bool BeginFrame(std::span<const Input> inputs, bool& needRefresh, bool useRng, const LivePlayers& live, FrameCarry& carry);
   void MovePlayers(const LivePlayers& live, ClearableList<int32_t>* immediateChoices);
-  void MoveBulletsAndClearItems(Slots& slots);
+  void MoveBulletsAndClearItems(FrameCarry& carry);
   // turners: whose turns and bullet kinds may run out; the search leaves out those already out
   // before the frame, whose records nothing of it reads again.
-  void EndFrame(const Players& before, const LivePlayers& live, Slots& slots, LivePlayers turners);
-
-  // The search's frame (AINode): ProcessFrame without item spawns and without the snapshot.
-  // CHOICE: somebody stands at a real choice, and the state is put back to what ProcessFrame's
-  // snapshot would hold; OVER: the match is over (time-limit deaths applied) or nobody is left.
-  // slots starts as the default and is handed back unchanged with the next frame of this state.
-  enum class LookAheadEnd : uint8_t { STEPPED, CHOICE, OVER };
-  LookAheadEnd LookAheadFrame(std::span<const Input> inputs, ClearableList<int32_t>* choices, Slots& slots);
+  void EndFrame(const Players& before, const LivePlayers& live, FrameCarry& carry, LivePlayers turners);
 
   void MovePlayer(int32_t idx, ClearableList<int32_t>* immediateChoices);
   void ResolveBumps(const Players& prev, const LivePlayers& live);
-  void PickUpItems(const LivePlayers& live, Slots& slots);
+  void PickUpItems(const LivePlayers& live, FrameCarry& carry);
   void FinishTurnsAndBullets(LivePlayers who);
   void FallFloor();
   void KillPlayer(PlayerState& p, PlayerDeadReason reason);

@@ -93,9 +93,9 @@ bool AINode::RealChoiceAvailable(const ClearableList<int32_t>& list) {
 
 void AINode::Process(ClearableList<int32_t>& list, int32_t toDepth) {
   m_depth = toDepth;
-  Slots slots;
+  FrameCarry carry;
   for (;;) {
-    const LookAheadEnd end = m_state->LookAheadFrame(k_AUTOSHOT_INPUTS, &list, slots);
+    const LookAheadEnd end = m_state->LookAheadFrame(k_AUTOSHOT_INPUTS, &list, carry);
     if (end == LookAheadEnd::OVER) return;  // m_state is as good as the match's final state
     if (end == LookAheadEnd::CHOICE) break;
   }
@@ -129,8 +129,8 @@ void AINode::AddChildren(const ClearableList<int32_t>& list) {
       }
     }
     GameState* state = m_state->Clone();
-    Slots slots;
-    state->LookAheadFrame(inputs, nullptr, slots);
+    FrameCarry carry;
+    state->LookAheadFrame(inputs, nullptr, carry);
     for (Input& in : inputs)
       if (in == Input::AUTOSHOOT) in = Input::NONE;
 

@@ -37,11 +37,7 @@ uint64_t GameState::TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayer
     for (int32_t t : live) {
       if (target) break;
       if (t == playerIdx || !m_playerStates[t].m_active) continue;  // CanKill says no to the dead
-      // CanKill's first two refusals, inline: most pairs are not even on one line.
-      const PlayerState& v = m_playerStates[t];
-      const bool alongX = s.m_direction == Direction::RIGHT || s.m_direction == Direction::LEFT;
-      if (v.m_direction != s.m_direction && !super) continue;
-      if ((alongX ? v.m_y : v.m_x) != (alongX ? s.m_y : s.m_x)) continue;
+      if (!OnLineOfFire(s, m_playerStates[t])) continue;  // most pairs are not even on one line
       const CanKillResult r = CanKill(playerIdx, t);
       target = super ? r == CanKillResult::YES : r != CanKillResult::NO_UNCONDITIONALLY;
     }

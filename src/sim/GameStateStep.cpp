@@ -62,8 +62,15 @@ FP GameState::GetHeightGradient(std::span<const uint32_t> vertHeight, std::span<
 
 // ---- The frame ----
 
+bool GameState::AnyoneOnLineOfFire(int32_t shooterIdx, const LivePlayers& live) const {
+  const PlayerState& s = m_playerStates[shooterIdx];
+  for (int32_t t : live)
+    if (t != shooterIdx && m_playerStates[t].m_active && OnLineOfFire(s, m_playerStates[t])) return true;
+  return false;
+}
+
 bool GameState::BeginFrame(std::span<const Input> inputs, bool& needRefresh, bool useRng, const LivePlayers& live,
-                           Slots& slots) {
+                           FrameCarry& carry) {
   // 2-3. The match is over with one survivor, or at the time limit (everyone left dies).
   if (live.One()) return false;
   if (m_gameTime >= k_TIME_LIMIT) {
@@ -106,9 +113,9 @@ bool GameState::BeginFrame(std::span<const Input> inputs, bool& needRefresh, boo
         p.m_direction = d;
       }
     } else if (in == Input::SHOOT) {
-      slots.bullets |= TryShoot(i, false, live);
+      carry.bullets |= TryShoot(i, false, live);
     } else if (in == Input::AUTOSHOOT) {
-      if (AnyoneOnLineOfFire(i, live)) slots.bullets |= TryShoot(i, true, live);
+      if (AnyoneOnLineOfFire(i, live)) carry.bullets |= TryShoot(i, true, live);
     }
   }
   return true;
@@ -121,10 +128,10 @@ void GameState::MovePlayers(const LivePlayers& live, ClearableList<int32_t>* imm
   for (int32_t i : live) MovePlayer(i, immediateChoices);
 }
 
-void GameState::MoveBulletsAndClearItems(Slots& slots) {
+void GameState::MoveBulletsAndClearItems(FrameCarry& carry) {
   // 7. Bullets: remove the spent, move the others (and note who is left for the hit tests).
   uint64_t flying = 0;
-  for (uint64_t rest = slots.bullets; rest != 0; rest &= rest - 1) {
+  for (uint64_t rest = carry.bullets; rest != 0; rest &= rest - 1) {
     const int32_t slot = std::countr_zero(rest);
     BulletState& b = m_bulletStates[slot];
     if (!b.m_active) continue;
@@ -135,7 +142,7 @@ void GameState::MoveBulletsAndClearItems(Slots& slots) {
       flying |= uint64_t{1} << slot;
     }
   }
-  slots.bullets = flying;
+  carry.bullets = flying;
   // 8. Items picked up last frame disappear.
   for (ItemState& it : m_itemStates) {
     if (it.m_hitting) {
@@ -145,14 +152,14 @@ void GameState::MoveBulletsAndClearItems(Slots& slots) {
   }
 }
 
-void GameState::EndFrame(const Players& before, const LivePlayers& live, Slots& slots, LivePlayers turners) {
+void GameState::EndFrame(const Players& before, const LivePlayers& live, FrameCarry& carry, LivePlayers turners) {
   // 11-13. Hits, bumps, pick-ups.
   // In slot order over the bullets still flying; the bullets' own tests are repeated inside.
-  for (uint64_t rest = slots.bullets; rest != 0; rest &= rest - 1) {
-    CheckBulletCollision(std::countr_zero(rest), false, live, slots.bullets);
+  for (uint64_t rest = carry.bullets; rest != 0; rest &= rest - 1) {
+    CheckBulletCollision(std::countr_zero(rest), false, live, carry.bullets);
   }
   ResolveBumps(before, live);
-  PickUpItems(live, slots);
+  PickUpItems(live, carry);
   // 14-15. Turns and bullet kinds run out; the floor falls.
   FinishTurnsAndBullets(turners);
   FallFloor();
@@ -166,8 +173,8 @@ GameState* GameState::ProcessFrame(std::span<const Input> inputs, bool& needRefr
   needRefresh = false;
   // Computed once: nobody joins during a frame, so this stays a superset of the live.
   const LivePlayers live = CollectLivePlayers();
-  Slots slots;
-  if (!BeginFrame(inputs, needRefresh, useRng, live, slots)) return nullptr;
+  FrameCarry carry;
+  if (!BeginFrame(inputs, needRefresh, useRng, live, carry)) return nullptr;
 
   // 6. The snapshot handed back, then the clock.
   GameState* prev = Clone();
@@ -175,22 +182,22 @@ GameState* GameState::ProcessFrame(std::span<const Input> inputs, bool& needRefr
 
   // 7-9. Movement.
   MovePlayers(live, immediateChoices);
-  MoveBulletsAndClearItems(slots);
+  MoveBulletsAndClearItems(carry);
 
   // 10. A decision point stops the search's look-ahead frame here.
   if (immediateChoices && !immediateChoices->Empty()) return prev;
 
-  EndFrame(prev->m_playerStates, live, slots, k_ALL_PLAYERS);
+  EndFrame(prev->m_playerStates, live, carry, k_ALL_PLAYERS);
   return prev;
 }
 
 GameState::LookAheadEnd GameState::LookAheadFrame(std::span<const Input> inputs, ClearableList<int32_t>* choices,
-                                                  Slots& slots) {
+                                                  FrameCarry& carry) {
   if (choices) choices->Clear();
   ++s_lookAheadFrames;
   const LivePlayers live = CollectLivePlayers();
   bool needRefresh = false;
-  if (!BeginFrame(inputs, needRefresh, false, live, slots)) return LookAheadEnd::OVER;
+  if (!BeginFrame(inputs, needRefresh, false, live, carry)) return LookAheadEnd::OVER;
   // With nobody left the frames run on to the time limit, yet every value stays 0.
   if (live.mask == 0) return LookAheadEnd::OVER;
 
@@ -206,11 +213,11 @@ GameState::LookAheadEnd GameState::LookAheadFrame(std::span<const Input> inputs,
       --m_gameTime;
       return LookAheadEnd::CHOICE;
     }
-    MoveBulletsAndClearItems(slots);
+    MoveBulletsAndClearItems(carry);
     return LookAheadEnd::STEPPED;
   }
-  MoveBulletsAndClearItems(slots);
-  EndFrame(s_before, live, slots, live);
+  MoveBulletsAndClearItems(carry);
+  EndFrame(s_before, live, carry, live);
   return LookAheadEnd::STEPPED;
 }
 
