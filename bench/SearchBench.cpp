@@ -72,9 +72,11 @@ void BM_MiniMaxInputs(benchmark::State& st) {
 }
 BENCHMARK(BM_MiniMaxInputs)->ArgsProduct({{2, 4, 8}, {2, 3, 4, 5}})->Unit(benchmark::kMicrosecond);
 
-// Whole matches traced at difficulty 5; counters give the worst, 99th percentile and mean step.
+// Whole matches traced at difficulty 5; counters give the worst, 99th percentile and mean step,
+// and the most look-ahead frames one step simulated (the same on any machine).
 void TraceMatches(benchmark::State& st, int32_t players, std::initializer_list<int32_t> seeds) {
   std::vector<double> steps;
+  int64_t mostFrames = 0;
   for (auto _ : st) {
     steps.clear();
     for (int32_t seed : seeds) {
@@ -86,9 +88,11 @@ void TraceMatches(benchmark::State& st, int32_t players, std::initializer_list<i
       std::vector<Input> in(players);
       ClearableList<int32_t> choices(64);
       for (;;) {
+        const int64_t framesBefore = GameState::s_lookAheadFrames;
         const auto t0 = std::chrono::steady_clock::now();
         GameState* prev = Step(*s, 5, in, choices);
         steps.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        mostFrames = std::max(mostFrames, GameState::s_lookAheadFrames - framesBefore);
         if (!prev) break;
         Pool<GameState>::Free(prev);
       }
@@ -102,6 +106,7 @@ void TraceMatches(benchmark::State& st, int32_t players, std::initializer_list<i
   st.counters["p99_step_us"] = steps[(steps.size() * 99) / 100];
   st.counters["mean_step_us"] = sum / static_cast<double>(steps.size());
   st.counters["steps"] = static_cast<double>(steps.size());
+  st.counters["most_frames"] = static_cast<double>(mostFrames);
 }
 
 void BM_TracedMatch_Difficulty5(benchmark::State& st) {
