@@ -62,7 +62,7 @@ FP GameState::GetHeightGradient(std::span<const uint32_t> vertHeight, std::span<
 
 // ---- The frame ----
 
-bool GameState::AnyoneOnLineOfFire(int32_t shooterIdx, const LivePlayers& live) const {
+inline bool GameState::AnyoneOnLineOfFire(int32_t shooterIdx, const LivePlayers& live) const {
   const PlayerState& s = m_playerStates[shooterIdx];
   for (int32_t t : live)
     if (t != shooterIdx && m_playerStates[t].m_active && OnLineOfFire(s, m_playerStates[t])) return true;
