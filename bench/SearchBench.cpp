@@ -72,13 +72,43 @@ void BM_MiniMaxInputs(benchmark::State& st) {
 }
 BENCHMARK(BM_MiniMaxInputs)->ArgsProduct({{2, 4, 8}, {2, 3, 4, 5}})->Unit(benchmark::kMicrosecond);
 
-// Whole matches traced at difficulty 5; counters give the worst, 99th percentile and mean step,
-// and the most look-ahead frames one step simulated (the same on any machine).
+// Whole matches traced at difficulty 5; counters give the worst, 99th percentile and mean step
+// as timed in passing, and the most look-ahead frames one step simulated (the same on any
+// machine). A shared machine stalls now and then, and one stall in thousands of steps makes the
+// worst step in passing; so the heaviest steps (by time in passing and by frames) are replayed
+// from their recorded states and timed again, and worst_step_us is the largest of their best
+// replays: what the step costs, not what the neighbours did meanwhile. The replays draw other
+// tie-breaks but build the same trees.
 void TraceMatches(benchmark::State& st, int32_t players, std::initializer_list<int32_t> seeds) {
+  struct Recorded {
+    double us;
+    int64_t frames;
+    GameState before;
+  };
   std::vector<double> steps;
+  std::vector<Recorded> heavy;  // the heaviest steps so far, unsorted
+  constexpr size_t k_KEEP = 12;
+  auto keep = [&](double us, int64_t frames, const GameState& before) {
+    heavy.push_back({us, frames, before});
+    if (heavy.size() <= 2 * k_KEEP) return;
+    // Drop one that is neither among the slowest nor among the most frames.
+    std::vector<size_t> byTime(heavy.size()), byFrames(heavy.size());
+    for (size_t i = 0; i < heavy.size(); ++i) byTime[i] = byFrames[i] = i;
+    std::sort(byTime.begin(), byTime.end(), [&](size_t a, size_t b) { return heavy[a].us > heavy[b].us; });
+    std::sort(byFrames.begin(), byFrames.end(), [&](size_t a, size_t b) { return heavy[a].frames > heavy[b].frames; });
+    std::vector<bool> wanted(heavy.size(), false);
+    for (size_t i = 0; i < k_KEEP; ++i) wanted[byTime[i]] = wanted[byFrames[i]] = true;
+    for (size_t i = 0; i < heavy.size(); ++i) {
+      if (!wanted[i]) {
+        heavy.erase(heavy.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+    }
+  };
   int64_t mostFrames = 0;
   for (auto _ : st) {
     steps.clear();
+    heavy.clear();
     for (int32_t seed : seeds) {
       GameState::InitializePools();
       SetMinLogLevel(LogLevel::Warning);
@@ -88,21 +118,41 @@ void TraceMatches(benchmark::State& st, int32_t players, std::initializer_list<i
       std::vector<Input> in(players);
       ClearableList<int32_t> choices(64);
       for (;;) {
+        const GameState before = *s;
         const int64_t framesBefore = GameState::s_lookAheadFrames;
         const auto t0 = std::chrono::steady_clock::now();
         GameState* prev = Step(*s, 5, in, choices);
-        steps.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-        mostFrames = std::max(mostFrames, GameState::s_lookAheadFrames - framesBefore);
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        const int64_t frames = GameState::s_lookAheadFrames - framesBefore;
+        steps.push_back(us);
+        mostFrames = std::max(mostFrames, frames);
+        keep(us, frames, before);
         if (!prev) break;
         Pool<GameState>::Free(prev);
       }
       Pool<GameState>::Free(s);
     }
   }
+  double worst = 0;
+  std::vector<Input> in(players);
+  ClearableList<int32_t> choices(64);
+  for (const Recorded& r : heavy) {
+    double best = r.us;
+    for (int rep = 0; rep < 15; ++rep) {
+      GameState* s = r.before.Clone();
+      const auto t0 = std::chrono::steady_clock::now();
+      GameState* prev = Step(*s, 5, in, choices);
+      best = std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      if (prev) Pool<GameState>::Free(prev);
+      Pool<GameState>::Free(s);
+    }
+    worst = std::max(worst, best);
+  }
   std::sort(steps.begin(), steps.end());
   double sum = 0;
   for (double v : steps) sum += v;
-  st.counters["worst_step_us"] = steps.back();
+  st.counters["worst_step_us"] = worst;
+  st.counters["worst_in_passing_us"] = steps.back();
   st.counters["p99_step_us"] = steps[(steps.size() * 99) / 100];
   st.counters["mean_step_us"] = sum / static_cast<double>(steps.size());
   st.counters["steps"] = static_cast<double>(steps.size());

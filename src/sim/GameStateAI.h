@@ -53,9 +53,9 @@ class GameState::AINode {
 
   // True when some participant has at least two entries in the decision list.
   static bool RealChoiceAvailable(const ClearableList<int32_t>& list);
-  // Runs m_state on with automatic fire until a real choice arises (or the match ends); the
-  // node keeps the state just before that frame. Above the last level, adds and processes one
-  // child per combination of the offered ways.
+  // Runs m_state on with automatic fire (GameState::LookAheadFrame) until a real choice arises,
+  // the match ends or nobody is left; the node keeps the state just before that frame. Above
+  // the last level, adds and processes one child per combination of the offered ways.
   void Process(ClearableList<int32_t>& list, int32_t toDepth = 1);
   // One child per combination of the ways offered in list, each stepped one frame.
   void AddChildren(const ClearableList<int32_t>& list);
