@@ -61,6 +61,8 @@ FP GameState::GetHeightGradient(std::span<const uint32_t> vertHeight, std::span<
 }
 
 // ---- The frame ----
+// The phases below are forced inline into both ProcessFrame and LookAheadFrame: the search
+// steps frames by the thousand per decision, and the calls between phases showed in profiles.
 
 inline bool GameState::AnyoneOnLineOfFire(int32_t shooterIdx, const LivePlayers& live) const {
   const PlayerState& s = m_playerStates[shooterIdx];
@@ -69,8 +71,8 @@ inline bool GameState::AnyoneOnLineOfFire(int32_t shooterIdx, const LivePlayers&
   return false;
 }
 
-bool GameState::BeginFrame(std::span<const Input> inputs, bool& needRefresh, bool useRng, const LivePlayers& live,
-                           FrameCarry& carry) {
+[[gnu::always_inline]] inline bool GameState::BeginFrame(std::span<const Input> inputs, bool& needRefresh,
+                                                        bool useRng, const LivePlayers& live, FrameCarry& carry) {
   // 2-3. The match is over with one survivor, or at the time limit (everyone left dies).
   if (live.One()) return false;
   if (m_gameTime >= k_TIME_LIMIT) {
@@ -124,11 +126,11 @@ bool GameState::BeginFrame(std::span<const Input> inputs, bool& needRefresh, boo
 // Steps 7 to 9 touch disjoint records (bullets, items, participants) and read only the board,
 // the clock and the difficulty, so their order is free; participants go first so that the
 // search can undo a frame that stops at a decision by restoring the participants alone.
-void GameState::MovePlayers(const LivePlayers& live, ClearableList<int32_t>* immediateChoices) {
+[[gnu::always_inline]] inline void GameState::MovePlayers(const LivePlayers& live, ClearableList<int32_t>* immediateChoices) {
   for (int32_t i : live) MovePlayer(i, immediateChoices);
 }
 
-void GameState::MoveBulletsAndClearItems(FrameCarry& carry) {
+[[gnu::always_inline]] inline void GameState::MoveBulletsAndClearItems(FrameCarry& carry) {
   // 7. Bullets: remove the spent, move the others (and note who is left for the hit tests).
   uint64_t flying = 0;
   for (uint64_t rest = carry.bullets; rest != 0; rest &= rest - 1) {
@@ -152,7 +154,8 @@ void GameState::MoveBulletsAndClearItems(FrameCarry& carry) {
   }
 }
 
-void GameState::EndFrame(const Players& before, const LivePlayers& live, FrameCarry& carry, LivePlayers turners) {
+[[gnu::always_inline]] inline void GameState::EndFrame(const Players& before, const LivePlayers& live,
+                                                       FrameCarry& carry, LivePlayers turners) {
   // 11-13. Hits, bumps, pick-ups.
   // In slot order over the bullets still flying; the bullets' own tests are repeated inside.
   for (uint64_t rest = carry.bullets; rest != 0; rest &= rest - 1) {
