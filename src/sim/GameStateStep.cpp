@@ -61,8 +61,9 @@ FP GameState::GetHeightGradient(std::span<const uint32_t> vertHeight, std::span<
 }
 
 // ---- The frame ----
-// The phases below are forced inline into both ProcessFrame and LookAheadFrame: the search
-// steps frames by the thousand per decision, and the calls between phases showed in profiles.
+// The phases below, movement and bumps are forced inline into both ProcessFrame and
+// LookAheadFrame: the search
+// steps frames by the thousand per decision, and the calls showed in profiles.
 
 inline bool GameState::AnyoneOnLineOfFire(int32_t shooterIdx, const LivePlayers& live) const {
   const PlayerState& s = m_playerStates[shooterIdx];
@@ -258,7 +259,7 @@ void GameState::MoveBullet(BulletState& b) {
 
 // ---- Participant movement ----
 
-void GameState::MovePlayer(int32_t idx, ClearableList<int32_t>* immediateChoices) {
+[[gnu::always_inline]] inline void GameState::MovePlayer(int32_t idx, ClearableList<int32_t>* immediateChoices) {
   PlayerState& p = m_playerStates[idx];
   const int32_t T = m_gameTime;
   // 1. Who does not move this frame.
@@ -385,7 +386,7 @@ void GameState::MovePlayer(int32_t idx, ClearableList<int32_t>* immediateChoices
 
 // ---- Bumps ----
 
-void GameState::ResolveBumps(const Players& prev, const LivePlayers& live) {
+[[gnu::always_inline]] inline void GameState::ResolveBumps(const Players& prev, const LivePlayers& live) {
   const int32_t T = m_gameTime;
   const FP reachX = k_PLAYER_WIDTH * 2, reachY = k_PLAYER_HEIGHT * 2;
 
