@@ -62,8 +62,8 @@ FP GameState::GetHeightGradient(std::span<const uint32_t> vertHeight, std::span<
 
 // ---- The frame ----
 // The phases below, movement and bumps are forced inline into both ProcessFrame and
-// LookAheadFrame: the search
-// steps frames by the thousand per decision, and the calls showed in profiles.
+// LookAheadFrame: the search steps frames by the thousand per decision, and the calls showed
+// in profiles.
 
 inline bool GameState::AnyoneOnLineOfFire(int32_t shooterIdx, const LivePlayers& live) const {
   const PlayerState& s = m_playerStates[shooterIdx];
