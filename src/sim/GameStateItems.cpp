@@ -122,31 +122,22 @@ bool GameState::CheckEmptyItemSpaceWithoutZ(int32_t w, int32_t h, int32_t x, int
 
 // ---- Pick-up ----
 
-void GameState::PickUpItems(const LivePlayers& live, FrameCarry& carry) {
+void GameState::BuildItemCells(FrameCarry& carry) const {
+  const int32_t halfW = k_PLAYER_WIDTH_FOR_ITEMS.GetRaw(), halfH = k_PLAYER_HEIGHT_FOR_ITEMS.GetRaw();
+  carry.itemCells.fill(0);
+  for (const ItemState& it : m_itemStates) {
+    if (!it.m_active) continue;
+    const int32_t x0 = MathUtils::Max((it.m_x.GetRaw() - halfW) >> 8, 0), x1 = MathUtils::Min((it.m_x.GetRaw() + halfW) >> 8, W - 1);
+    const int32_t y0 = MathUtils::Max((it.m_y.GetRaw() - halfH) >> 8, 0), y1 = MathUtils::Min((it.m_y.GetRaw() + halfH) >> 8, H - 1);
+    for (int32_t y = y0; y <= y1; ++y)
+      for (int32_t x = x0; x <= x1; ++x) carry.itemCells[y] |= uint64_t{1} << x;
+  }
+  carry.itemCellsBuilt = true;
+}
+
+void GameState::PickUpItems(const LivePlayers& live) {
   const int32_t T = m_gameTime;
   const int32_t halfW = k_PLAYER_WIDTH_FOR_ITEMS.GetRaw(), halfH = k_PLAYER_HEIGHT_FOR_ITEMS.GetRaw();
-  // Every cell holding a point within the pick-up box of an active item.
-  if (!carry.itemCellsBuilt) {
-    carry.itemCells.fill(0);
-    for (const ItemState& it : m_itemStates) {
-      if (!it.m_active) continue;
-      const int32_t x0 = MathUtils::Max((it.m_x.GetRaw() - halfW) >> 8, 0), x1 = MathUtils::Min((it.m_x.GetRaw() + halfW) >> 8, W - 1);
-      const int32_t y0 = MathUtils::Max((it.m_y.GetRaw() - halfH) >> 8, 0), y1 = MathUtils::Min((it.m_y.GetRaw() + halfH) >> 8, H - 1);
-      for (int32_t y = y0; y <= y1; ++y)
-        for (int32_t x = x0; x <= x1; ++x) carry.itemCells[y] |= uint64_t{1} << x;
-    }
-    carry.itemCellsBuilt = true;
-  }
-
-  // Usually nobody stands in such a cell.
-  bool anyNear = false;
-  for (int32_t i : live) {
-    const PlayerState& p = m_playerStates[i];
-    const uint32_t cx = static_cast<uint32_t>(p.CellX()), cy = static_cast<uint32_t>(p.CellY());
-    anyNear = anyNear || cx >= W || cy >= H || ((carry.itemCells[cy] >> cx) & 1) != 0;
-  }
-  if (!anyNear) return;
-
   // Pick-ups move nobody and kill nobody: the live positions are gathered once, and a quick
   // pass finds the items somebody stands at for the full rule below.
   struct Candidate {

@@ -163,7 +163,8 @@ inline bool GameState::AnyoneOnLineOfFire(int32_t shooterIdx, const LivePlayers&
     CheckBulletCollision(std::countr_zero(rest), false, live, carry.bullets);
   }
   ResolveBumps(before, live);
-  PickUpItems(live, carry);
+  if (!carry.itemCellsBuilt) BuildItemCells(carry);
+  if (MayReachItem(live, carry)) PickUpItems(live);
   // 14-15. Turns and bullet kinds run out; the floor falls.
   FinishTurnsAndBullets(turners);
   FallFloor();
