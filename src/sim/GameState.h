@@ -476,15 +476,7 @@ class GameState {
   // Marks every cell holding a point within the pick-up box of an active item.
   void BuildItemCells(FrameCarry& carry) const;
   // Whether some participant stands in such a cell (or off the grid); usually nobody does.
-  bool MayReachItem(const LivePlayers& live, const FrameCarry& carry) const {
-    bool near = false;
-    for (int32_t i : live) {
-      const uint32_t cx = static_cast<uint32_t>(m_playerStates[i].CellX()), cy = static_cast<uint32_t>(m_playerStates[i].CellY());
-      near = near || cx >= GameBoardShape::k_BOARD_WIDTH || cy >= GameBoardShape::k_BOARD_HEIGHT ||
-             ((carry.itemCells[cy] >> cx) & 1) != 0;
-    }
-    return near;
-  }
+  bool MayReachItem(const LivePlayers& live, const FrameCarry& carry) const;
   void FinishTurnsAndBullets(LivePlayers who);
   void FallFloor();
   void KillPlayer(PlayerState& p, PlayerDeadReason reason);

@@ -65,6 +65,15 @@ FP GameState::GetHeightGradient(std::span<const uint32_t> vertHeight, std::span<
 // LookAheadFrame: the search steps frames by the thousand per decision, and the calls showed
 // in profiles.
 
+inline bool GameState::MayReachItem(const LivePlayers& live, const FrameCarry& carry) const {
+  bool near = false;
+  for (int32_t i : live) {
+    const uint32_t cx = static_cast<uint32_t>(m_playerStates[i].CellX()), cy = static_cast<uint32_t>(m_playerStates[i].CellY());
+    near = near || cx >= W || cy >= H || ((carry.itemCells[cy] >> cx) & 1) != 0;
+  }
+  return near;
+}
+
 inline bool GameState::AnyoneOnLineOfFire(int32_t shooterIdx, const LivePlayers& live) const {
   const PlayerState& s = m_playerStates[shooterIdx];
   for (int32_t t : live)
