@@ -414,9 +414,10 @@ void GameBoardShape::ComputeEdgeHeights() {
   }
 }
 
-FixedPoint GameBoardShape::ComputeHeightGradient(std::span<const uint32_t> vertHeight, std::span<const uint32_t> heights,
-                                                 std::span<const int32_t> connections, Direction dir, int32_t x, int32_t y,
-                                                 int32_t z) {
+FixedPoint GameBoardShape::ComputeHeightGradient(std::span<const uint32_t> vertHeight,
+                                                 std::span<const uint32_t> heights,
+                                                 std::span<const int32_t> connections, Direction dir, int32_t x,
+                                                 int32_t y, int32_t z) {
   const int32_t base = z * k_BOARD_LEN;
   const int32_t own = base + y * W + x;
   const int32_t conn = connections[own];
@@ -452,8 +453,8 @@ void GameBoardShape::ComputeHeightGradients() {
   m_heightGradient.assign(4 * full, FixedPoint::ONE);
   for (int32_t d = 0; d < 4; ++d) {
     for (int32_t i = 0; i < k_FULL_BOARD_LEN; ++i) {
-      m_heightGradient[d * full + i] = ComputeHeightGradient(m_vertHeight, m_height, m_connections, static_cast<Direction>(d),
-                                                             i % W, (i % LEN) / W, i / LEN);
+      m_heightGradient[d * full + i] = ComputeHeightGradient(m_vertHeight, m_height, m_connections,
+                                                             static_cast<Direction>(d), i % W, (i % LEN) / W, i / LEN);
     }
   }
 }

@@ -59,7 +59,9 @@ class GameBoardShape {
   // is not a floor of the board; otherwise the tile of cell (x.raw >> 8, y.raw >> 8).
   TileType GetFromFixedXy(FixedPoint x, FixedPoint y, int32_t z) const {
     const uint32_t rx = static_cast<uint32_t>(x.GetRaw()), ry = static_cast<uint32_t>(y.GetRaw());
-    if (rx > static_cast<uint32_t>(k_BOARD_WIDTH * 256 - 1) || ry > static_cast<uint32_t>(k_BOARD_HEIGHT * 256 - 1)) return BLOCKED;
+    if (rx > static_cast<uint32_t>(k_BOARD_WIDTH * 256 - 1) || ry > static_cast<uint32_t>(k_BOARD_HEIGHT * 256 - 1)) {
+      return BLOCKED;
+    }
     if (z < 0 || z >= k_NUM_FLOORS) return BLOCKED;
     return m_data[z * k_BOARD_LEN + static_cast<int32_t>(ry >> 8) * k_BOARD_WIDTH + static_cast<int32_t>(rx >> 8)];
   }

@@ -462,7 +462,8 @@ class GameState {
   using Players = std::array<PlayerState, k_MAX_PLAYER_NUMBER>;
   // Phases of a frame, shared by ProcessFrame and LookAheadFrame. BeginFrame is false when the
   // match is over; MoveBulletsAndClearItems leaves carry.bullets at the bullets still flying.
-  bool BeginFrame(std::span<const Input> inputs, bool& needRefresh, bool useRng, const LivePlayers& live, FrameCarry& carry);
+  bool BeginFrame(std::span<const Input> inputs, bool& needRefresh, bool useRng, const LivePlayers& live,
+                  FrameCarry& carry);
   void MovePlayers(const LivePlayers& live, ClearableList<int32_t>* immediateChoices);
   void MoveBulletsAndClearItems(FrameCarry& carry);
   // turners: whose turns and bullet kinds may run out; the search leaves out those already out

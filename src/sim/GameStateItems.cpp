@@ -127,8 +127,10 @@ void GameState::BuildItemCells(FrameCarry& carry) const {
   carry.itemCells.fill(0);
   for (const ItemState& it : m_itemStates) {
     if (!it.m_active) continue;
-    const int32_t x0 = MathUtils::Max((it.m_x.GetRaw() - halfW) >> 8, 0), x1 = MathUtils::Min((it.m_x.GetRaw() + halfW) >> 8, W - 1);
-    const int32_t y0 = MathUtils::Max((it.m_y.GetRaw() - halfH) >> 8, 0), y1 = MathUtils::Min((it.m_y.GetRaw() + halfH) >> 8, H - 1);
+    const int32_t x0 = MathUtils::Max((it.m_x.GetRaw() - halfW) >> 8, 0);
+    const int32_t x1 = MathUtils::Min((it.m_x.GetRaw() + halfW) >> 8, W - 1);
+    const int32_t y0 = MathUtils::Max((it.m_y.GetRaw() - halfH) >> 8, 0);
+    const int32_t y1 = MathUtils::Min((it.m_y.GetRaw() + halfH) >> 8, H - 1);
     for (int32_t y = y0; y <= y1; ++y)
       for (int32_t x = x0; x <= x1; ++x) carry.itemCells[y] |= uint64_t{1} << x;
   }

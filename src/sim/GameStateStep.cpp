@@ -68,7 +68,8 @@ FP GameState::GetHeightGradient(std::span<const uint32_t> vertHeight, std::span<
 inline bool GameState::MayReachItem(const LivePlayers& live, const FrameCarry& carry) const {
   bool near = false;
   for (int32_t i : live) {
-    const uint32_t cx = static_cast<uint32_t>(m_playerStates[i].CellX()), cy = static_cast<uint32_t>(m_playerStates[i].CellY());
+    const uint32_t cx = static_cast<uint32_t>(m_playerStates[i].CellX());
+    const uint32_t cy = static_cast<uint32_t>(m_playerStates[i].CellY());
     near = near || cx >= W || cy >= H || ((carry.itemCells[cy] >> cx) & 1) != 0;
   }
   return near;
@@ -136,7 +137,8 @@ inline bool GameState::AnyoneOnLineOfFire(int32_t shooterIdx, const LivePlayers&
 // Steps 7 to 9 touch disjoint records (bullets, items, participants) and read only the board,
 // the clock and the difficulty, so their order is free; participants go first so that the
 // search can undo a frame that stops at a decision by restoring the participants alone.
-[[gnu::always_inline]] inline void GameState::MovePlayers(const LivePlayers& live, ClearableList<int32_t>* immediateChoices) {
+[[gnu::always_inline]] inline void GameState::MovePlayers(const LivePlayers& live,
+                                                          ClearableList<int32_t>* immediateChoices) {
   for (int32_t i : live) MovePlayer(i, immediateChoices);
 }
 
@@ -217,7 +219,7 @@ GameState::LookAheadEnd GameState::LookAheadFrame(std::span<const Input> inputs,
 
   // The participants as the snapshot would hold them: the bumps compare against them, and a
   // frame that stops at a real choice is undone with them.
-  static Players s_before;
+  static Players s_before;  // scratch: the simulation runs on the main thread only
   for (int32_t i : live) s_before[i] = m_playerStates[i];
   ++m_gameTime;
   MovePlayers(live, choices);
