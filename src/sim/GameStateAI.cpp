@@ -93,9 +93,8 @@ bool AINode::RealChoiceAvailable(const ClearableList<int32_t>& list) {
 
 void AINode::Process(ClearableList<int32_t>& list, int32_t toDepth) {
   m_depth = toDepth;
-  FrameCarry carry;
   for (;;) {
-    const LookAheadEnd end = m_state->LookAheadFrame(k_AUTOSHOT_INPUTS, &list, carry);
+    const LookAheadEnd end = m_state->LookAheadFrame(k_AUTOSHOT_INPUTS, &list, m_carry);
     if (end == LookAheadEnd::OVER) return;  // m_state is as good as the match's final state
     if (end == LookAheadEnd::CHOICE) break;
   }
@@ -129,7 +128,7 @@ void AINode::AddChildren(const ClearableList<int32_t>& list) {
       }
     }
     GameState* state = m_state->Clone();
-    FrameCarry carry;
+    FrameCarry carry = m_carry;
     state->LookAheadFrame(inputs, nullptr, carry);
     for (Input& in : inputs)
       if (in == Input::AUTOSHOOT) in = Input::NONE;
@@ -137,6 +136,7 @@ void AINode::AddChildren(const ClearableList<int32_t>& list) {
     AINode* child = Pool<AINode>::Get();
     child->m_input = inputs;
     child->m_state = state;
+    child->m_carry = carry;
     AddChild(child);
   }
 }
@@ -229,6 +229,7 @@ void AINode::Free() {
   if (m_val) Pool<StateValue>::Free(m_val);
   m_val = nullptr;
   m_input.fill(Input::NONE);
+  m_carry = {};  // nothing known about whatever state the node gets next
 }
 
 // ---- Entry points ----

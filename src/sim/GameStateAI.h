@@ -50,6 +50,11 @@ class GameState::AINode {
   StateValue* m_val = nullptr;     // owned; created on demand by GetValue
   Inputs m_input{};                // the inputs that led here from the parent (NONE = no choice)
   int32_t m_depth = 0;             // remaining decision levels when processed
+  // What m_state's next look-ahead frame may take as known (GameState::FrameCarry; the default,
+  // knowing nothing, on a node fresh from the pool). Children start from their parent's: a
+  // child's state is the parent's plus one frame, in which shots add their slots, and items
+  // only ever go.
+  FrameCarry m_carry;
 
   // True when some participant has at least two entries in the decision list.
   static bool RealChoiceAvailable(const ClearableList<int32_t>& list);

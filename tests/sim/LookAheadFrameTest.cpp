@@ -33,18 +33,22 @@ bool SameButTheOut(const GameState& reference, GameState lookAhead) {
 
 std::vector<int32_t> Entries(const ClearableList<int32_t>& list) { return {list.begin(), list.end()}; }
 
-// Runs `from` on with automatic fire both ways, frame by frame, until a real choice, the end of
-// the match or `limit` frames, the first frame with `first` as inputs (as a child's frame is).
-// Returns the frames compared.
+// Runs `from` on with automatic fire both ways, frame by frame, until the end of the match or
+// `limit` frames, the first frame with `first` as inputs (as a child's frame is). At a real
+// choice the run goes on as the search's first child would: from the state put back, with the
+// first offered way of everyone offered one, and the carry the parent had. Returns the frames
+// compared.
 int CompareRun(const GameState& from, std::span<const Input> first, int limit) {
   GameState reference = from, lookAhead = from;
   GameState::FrameCarry carry;
   ClearableList<int32_t> refChoices, laChoices;
+  AINode::Inputs chosen = AINode::k_AUTOSHOT_INPUTS;
+  std::span<const Input> inputs = first;
   for (int f = 0; f < limit; ++f) {
-    const std::span<const Input> inputs = f == 0 ? first : std::span<const Input>(AINode::k_AUTOSHOT_INPUTS);
     bool refresh = false;
     GameState* snapshot = reference.ProcessFrame(inputs, refresh, &refChoices, false);
     const End end = lookAhead.LookAheadFrame(inputs, &laChoices, carry);
+    inputs = AINode::k_AUTOSHOT_INPUTS;
     const int frame = from.m_gameTime + f;
     if (!snapshot) {
       EXPECT_EQ(end, End::OVER) << "frame " << frame;
@@ -61,8 +65,16 @@ int CompareRun(const GameState& from, std::span<const Input> first, int limit) {
     if (AINode::RealChoiceAvailable(refChoices)) {
       EXPECT_EQ(end, End::CHOICE) << "frame " << frame;
       EXPECT_TRUE(SameButTheOut(*snapshot, lookAhead)) << "frame " << frame << ": not put back to the snapshot";
+      reference = *snapshot;
       Pool<GameState>::Free(snapshot);
-      return f + 1;
+      if (::testing::Test::HasFailure()) return f + 1;
+      chosen = AINode::k_AUTOSHOT_INPUTS;
+      for (int32_t e : refChoices) {
+        Input& in = chosen[e & GameState::k_AI_MOVE_MASK];
+        if (in == Input::AUTOSHOOT) in = static_cast<Input>(e >> GameState::k_AI_MOVE_FP);
+      }
+      inputs = chosen;
+      continue;
     }
     Pool<GameState>::Free(snapshot);
     EXPECT_EQ(end, End::STEPPED) << "frame " << frame;
@@ -74,8 +86,8 @@ int CompareRun(const GameState& from, std::span<const Input> first, int limit) {
   return limit;
 }
 
-// Real matches (random inputs, items spawning, bullets, bumps, falling floor) sampled every few
-// frames; from each sample a run with a random first frame and one with automatic fire only.
+// Real matches (random inputs, items spawning, bullets, bumps, falling floor) sampled every
+// eight frames; from each sample a run with a random first frame and one with automatic fire only.
 TEST(LookAheadFrame, StepsLikeProcessFrameWithoutTheSnapshot) {
   GameState::InitializePools();
   LogCapture quiet;
@@ -88,9 +100,9 @@ TEST(LookAheadFrame, StepsLikeProcessFrameWithoutTheSnapshot) {
     std::array<Input, 12> inputs{};
     for (int step = 0;; ++step) {
       GameState::PickAllAtRandom(state, inputs);
-      if (step % 5 == 0) {
-        compared += CompareRun(state, inputs, 600);
-        compared += CompareRun(state, AINode::k_AUTOSHOT_INPUTS, 600);
+      if (step % 8 == 0) {
+        compared += CompareRun(state, inputs, 300);
+        compared += CompareRun(state, AINode::k_AUTOSHOT_INPUTS, 300);
         samples += 2;
         if (::testing::Test::HasFailure()) return;
       }
@@ -101,8 +113,8 @@ TEST(LookAheadFrame, StepsLikeProcessFrameWithoutTheSnapshot) {
     }
   }
   // A sanity floor on the coverage, far below what the samples give.
-  EXPECT_GT(samples, 2000);
-  EXPECT_GT(compared, 50000);
+  EXPECT_GT(samples, 1000);
+  EXPECT_GT(compared, 200000);
 }
 
 // Half a tile is still within reach: a participant standing exactly on the border of the cell
