@@ -1,11 +1,13 @@
-// Named scenes of the match step: one frame in the middle of a full match, a clone, and a whole
-// headless match at difficulty 0 (random inputs, as the opponents play at the lowest depth).
+// Named scenes of the match step: one frame in the middle of a full match, the search's frames
+// along a run, a clone, and a whole headless match at difficulty 0 (random inputs, as the
+// opponents play at the lowest depth).
 #include <benchmark/benchmark.h>
 
 #include <array>
 
 #include "core/Log.h"
 #include "sim/GameState.h"
+#include "sim/GameStateAI.h"
 #include "sim/Pool.h"
 #include "sim/Random.h"
 
@@ -35,7 +37,7 @@ GameState MidGame(int board) {
   return s;
 }
 
-// One look-ahead frame as the search runs it: everybody on automatic fire, no item draw, the
+// ProcessFrame with the search's arguments: everybody on automatic fire, no item draw, the
 // decision list given. The state is restored from the mid-game copy before each frame.
 void BM_ProcessFrame_MidGame12(benchmark::State& st) {
   const GameState mid = MidGame(static_cast<int>(st.range(0)));
@@ -53,6 +55,27 @@ void BM_ProcessFrame_MidGame12(benchmark::State& st) {
   st.SetLabel("live " + std::to_string(mid.CalculateLivePlayers()));
 }
 BENCHMARK(BM_ProcessFrame_MidGame12)->DenseRange(0, 5);
+
+// The search's own frame along a run, as a node steps its state: from the mid-game copy, with
+// the carry handed on, until somebody stands at a real choice or 300 frames; items/s are frames.
+void BM_LookAheadRun_MidGame12(benchmark::State& st) {
+  const GameState mid = MidGame(static_cast<int>(st.range(0)));
+  GameState work = mid;
+  ClearableList<int32_t> choices(64);
+  int64_t frames = 0;
+  for (auto _ : st) {
+    work = mid;
+    GameState::FrameCarry carry;
+    for (int f = 0; f < 300; ++f) {
+      ++frames;
+      const auto end = work.LookAheadFrame(GameState::AINode::k_AUTOSHOT_INPUTS, &choices, carry);
+      if (end != GameState::LookAheadEnd::STEPPED) break;
+    }
+  }
+  st.SetItemsProcessed(frames);
+  st.SetLabel("live " + std::to_string(mid.CalculateLivePlayers()));
+}
+BENCHMARK(BM_LookAheadRun_MidGame12)->DenseRange(0, 5);
 
 // One real frame: random inputs, item draw on (the inputs are drawn outside the timing).
 void BM_ProcessFrame_MidGame12_RealFrame(benchmark::State& st) {
