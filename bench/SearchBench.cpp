@@ -86,29 +86,23 @@ void TraceMatches(benchmark::State& st, int32_t players, std::initializer_list<i
     GameState before;
   };
   std::vector<double> steps;
-  std::vector<Recorded> heavy;  // the heaviest steps so far, unsorted
+  // The k_KEEP slowest steps in passing and the k_KEEP with the most frames.
   constexpr size_t k_KEEP = 12;
-  auto keep = [&](double us, int64_t frames, const GameState& before) {
-    heavy.push_back({us, frames, before});
-    if (heavy.size() <= 2 * k_KEEP) return;
-    // Drop one that is neither among the slowest nor among the most frames.
-    std::vector<size_t> byTime(heavy.size()), byFrames(heavy.size());
-    for (size_t i = 0; i < heavy.size(); ++i) byTime[i] = byFrames[i] = i;
-    std::sort(byTime.begin(), byTime.end(), [&](size_t a, size_t b) { return heavy[a].us > heavy[b].us; });
-    std::sort(byFrames.begin(), byFrames.end(), [&](size_t a, size_t b) { return heavy[a].frames > heavy[b].frames; });
-    std::vector<bool> wanted(heavy.size(), false);
-    for (size_t i = 0; i < k_KEEP; ++i) wanted[byTime[i]] = wanted[byFrames[i]] = true;
-    for (size_t i = 0; i < heavy.size(); ++i) {
-      if (!wanted[i]) {
-        heavy.erase(heavy.begin() + static_cast<std::ptrdiff_t>(i));
-        return;
-      }
+  std::vector<Recorded> slowest, busiest;
+  auto offer = [](std::vector<Recorded>& top, const Recorded& r, auto keyOf) {
+    if (top.size() < k_KEEP) {
+      top.push_back(r);
+      return;
     }
+    auto least = std::min_element(top.begin(), top.end(),
+                                  [&](const Recorded& a, const Recorded& b) { return keyOf(a) < keyOf(b); });
+    if (keyOf(r) > keyOf(*least)) *least = r;
   };
   int64_t mostFrames = 0;
   for (auto _ : st) {
     steps.clear();
-    heavy.clear();
+    slowest.clear();
+    busiest.clear();
     for (int32_t seed : seeds) {
       GameState::InitializePools();
       SetMinLogLevel(LogLevel::Warning);
@@ -126,7 +120,9 @@ void TraceMatches(benchmark::State& st, int32_t players, std::initializer_list<i
         const int64_t frames = GameState::s_lookAheadFrames - framesBefore;
         steps.push_back(us);
         mostFrames = std::max(mostFrames, frames);
-        keep(us, frames, before);
+        const Recorded r{us, frames, before};
+        offer(slowest, r, [](const Recorded& x) { return x.us; });
+        offer(busiest, r, [](const Recorded& x) { return x.frames; });
         if (!prev) break;
         Pool<GameState>::Free(prev);
       }
@@ -136,6 +132,8 @@ void TraceMatches(benchmark::State& st, int32_t players, std::initializer_list<i
   double worst = 0;
   std::vector<Input> in(players);
   ClearableList<int32_t> choices(64);
+  std::vector<Recorded> heavy = slowest;
+  heavy.insert(heavy.end(), busiest.begin(), busiest.end());
   for (const Recorded& r : heavy) {
     double best = r.us;
     for (int rep = 0; rep < 15; ++rep) {

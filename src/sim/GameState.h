@@ -450,13 +450,9 @@ class GameState {
   static constexpr LivePlayers k_ALL_PLAYERS{(1u << k_MAX_PLAYER_NUMBER) - 1};
   // Returns the bullet slots it filled.
   uint64_t TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayers& live);
-  // CanKill's first two refusals, passed: v faces the shooter's way (any way for a SUPER shot)
-  // on the shooter's line. Automatic fire without anyone so placed cannot find a target.
-  static bool OnLineOfFire(const PlayerState& s, const PlayerState& v) {
-    const bool alongX = s.m_direction == Direction::RIGHT || s.m_direction == Direction::LEFT;
-    return (s.m_nextBulletType == BulletType::SUPER || v.m_direction == s.m_direction) &&
-           (alongX ? v.m_y == s.m_y : v.m_x == s.m_x);
-  }
+  // Whether another live participant passes CanKill's first two refusals: facing the shooter's
+  // way (any way for a SUPER shot) on the shooter's line. Automatic fire without one cannot find
+  // a target.
   bool AnyoneOnLineOfFire(int32_t shooterIdx, const LivePlayers& live) const;
   void CheckBulletCollision(int32_t bulletIdx, bool forceAll, const LivePlayers& live, uint64_t bullets);
   using Players = std::array<PlayerState, k_MAX_PLAYER_NUMBER>;

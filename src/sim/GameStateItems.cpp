@@ -1,6 +1,4 @@
 // Items: random and forced spawning, the free-spot search and pick-ups.
-#include <bit>
-
 #include "core/Log.h"
 #include "sim/GameState.h"
 #include "sim/MathUtils.h"
@@ -139,46 +137,18 @@ void GameState::BuildItemCells(FrameCarry& carry) const {
 
 void GameState::PickUpItems(const LivePlayers& live) {
   const int32_t T = m_gameTime;
-  const int32_t halfW = k_PLAYER_WIDTH_FOR_ITEMS.GetRaw(), halfH = k_PLAYER_HEIGHT_FOR_ITEMS.GetRaw();
-  // Pick-ups move nobody and kill nobody: the live positions are gathered once, and a quick
-  // pass finds the items somebody stands at for the full rule below.
-  struct Candidate {
-    int32_t idx, x, y;  // raw positions
-  };
-  std::array<Candidate, k_MAX_PLAYER_NUMBER> candidates;
-  int32_t count = 0;
-  for (int32_t i : live) {
-    const PlayerState& p = m_playerStates[i];
-    if (p.m_active) candidates[count++] = {i, p.m_x.GetRaw(), p.m_y.GetRaw()};
-  }
-  // |d| <= half as one unsigned comparison (half is half a tile; positions are far from overflow).
-  auto within = [](int32_t d, int32_t half) {
-    return static_cast<uint32_t>(d) + static_cast<uint32_t>(half) <= 2 * static_cast<uint32_t>(half);
-  };
-  uint32_t reached = 0;
-  for (int32_t slot = 0; slot < k_MAX_ITEM_NUMBER; ++slot) {
-    const ItemState& it = m_itemStates[slot];
+  for (ItemState& it : m_itemStates) {
     if (!it.m_active || it.m_hitting || T < it.m_activeTime) continue;
-    const int32_t ix = it.m_x.GetRaw(), iy = it.m_y.GetRaw();
-    for (int32_t k = 0; k < count; ++k) {
-      if (within(candidates[k].x - ix, halfW) && within(candidates[k].y - iy, halfH)) {
-        reached |= 1u << slot;
-        break;
-      }
-    }
-  }
-
-  for (; reached != 0; reached &= reached - 1) {
-    ItemState& it = m_itemStates[std::countr_zero(reached)];
     // The farthest participant inside the pick-up box wins, the lower index on a tie.
     int32_t picker = -1;
     FP best = FP::MIN_VALUE;
-    for (int32_t k = 0; k < count; ++k) {
-      const PlayerState& c = m_playerStates[candidates[k].idx];
-      const FP dx = AbsOf(c.m_x - it.m_x), dy = AbsOf(c.m_y - it.m_y);
-      if (dx > k_PLAYER_WIDTH_FOR_ITEMS || dy > k_PLAYER_HEIGHT_FOR_ITEMS || !IsLevel(c, it)) continue;
+    for (int32_t i : live) {
+      const PlayerState& p = m_playerStates[i];
+      if (!p.m_active) continue;
+      const FP dx = AbsOf(p.m_x - it.m_x), dy = AbsOf(p.m_y - it.m_y);
+      if (dx > k_PLAYER_WIDTH_FOR_ITEMS || dy > k_PLAYER_HEIGHT_FOR_ITEMS || !IsLevel(p, it)) continue;
       if (picker < 0 || dx + dy > best) {
-        picker = candidates[k].idx;
+        picker = i;
         best = dx + dy;
       }
     }

@@ -37,7 +37,6 @@ uint64_t GameState::TryShoot(int32_t playerIdx, bool autoShoot, const LivePlayer
     for (int32_t t : live) {
       if (target) break;
       if (t == playerIdx || !m_playerStates[t].m_active) continue;  // CanKill says no to the dead
-      if (!OnLineOfFire(s, m_playerStates[t])) continue;  // most pairs are not even on one line
       const CanKillResult r = CanKill(playerIdx, t);
       target = super ? r == CanKillResult::YES : r != CanKillResult::NO_UNCONDITIONALLY;
     }

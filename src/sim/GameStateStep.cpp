@@ -77,8 +77,14 @@ inline bool GameState::MayReachItem(const LivePlayers& live, const FrameCarry& c
 
 inline bool GameState::AnyoneOnLineOfFire(int32_t shooterIdx, const LivePlayers& live) const {
   const PlayerState& s = m_playerStates[shooterIdx];
-  for (int32_t t : live)
-    if (t != shooterIdx && m_playerStates[t].m_active && OnLineOfFire(s, m_playerStates[t])) return true;
+  const bool super = s.m_nextBulletType == BulletType::SUPER;
+  const bool alongX = s.m_direction == Direction::RIGHT || s.m_direction == Direction::LEFT;
+  for (int32_t t : live) {
+    const PlayerState& v = m_playerStates[t];
+    if (t != shooterIdx && v.m_active && (super || v.m_direction == s.m_direction) &&
+        (alongX ? v.m_y == s.m_y : v.m_x == s.m_x))
+      return true;
+  }
   return false;
 }
 
@@ -223,16 +229,13 @@ GameState::LookAheadEnd GameState::LookAheadFrame(std::span<const Input> inputs,
   for (int32_t i : live) s_before[i] = m_playerStates[i];
   ++m_gameTime;
   MovePlayers(live, choices);
-  if (choices && !choices->Empty()) {
-    if (AINode::RealChoiceAvailable(*choices)) {
-      for (int32_t i : live) m_playerStates[i] = s_before[i];
-      --m_gameTime;
-      return LookAheadEnd::CHOICE;
-    }
-    MoveBulletsAndClearItems(carry);
-    return LookAheadEnd::STEPPED;
+  if (choices && AINode::RealChoiceAvailable(*choices)) {
+    for (int32_t i : live) m_playerStates[i] = s_before[i];
+    --m_gameTime;
+    return LookAheadEnd::CHOICE;
   }
   MoveBulletsAndClearItems(carry);
+  if (choices && !choices->Empty()) return LookAheadEnd::STEPPED;  // cut short, as ProcessFrame does
   EndFrame(s_before, live, carry, live);
   return LookAheadEnd::STEPPED;
 }
