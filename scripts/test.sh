@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 gridfire_install_deps
 
-jobs=$(nproc)
+jobs=${GRIDFIRE_JOBS:-$(nproc)}
 export ALSOFT_DRIVERS=null
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
