@@ -1,7 +1,7 @@
 // gridfire: the game.
 //
 //   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
-//            [--autoplay] [--data-dir DIR]
+//            [--autoplay] [--lineup] [--data-dir DIR]
 //   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
@@ -14,6 +14,7 @@
 // --screenshot-at F,F,... writes a picture after each listed frame instead, to FILE with "-F" before
 // its extension; the run then lasts to the last listed frame, or with --autoplay until the match
 // has reached RESULTS (plus two seconds), unless --frames says otherwise.
+// --lineup shows the fifteen characters side by side instead of the game.
 // --autoplay presses the main menu's start button by itself and lets the opponents' search play
 // participant 0 too (demos and display tests).
 // --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
@@ -37,6 +38,7 @@
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "app/StateController.h"
+#include "game/Lineup.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
 #include "sim/GameState.h"
@@ -54,6 +56,7 @@ struct Options {
   std::vector<int> screenshotAt;  // frames to capture; empty: the last frame only
   bool autoplay = false;
   bool stats = false;
+  bool lineup = false;
   int width = 540, height = 960;  // a phone held upright
 };
 
@@ -105,7 +108,7 @@ std::string ShotName(const std::string& file, int frame) {
 int Usage() {
   std::fprintf(stderr,
                "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats]\n"
-               "                [--seed S] [--autoplay] [--data-dir DIR]\n"
+               "                [--seed S] [--autoplay] [--lineup] [--data-dir DIR]\n"
                "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR]\n");
   return 2;
 }
@@ -131,6 +134,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       ++i;
     } else if (std::strcmp(argv[i], "--autoplay") == 0) {
       o.autoplay = true;
+    } else if (std::strcmp(argv[i], "--lineup") == 0) {
+      o.lineup = true;
     } else if (std::strcmp(argv[i], "--stats") == 0) {
       o.stats = true;
     } else if (std::strcmp(argv[i], "--data-dir") == 0 && hasValue) {
@@ -189,7 +194,8 @@ void AddStartup(gf::Engine& engine, const Options& options) {
   });
   gf::GameFieldController::s_autoplay = options.autoplay;
   gf::MainPanelUIController::s_autoStart = options.autoplay;
-  gf::AddGameScenes(engine);
+  if (options.lineup) gf::AddLineupScenes(engine);
+  else gf::AddGameScenes(engine);
 }
 
 int RunHeadless(const Options& options) {
