@@ -6,8 +6,10 @@
 // and joint is a component (RigidBody.h, Colliders.h, Joints.h); the world behind them is made
 // when the first one is switched on and freed when the last one goes, so a scene without bodies
 // costs nothing. Each physics step, after the components' FixedUpdate:
-//   1. poses moved by code since the last step reach their bodies (a dynamic body is teleported,
-//      a kinematic one moved there, or to its MovePosition / MoveRotation target);
+//   1. poses set by code since the last step reach their bodies: a dynamic body is teleported when
+//      its own Transform was set (a moving parent does not carry it; its joints do); a kinematic
+//      body is teleported to its Transform's pose, or moved, with a velocity, to its MovePosition /
+//      MoveRotation target;
 //   2. Bullet advances 1/60 s;
 //   3. every dynamic body's pose is written back to its Transform (world pose).
 // After the physics steps of a frame, interpolating bodies draw between their last two steps.

@@ -90,8 +90,10 @@ void RigidBody::AddToWorld() {
   m_body->setWorldTransform(pose);
   m_body->setInterpolationWorldTransform(pose);
   m_motionState->pose = pose;
-  m_writtenPosition = m_prevPosition = m_curPosition = t.Position();
-  m_writtenRotation = m_prevRotation = m_curRotation = t.Rotation();
+  m_prevPosition = m_curPosition = t.Position();
+  m_prevRotation = m_curRotation = t.Rotation();
+  NoteWritten();
+  m_fresh = true;
   m_hasMoveTarget = false;
   ApplyMassProps();
   world.World().addRigidBody(m_body.get());
@@ -296,17 +298,26 @@ void RigidBody::SyncIn() {
   const glm::vec3 p = t.Position();
   const glm::quat q = t.Rotation();
   if (m_isKinematic) {
-    // Bullet reads kinematic poses from the motion state and derives their velocity from the move.
-    const bool moved = Moved(p, q, m_writtenPosition, m_writtenRotation);
+    // A pose set on the Transform is a teleport (no velocity, pushes nothing); a MovePosition target
+    // is a move, and Bullet derives the body's velocity from it.
+    if (Moved(p, q, m_writtenPosition, m_writtenRotation)) {
+      const btTransform pose = ToBt(p, q);
+      m_motionState->pose = pose;
+      m_body->setWorldTransform(pose);
+      m_body->setInterpolationWorldTransform(pose);
+    }
     if (m_hasMoveTarget) m_motionState->pose = ToBt(m_movePosition, m_moveRotation);
-    else if (moved) m_motionState->pose = ToBt(p, q);
     m_hasMoveTarget = false;
     return;
   }
+  // A dynamic body lives in the world: its parent moving does not carry it (its joints do), but
+  // a pose set on its own Transform teleports it, as does the pose it was switched on with.
+  const bool ownMove = m_fresh || LocalMoved();
+  m_fresh = false;
   if (m_hasMoveTarget) {
     m_body->setWorldTransform(ToBt(m_movePosition, m_moveRotation));
     m_hasMoveTarget = false;
-  } else if (Moved(p, q, m_writtenPosition, m_writtenRotation)) {
+  } else if (ownMove) {
     m_body->setWorldTransform(ToBt(p, q));
   } else {
     return;
@@ -315,6 +326,19 @@ void RigidBody::SyncIn() {
   m_prevPosition = m_curPosition = ToGlm(m_body->getWorldTransform().getOrigin());
   m_prevRotation = m_curRotation = ToGlm(m_body->getWorldTransform().getRotation());
   m_body->activate(true);
+}
+
+bool RigidBody::LocalMoved() const {
+  const Transform& t = GetTransform();
+  return Moved(t.LocalPosition(), t.LocalRotation(), m_writtenLocalPosition, m_writtenLocalRotation);
+}
+
+void RigidBody::NoteWritten() {
+  const Transform& t = GetTransform();
+  m_writtenPosition = t.Position();
+  m_writtenRotation = t.Rotation();
+  m_writtenLocalPosition = t.LocalPosition();
+  m_writtenLocalRotation = t.LocalRotation();
 }
 
 void RigidBody::SyncOut() {
@@ -327,19 +351,17 @@ void RigidBody::SyncOut() {
   Transform& t = GetTransform();
   t.SetPosition(m_curPosition);
   t.SetRotation(m_curRotation);
-  m_writtenPosition = t.Position();
-  m_writtenRotation = t.Rotation();
+  NoteWritten();
 }
 
 void RigidBody::DrawInterpolated(float alpha) {
   if (m_interpolation != Interpolation::Interpolate || m_isKinematic) return;
   Transform& t = GetTransform();
   // Code moved it since the last step: that pose wins (it reaches the body at the next step).
-  if (Moved(t.Position(), t.Rotation(), m_writtenPosition, m_writtenRotation)) return;
+  if (m_fresh || LocalMoved()) return;
   t.SetPosition(glm::mix(m_prevPosition, m_curPosition, alpha));
   t.SetRotation(glm::slerp(m_prevRotation, m_curRotation, alpha));
-  m_writtenPosition = t.Position();
-  m_writtenRotation = t.Rotation();
+  NoteWritten();
 }
 
 }  // namespace gf

@@ -110,6 +110,8 @@ class RigidBody : public Component {
   void SyncIn();
   void SyncOut();
   void DrawInterpolated(float alpha);
+  bool LocalMoved() const;
+  void NoteWritten();
 
   float m_mass = 1.0f;
   float m_drag = 0.0f;
@@ -131,6 +133,9 @@ class RigidBody : public Component {
   // The pose the adapter last wrote into the Transform: a different one was moved by code.
   glm::vec3 m_writtenPosition{0.0f};
   glm::quat m_writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 m_writtenLocalPosition{0.0f};
+  glm::quat m_writtenLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool m_fresh = false;  // just switched on: the next step takes the Transform's pose
   // The last two steps' poses, for interpolation.
   glm::vec3 m_prevPosition{0.0f}, m_curPosition{0.0f};
   glm::quat m_prevRotation{1.0f, 0.0f, 0.0f, 0.0f}, m_curRotation{1.0f, 0.0f, 0.0f, 0.0f};
