@@ -27,6 +27,7 @@ class PhysicsTest : public EngineTest {
 
 TEST_F(PhysicsTest, NoWorldUntilABodyAndNoneAfterTheLast) {
   GameObject* plain = GameObject::Create("Plain");
+  plain->AddComponent<FixedJoint>();  // a joint alone makes no world
   Frames(3);
   EXPECT_FALSE(Physics::WorldExists());
   GameObject* body = Box({0, 5, 0}, glm::vec3(1.0f), true);

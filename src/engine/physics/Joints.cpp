@@ -19,19 +19,13 @@ btTransform PoseOf(const btRigidBody& body) { return body.getWorldTransform(); }
 
 Joint::Joint() = default;
 
-Joint::~Joint() {
-  if (PhysicsWorld* world = PhysicsWorld::Current()) world->RemoveJoint(this);
-}
+Joint::~Joint() { PhysicsWorld::RemoveJoint(this); }
 
-void Joint::OnEnable() { PhysicsWorld::Acquire().AddJoint(this); }
+void Joint::OnEnable() { PhysicsWorld::AddJoint(this); }
 
-void Joint::OnDisable() {
-  if (PhysicsWorld* world = PhysicsWorld::Current()) world->RemoveJoint(this);
-}
+void Joint::OnDisable() { PhysicsWorld::RemoveJoint(this); }
 
-void Joint::OnDestroy() {
-  if (PhysicsWorld* world = PhysicsWorld::Current()) world->RemoveJoint(this);
-}
+void Joint::OnDestroy() { PhysicsWorld::RemoveJoint(this); }
 
 void Joint::SetConnectedBody(RigidBody* body) {
   m_connectedBody = body;

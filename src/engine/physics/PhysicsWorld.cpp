@@ -31,6 +31,7 @@ struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
 }  // namespace
 
 PhysicsWorld* PhysicsWorld::s_current = nullptr;
+std::vector<Joint*> PhysicsWorld::s_joints;
 
 PhysicsWorld& PhysicsWorld::Acquire() {
   if (!s_current) s_current = new PhysicsWorld();
@@ -59,9 +60,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::ReleaseIfEmpty() {
   if (!m_bodies.empty() || !m_statics.empty()) return;
-  // Joints without bodies are out of force already; they re-register with the next world.
-  for (Joint* joint : m_joints) joint->Drop();
-  m_joints.clear();
+  for (Joint* joint : s_joints) joint->Drop();
   s_current = nullptr;
   delete this;
 }
@@ -71,7 +70,7 @@ void PhysicsWorld::AddBody(RigidBody* body) {
 }
 
 void PhysicsWorld::RemoveBody(RigidBody* body) {
-  for (Joint* joint : m_joints)
+  for (Joint* joint : s_joints)
     if (joint->Uses(body)) joint->Drop();
   m_world->removeRigidBody(body->Body());
   m_bodies.erase(std::remove(m_bodies.begin(), m_bodies.end(), body), m_bodies.end());
@@ -88,12 +87,12 @@ void PhysicsWorld::RemoveStatic(Collider* collider) {
 }
 
 void PhysicsWorld::AddJoint(Joint* joint) {
-  if (std::find(m_joints.begin(), m_joints.end(), joint) == m_joints.end()) m_joints.push_back(joint);
+  if (std::find(s_joints.begin(), s_joints.end(), joint) == s_joints.end()) s_joints.push_back(joint);
 }
 
 void PhysicsWorld::RemoveJoint(Joint* joint) {
   joint->Drop();
-  m_joints.erase(std::remove(m_joints.begin(), m_joints.end(), joint), m_joints.end());
+  s_joints.erase(std::remove(s_joints.begin(), s_joints.end(), joint), s_joints.end());
 }
 
 void PhysicsWorld::GravityChanged() {
@@ -104,7 +103,7 @@ void PhysicsWorld::Step() {
   // 1. Poses moved by code reach Bullet; joints whose bodies are both in come into force.
   for (Collider* collider : m_statics) collider->SyncStatic();
   for (RigidBody* body : m_bodies) body->SyncIn();
-  for (Joint* joint : m_joints) joint->Refresh();
+  for (Joint* joint : s_joints) joint->Refresh();
   // 2. One step of exactly the engine's fixed length (no sub-stepping: the engine owns the clock).
   m_world->stepSimulation(static_cast<btScalar>(Engine::k_FIXED_DELTA_TIME), 0);
   // 3. Poses back to the scene.

@@ -33,8 +33,10 @@ class PhysicsWorld {
   void RemoveBody(RigidBody* body);  // also takes the joints on it out of force
   void AddStatic(Collider* collider);
   void RemoveStatic(Collider* collider);
-  void AddJoint(Joint* joint);
-  void RemoveJoint(Joint* joint);
+  // Joints are known with or without a world (they make none): they come into force in the
+  // steps of whichever world holds their bodies.
+  static void AddJoint(Joint* joint);
+  static void RemoveJoint(Joint* joint);
   // Bodies that use gravity take the new world gravity.
   void GravityChanged();
   int BodyCount() const { return static_cast<int>(m_bodies.size()); }
@@ -58,7 +60,7 @@ class PhysicsWorld {
   std::unique_ptr<btDiscreteDynamicsWorld> m_world;
   std::vector<RigidBody*> m_bodies;
   std::vector<Collider*> m_statics;
-  std::vector<Joint*> m_joints;
+  static std::vector<Joint*> s_joints;
   int m_stepHook = 0;
   int m_drawHook = 0;
 };
