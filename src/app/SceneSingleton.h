@@ -7,7 +7,7 @@
 #include "core/Log.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
-#include "sim/Pool.h"
+#include "core/Pool.h"
 
 namespace gf {
 

@@ -7,7 +7,7 @@
 #include "core/Reactive.h"
 #include "engine/Component.h"
 #include "engine/Resources.h"
-#include "sim/ClearableList.h"
+#include "core/ClearableList.h"
 
 namespace gf {
 

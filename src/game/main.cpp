@@ -37,12 +37,14 @@
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "app/StateController.h"
+#include "game/ProfileWiring.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
 #include "sim/GameState.h"
 #include "ui/MainPanelUIController.h"
 #include "sim/Random.h"
 #include "storage/DataFolder.h"
+#include "storage/UserDataManager.h"
 
 namespace {
 
@@ -187,6 +189,7 @@ void AddStartup(gf::Engine& engine, const Options& options) {
   engine.AddStartupHook([seed = options.seed] {
     if (seed) gf::RandomUtils::Shared().SetSeed(*seed);
   });
+  engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
   gf::GameFieldController::s_autoplay = options.autoplay;
   gf::MainPanelUIController::s_autoStart = options.autoplay;
   gf::AddGameScenes(engine);

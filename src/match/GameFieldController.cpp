@@ -19,7 +19,7 @@
 #include "profile/SkinData.h"
 #include "services/SoundController.h"
 #include "services/VibrationController.h"
-#include "sim/Pool.h"
+#include "core/Pool.h"
 #include "sim/Random.h"
 #include "storage/UserDataManager.h"
 

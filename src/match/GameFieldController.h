@@ -24,7 +24,7 @@
 #include "engine/Resources.h"
 #include "profile/IUserInfo.h"
 #include "profile/ResultData.h"
-#include "sim/ClearableList.h"
+#include "core/ClearableList.h"
 #include "sim/GameState.h"
 
 namespace gf {

@@ -5,7 +5,7 @@
 
 #include "MatchTestUtil.h"
 #include "app/StateController.h"
-#include "sim/Pool.h"
+#include "core/Pool.h"
 
 namespace gf {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/SceneRenderer.h"
+#include "engine/frame/SceneRenderer.h"
 
 #include <algorithm>
 
