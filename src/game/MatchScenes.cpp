@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/SceneCores.h"
-#include "app/ShellHooks.h"
 #include "assets/Palette.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -17,7 +16,6 @@
 #include "engine/ui/Sprites.h"
 #include "match/GameFieldController.h"
 #include "match/GameFieldUIController.h"
-#include "match/GamePlayCameraController.h"
 #include "match/TimerProvider.h"
 #include "match/TouchController.h"
 #include "ui/MainPanelUIController.h"
@@ -134,12 +132,6 @@ void BuildHud(GameObject& root) {
 }
 
 }  // namespace
-
-void InstallMatchHooks() {
-  ShellHooks::addGameplayCamera = [](GameObject& camera) -> Component* {
-    return camera.AddComponent<GamePlayCameraController>();
-  };
-}
 
 TemplateRef GameplayGroupTemplate() {
   return MakeTemplate("GamePlay", [](GameObject& root) {

@@ -7,8 +7,6 @@ namespace gf {
 
 class GameObject;
 
-// Installs the gameplay camera behaviour for the gameplay core; call once at start-up.
-void InstallMatchHooks();
 TemplateRef GameplayGroupTemplate();
 TemplateRef ResultsGroupTemplate();
 // Adds the start button to the main panel.

@@ -17,8 +17,8 @@
 #include "engine/ui/Sprites.h"
 #include "assets/MatchModels.h"
 #include "game/MatchScenes.h"
+#include "game/SceneWiring.h"
 #include "services/SoundController.h"
-#include "ui/MenuHooks.h"
 
 namespace gf {
 namespace {
@@ -113,7 +113,7 @@ void BuildMainScene() {
 }  // namespace
 
 void AddGameScenes(Engine& engine) {
-  // Before anything loads: where packaged files are, the procedural assets, the menus' hooks.
+  // Before anything loads: where packaged files are, the procedural assets, the cores' cameras.
 #ifdef GRIDFIRE_BUILD_RESOURCES
   ResourceFiles::AddRoot(GRIDFIRE_BUILD_RESOURCES);
 #endif
@@ -123,8 +123,7 @@ void AddGameScenes(Engine& engine) {
   engine.AddStartupHook([] {
     RegisterGameAssets();
     RegisterMatchAssets();
-    InstallMenuHooks();
-    InstallMatchHooks();
+    WireStateCores();
   });
   engine.AddScene(0, "Boot", BuildBootScene);
   engine.AddScene(1, "Main", BuildMainScene);
