@@ -14,6 +14,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Sprites.h"
+#include "game/MatchFeedback.h"
 #include "match/GameFieldController.h"
 #include "match/GameFieldUIController.h"
 #include "match/TimerProvider.h"
@@ -141,6 +142,7 @@ TemplateRef GameplayGroupTemplate() {
     auto* touch = field->AddComponent<TouchController>();
     auto* driver = field->AddComponent<GameFieldController>();
     driver->m_touchController = touch;
+    field->AddComponent<MatchFeedback>();
     GameObject::Create("Ground", &root.GetTransform())->AddComponent<StageGround>();
     BuildHud(root);
   });

@@ -11,14 +11,11 @@
 #include "engine/Time.h"
 #include "match/CameraController.h"
 #include "match/KillRanking.h"
-#include "match/MatchHooks.h"
 #include "match/TimerProvider.h"
 #include "match/TouchController.h"
 #include "profile/BulletData.h"
 #include "profile/DummyUserData.h"
 #include "profile/SkinData.h"
-#include "services/SoundController.h"
-#include "services/VibrationController.h"
 #include "core/Pool.h"
 #include "sim/Random.h"
 #include "storage/UserDataManager.h"
@@ -135,10 +132,7 @@ void GameFieldController::CreateCharacters() {
     m_playerObjs[i] = character;
     if (m_playerSignboardPrefab) {
       GameObject* board = Instantiate(m_playerSignboardPrefab, &character->GetTransform());
-      if (board && MatchHooks::setupSignboard && !MatchHooks::setupSignboard(*board, m_userInfos[i]->GetName(), i)) {
-        board->SetActive(false);
-        LogError("[Character] Couldn't get PlayerSignboardController?");
-      }
+      if (board) m_events->signboardMade.OnNext({board, m_userInfos[i]->GetName(), i});
     }
   }
 }
@@ -148,7 +142,7 @@ void GameFieldController::CreateCharacters() {
 void GameFieldController::Update() {
   // 1. Over: only the gauge.
   if (m_over) {
-    if (MatchHooks::setBoostProgress) MatchHooks::setBoostProgress(0);
+    m_events->boostProgress.SetValue(0);
     return;
   }
   // 2. Playing: poll the touches; a newer input replaces a pending one.
@@ -160,7 +154,7 @@ void GameFieldController::Update() {
     }
   } else if (m_prevState) {
     // 3. Waiting for the start after the first step: time does not pile up meanwhile.
-    if (MatchHooks::setBoostProgress) MatchHooks::setBoostProgress(0);
+    m_events->boostProgress.SetValue(0);
     return;
   }
 
@@ -245,7 +239,7 @@ bool GameFieldController::Step() {
     return false;
   }
 
-  // 13. Sounds, vibrations and effects.
+  // 13. What the step changed, to whoever listens (sounds, vibrations, effects).
   IssueFeedback(StepFeedback::Detect(*m_prevState, *m_gameState, Contains(DeadPlayers(), 0)));
   return true;
 }
@@ -344,22 +338,16 @@ StepFeedback StepFeedback::Detect(const GameState& prev, const GameState& cur, b
 }
 
 void GameFieldController::IssueFeedback(const StepFeedback& f) {
-  const MatchHooks::Feedback& out = MatchHooks::feedback;
+  MatchEvents& out = *m_events;
   auto character = [this](int i) { return i < m_player_number ? m_playerObjs[i].Get() : nullptr; };
-  for (int i : f.stopInvincible) if (out.stopEffect) out.stopEffect(i, MatchHooks::Effect::INVINCIBLE);
-  for (int i : f.stopSuper) if (out.stopEffect) out.stopEffect(i, MatchHooks::Effect::SHOCK_WAVE);
-  if (f.collisionSound) SoundController::PlaySound(SoundTypes::COLLISION);
-  if (f.collisionVibration) VibrationController::Vibrate(VibrationController::VibrationTypes::COLLISION);
+  out.stepped.OnNext(f);
+  for (int i : f.stopInvincible) out.loopingEffect.OnNext({i, character(i), LoopingEffect::INVINCIBLE, false});
+  for (int i : f.stopSuper) out.loopingEffect.OnNext({i, character(i), LoopingEffect::SHOCK_WAVE, false});
   for (int i : f.hit)
-    if (m_gameState->m_playerStates[i].m_hitOtherPlayer && out.hitOtherPlayer) out.hitOtherPlayer(character(i));
-  if (f.deathSound) SoundController::PlaySound(SoundTypes::DEATH);
-  if (f.deathVibration) VibrationController::Vibrate(VibrationController::VibrationTypes::DEATH);
-  if (f.boostSound) SoundController::PlaySound(SoundTypes::BOOST);
-  for (int i : f.boost) if (out.speedUp) out.speedUp(character(i));
-  if (f.superAttackSound) SoundController::PlaySound(SoundTypes::SUPER_ATTACK);
-  // A participant with a running effect keeps it; the hook starts one only when none runs.
-  for (int i : f.super) if (out.startEffect) out.startEffect(i, character(i), MatchHooks::Effect::SHOCK_WAVE);
-  for (int i : f.invincible) if (out.startEffect) out.startEffect(i, character(i), MatchHooks::Effect::INVINCIBLE);
+    if (m_gameState->m_playerStates[i].m_hitOtherPlayer) out.bumped.OnNext({i, character(i)});
+  for (int i : f.boost) out.spedUp.OnNext({i, character(i)});
+  for (int i : f.super) out.loopingEffect.OnNext({i, character(i), LoopingEffect::SHOCK_WAVE, true});
+  for (int i : f.invincible) out.loopingEffect.OnNext({i, character(i), LoopingEffect::INVINCIBLE, true});
 }
 
 // ---- Kills and crowns -----------------------------------------------------------------------------
@@ -372,7 +360,8 @@ std::vector<int> KillCounts(const std::vector<IUserInfo*>& users) {
 }
 }  // namespace
 
-void GameFieldController::AddKill(int killerId, int) {
+void GameFieldController::AddKill(int killerId, int deadId) {
+  m_events->kill.OnNext({killerId, deadId});
   if (killerId >= 0 && killerId < m_player_number)
     m_userInfos[killerId]->SetKillCountForBattle(m_userInfos[killerId]->GetKillCountForBattle() + 1);
   m_playersWithKill.Add(killerId);
@@ -390,8 +379,7 @@ void GameFieldController::UpdatePlayerRanking() {
     if (killer >= 0 && killer < m_player_number) KillRanking::MoveUp(ranked, killer, counts);
   RankedPlayersList.SetValueAndForceNotify(ranked);
   const std::vector<int> winners = WinningPlayers();
-  if (MatchHooks::setCrown)
-    for (int i = 0; i < m_player_number; ++i) MatchHooks::setCrown(i, Contains(winners, i));
+  for (int i = 0; i < m_player_number; ++i) m_events->crown.OnNext({i, Contains(winners, i)});
   m_playersWithKill.Clear();
 }
 
@@ -434,7 +422,7 @@ void GameFieldController::OnDestroy() {
   if (m_gameState) Pool<GameState>::Free(m_gameState);
   if (m_prevState) Pool<GameState>::Free(m_prevState);
   m_gameState = m_prevState = nullptr;
-  if (MatchHooks::feedback.releaseAllEffects) MatchHooks::feedback.releaseAllEffects();
+  m_events->effectsReleased.OnNext(Unit{});
   CameraController::SetFieldController(this, false);
   if (s_instance == this) s_instance = nullptr;
 }

@@ -22,6 +22,7 @@
 #include "core/Reactive.h"
 #include "engine/Component.h"
 #include "engine/Resources.h"
+#include "match/MatchEvents.h"
 #include "profile/IUserInfo.h"
 #include "profile/ResultData.h"
 #include "core/ClearableList.h"
@@ -37,21 +38,6 @@ struct PlayerDeadEvent {
   PlayerState player;
   int index = 0;
   PlayerDeadReason reason = PlayerDeadReason::NONE;
-};
-
-// What one step changed that sound, vibration and effects react to, in the order they are issued.
-struct StepFeedback {
-  bool collisionSound = false;
-  bool collisionVibration = false;  // participant 0 was bumped
-  bool deathSound = false;
-  bool deathVibration = false;      // someone else died while the local player is still in
-  bool boostSound = false;
-  bool superAttackSound = false;
-  std::vector<int> hit, boost, super, invincible;  // participants, in index order
-  std::vector<int> stopSuper, stopInvincible;      // running effects to stop
-
-  // Compares each participant active in prev with cur. localOut: participant 0 has a result.
-  static StepFeedback Detect(const GameState& prev, const GameState& cur, bool localOut);
 };
 
 class GameFieldController : public Component {
@@ -118,6 +104,8 @@ class GameFieldController : public Component {
   std::vector<int> WinningPlayers() const;
   // Each death once it becomes visible; completes when the driver is destroyed.
   Observable<PlayerDeadEvent> OnPlayerDead() const { return m_subjectPlayerDead->AsObservable(); }
+  // Everything else a step or a drawn frame changed; valid from creation until destruction.
+  const MatchEvents& Events() const { return *m_events; }
 
   bool Pause() const { return m_paused; }
   void SetPause(bool paused) { m_paused = paused; }
@@ -228,6 +216,7 @@ class GameFieldController : public Component {
   int m_mostKills = 0;
   ClearableList<int> m_playersWithKill;
   std::unique_ptr<Subject<PlayerDeadEvent>> m_subjectPlayerDead;
+  std::unique_ptr<MatchEvents> m_events = std::make_unique<MatchEvents>();
 
   // ---- Views ----
   std::vector<Ref<GameObject>> m_playerObjs;

@@ -7,10 +7,7 @@
 #include "engine/GameObject.h"
 #include "match/CameraController.h"
 #include "match/GameFieldController.h"
-#include "match/MatchHooks.h"
 #include "profile/BulletData.h"
-#include "services/SoundController.h"
-#include "services/VibrationController.h"
 #include "sim/MathUtils.h"
 
 namespace gf {
@@ -197,7 +194,7 @@ void GameFieldController::Render(const GameState* prev, const GameState* next, f
 
 void GameFieldController::RenderBullets(const GameState& prev, const GameState& next, float t, float u) {
   const Heights heights = HeightsOf(prev);
-  const MatchHooks::Feedback& out = MatchHooks::feedback;
+  MatchEvents& out = *m_events;
   // Every slot the state can use: a participant who fires often fills slots beyond n × 4.
   for (int b = 0; b < GameState::k_MAX_BULLET_NUMBER; ++b) {
     const BulletState& P = prev.m_bulletStates[b];
@@ -226,9 +223,7 @@ void GameFieldController::RenderBullets(const GameState& prev, const GameState& 
       O->GetTransform().SetLocalEulerAngles({0.0f, Yaw(S.m_direction), 0.0f});
       if (justFired) {
         GameObject* shooter = P.m_parent >= 0 && P.m_parent < m_player_number ? m_playerObjs[P.m_parent].Get() : nullptr;
-        if (out.fireBullet) out.fireBullet(shooter);
-        SoundController::PlaySound(SoundTypes::SHOOT);
-        if (P.m_parent == 0) VibrationController::Vibrate(VibrationController::VibrationTypes::SHOOT);
+        out.fired.OnNext({P.m_parent, shooter});
       }
       continue;
     }
@@ -240,9 +235,9 @@ void GameFieldController::RenderBullets(const GameState& prev, const GameState& 
       if (hit.m_deadReason == PlayerDeadReason::BULLET_HIT || hit.m_deadReason == PlayerDeadReason::SPECIAL_HIT) {
         AddKill(P.m_parent, N.m_hitPlayerId);
         UpdatePlayerRanking();
-      } else if (hit.m_deadReason == PlayerDeadReason::NONE && out.pingArmour) {
+      } else if (hit.m_deadReason == PlayerDeadReason::NONE) {
         GameObject* target = N.m_hitPlayerId < m_player_number ? m_playerObjs[N.m_hitPlayerId].Get() : nullptr;
-        out.pingArmour(O, target, hit.m_direction, N.m_direction);
+        out.pingArmour.OnNext({O, target, hit.m_direction, N.m_direction});
       }
     }
     if (O->ActiveSelf()) {

@@ -10,7 +10,6 @@
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
 #include "match/GameFieldController.h"
-#include "match/MatchHooks.h"
 #include "match/TouchController.h"
 #include "ProfileTestUtil.h"
 #include "sim/Random.h"
@@ -38,7 +37,6 @@ class MatchTest : public EngineTest {
     GameFieldController::s_debugBoardNumber.reset();
     GameFieldController::s_debugStageThemaId.reset();
     GameFieldController::s_autoplay = false;
-    MatchHooks::Reset();
     EngineRandom::SetSource(nullptr);
     Input::Reset();
   }
