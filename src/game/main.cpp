@@ -190,8 +190,8 @@ void AddStartup(gf::Engine& engine, const Options& options) {
     if (seed) gf::RandomUtils::Shared().SetSeed(*seed);
   });
   engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
-  gf::GameFieldController::s_autoplay = options.autoplay;
-  gf::MainPanelUIController::s_autoStart = options.autoplay;
+  gf::MatchSettings::Current().autoplay = options.autoplay;
+  gf::MatchSettings::Current().autoStart = options.autoplay;
   gf::AddGameScenes(engine);
 }
 

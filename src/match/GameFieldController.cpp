@@ -24,10 +24,6 @@ namespace gf {
 
 GameFieldController* GameFieldController::s_instance = nullptr;
 int GameFieldController::s_difficulty = 0;
-std::optional<int> GameFieldController::s_debugBoardNumber;
-std::optional<int> GameFieldController::s_debugStageThemaId;
-bool GameFieldController::s_autoplay = false;
-IUserInfo* GameFieldController::s_localUserOverride = nullptr;
 
 namespace {
 using SimInput = GameState::Input;
@@ -40,7 +36,7 @@ bool Contains(const std::vector<int>& list, int value) {
 // ---- Set-up ---------------------------------------------------------------------------------------
 
 IUserInfo& GameFieldController::LocalUser() {
-  if (s_localUserOverride) return *s_localUserOverride;
+  if (IUserInfo* user = MatchSettings::Current().localUserOverride) return *user;
   return UserDataManager::GetUserData();
 }
 
@@ -54,7 +50,7 @@ void GameFieldController::Awake() {
   // 2. The player's rank sets the size and strength of the match.
   IUserInfo& local = LocalUser();
   const RankData rank = local.GetRank();
-  s_difficulty = rank.Difficulty;
+  s_difficulty = MatchSettings::Current().difficulty.value_or(rank.Difficulty);
   m_player_number = std::clamp(rank.PlayerNum, 1, static_cast<int>(GameState::k_MAX_PLAYER_NUMBER));
   m_max_bullet_number = m_player_number * GameState::k_BULLET_PER_PLAYER;
 
@@ -88,10 +84,11 @@ void GameFieldController::Awake() {
   m_inputArr.fill(SimInput::NONE);
   if (!Pool<GameState>::IsInitialized()) GameState::InitializePools();
   m_gameState = Pool<GameState>::Get();
-  m_boardNumber = s_debugBoardNumber ? *s_debugBoardNumber
+  const MatchSettings& settings = MatchSettings::Current();
+  m_boardNumber = settings.debugBoardNumber ? *settings.debugBoardNumber
                                      : RandomUtils::RangeNonSync(0, GameBoardShape::k_BOARDS.size());
   m_gameState->Initialize(m_userInfos, m_player_number, s_difficulty, m_boardNumber);
-  m_stageNumber = s_debugStageThemaId ? *s_debugStageThemaId : RandomUtils::RangeNonSync(0, 4) + 1;
+  m_stageNumber = settings.debugStageThemaId ? *settings.debugStageThemaId : RandomUtils::RangeNonSync(0, 4) + 1;
   LogInfo("[GameField] board ", m_boardNumber, ", theme ", m_stageNumber, ", ", m_player_number,
           " participants, difficulty ", s_difficulty);
 
@@ -147,7 +144,7 @@ void GameFieldController::Update() {
   }
   // 2. Playing: poll the touches; a newer input replaces a pending one.
   if (m_playStarted) {
-    if (m_prevState && m_prevState->m_playerStates[0].m_active && m_touchController && !s_autoplay) {
+    if (m_prevState && m_prevState->m_playerStates[0].m_active && m_touchController && !MatchSettings::Current().autoplay) {
       const PlayerState& p = m_prevState->m_playerStates[0];
       const SimInput r = m_touchController->VariableUpdate(p.m_direction, p.m_nextRotation);
       if (r != SimInput::NONE) m_curInput = r;
@@ -182,10 +179,10 @@ void GameFieldController::ChooseInputs() {
   if (depth >= 1) {
     GameState::MiniMaxInputs(*m_gameState, m_inputArr, m_immediateChoices, depth + 1);
   } else if (m_playStarted && m_player_number >= 2) {
-    const int first = s_autoplay ? 0 : 1;
+    const int first = MatchSettings::Current().autoplay ? 0 : 1;
     GameState::PickAllAtRandom(*m_gameState, std::span(m_inputArr).subspan(first, m_player_number - first), first);
   }
-  if (!s_autoplay) m_inputArr[0] = m_curInput;
+  if (!MatchSettings::Current().autoplay) m_inputArr[0] = m_curInput;
 }
 
 bool GameFieldController::Step() {

@@ -23,6 +23,7 @@
 #include "engine/Component.h"
 #include "engine/Resources.h"
 #include "match/MatchEvents.h"
+#include "match/MatchSettings.h"
 #include "profile/IUserInfo.h"
 #include "profile/ResultData.h"
 #include "core/ClearableList.h"
@@ -66,13 +67,7 @@ class GameFieldController : public Component {
 
   // ---- Statics ----
   static GameFieldController* s_instance;  // the live driver, set at the end of set-up
-  static int s_difficulty;                 // AI difficulty of the current match
-  static std::optional<int> s_debugBoardNumber;   // board to use instead of a random one
-  static std::optional<int> s_debugStageThemaId;  // theme 1 … 4 to use instead of a random one
-  // Demos and tests: participant 0 is driven like an opponent and touch input is not read.
-  static bool s_autoplay;
-  // Tests and tools: participant 0 of the next matches instead of the profile (not owned).
-  static IUserInfo* s_localUserOverride;
+  static int s_difficulty;                 // AI difficulty of the current match (MatchSettings may set it)
 
   // ---- Scene references (the gameplay layout sets them before set-up) ----
   Ref<TouchController> m_touchController;

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "match/MatchSettings.h"
 
 namespace gf {
 
@@ -16,8 +17,9 @@ void MainPanelUIController::Awake() {
 }
 
 void MainPanelUIController::Start() {
-  if (!s_autoStart) return;
-  s_autoStart = false;
+  bool& autoStart = MatchSettings::Current().autoStart;
+  if (!autoStart) return;
+  autoStart = false;
   StartRoutine([](MainPanelUIController* self) -> Routine {
     co_await WaitSeconds(k_AUTO_START_DELAY);
     self->OnStartButton();

@@ -15,9 +15,6 @@ class MainPanelUIController : public Component {
  public:
   // Layout.
   Ref<Button> m_startButton;
-
-  // Demos and tests: the next main panel presses its start button by itself once the menu is up.
-  static inline bool s_autoStart = false;
   static constexpr double k_AUTO_START_DELAY = 0.5;  // seconds of menu before the press
 
   // The start: ignored once a transition is under way; otherwise the fade sequence into GAMEPLAY.

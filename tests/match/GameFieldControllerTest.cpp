@@ -32,6 +32,13 @@ TEST_F(DriverTest, SetUpFollowsTheRank) {
   EXPECT_EQ(driver->ResultDatas.Count(), 0);
 }
 
+TEST_F(DriverTest, ADifficultyOverrideKeepsTheRanksMatchSize) {
+  MatchSettings::Current().difficulty = 1;
+  GameFieldController* driver = MakeDriver(test::k_EXP_12_PLAYERS_DIFFICULTY_5);
+  EXPECT_EQ(GameFieldController::s_difficulty, 1);
+  EXPECT_EQ(driver->PlayerNumber(), 12);
+}
+
 TEST_F(DriverTest, WaitsAtTheFirstStepUntilStarted) {
   GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
   Frames(1);
@@ -119,7 +126,7 @@ TEST_F(DriverTest, RemainingSeconds) {
 
 TEST_F(DriverTest, ResultsSettleInOrderAndEndWithTheWinner) {
   GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
-  GameFieldController::s_autoplay = true;
+  MatchSettings::Current().autoplay = true;
   Frames(1);
   driver->StartGame();
   std::vector<int> added;
