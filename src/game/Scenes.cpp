@@ -5,7 +5,7 @@
 #include "app/StateController.h"
 #include "app/StateTransitionEffectController.h"
 #include "assets/Assets.h"
-#include "assets/Palette.h"
+#include "ui/Palette.h"
 #include "engine/Engine.h"
 #include "engine/ScreenFade.h"
 #include "engine/Transform.h"
@@ -19,6 +19,8 @@
 #include "game/MatchScenes.h"
 #include "game/SceneWiring.h"
 #include "services/SoundController.h"
+#include "ui/MainPanelUIController.h"
+#include "ui/MatchOverPanelController.h"
 
 namespace gf {
 namespace {

@@ -5,7 +5,9 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "match/MatchSettings.h"
+#include "ui/Widgets.h"
 
 namespace gf {
 
@@ -35,6 +37,15 @@ void MainPanelUIController::OnStartButton() {
   } else {
     StateController::TransitionTo(State::GAMEPLAY);
   }
+}
+
+void AddMainPanel(GameObject& mainPanel) {
+  GameObject* canvasObject = GameObject::Create("MainPanelCanvas", &mainPanel.GetTransform());
+  canvasObject->AddComponent<Canvas>()->m_sortingOrder = 0;
+  canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
+  auto* panel = canvasObject->AddComponent<MainPanelUIController>();
+  panel->m_startButton = MakeButton(canvasObject->GetTransform(), "StartButton", "ＳＴＡＲＴ",
+                                    RectLayout::At({0.5f, 0.0f}, {0.0f, 330.0f}, {620.0f, 190.0f}), Color::Hex(0xFF8A3D));
 }
 
 }  // namespace gf

@@ -9,6 +9,7 @@
 namespace gf {
 
 class Button;
+class GameObject;
 class StateTransitionEffectController;
 
 class MainPanelUIController : public Component {
@@ -30,5 +31,8 @@ class MainPanelUIController : public Component {
   bool m_transition = false;
   CompositeSubscription m_subscriptions;
 };
+
+// Adds the main panel's canvas, its controller and the start button to the main panel object.
+void AddMainPanel(GameObject& mainPanel);
 
 }  // namespace gf
