@@ -77,7 +77,7 @@ void GameFieldController::Awake() {
     m_arrowObj = Instantiate(Resources::LoadTemplate(k_ARROW_PATH), &GetTransform());
     if (m_arrowObj) m_arrowObj->SetActive(false);
   }
-  BuildRoadTables();
+  m_scenery.LoadTemplates();
   for (IUserInfo* user : m_userInfos) user->UsedSkinAndBullet();
 
   // 6. Inputs; 7. the state on a board; 8. the theme.
@@ -93,8 +93,6 @@ void GameFieldController::Awake() {
           " participants, difficulty ", s_difficulty);
 
   // 9. Roads and poles.
-  if (m_roadParent) Destroy(m_roadParent.Get());
-  m_roadParent = GameObject::Create("Roads", &GetTransform());
   CreateRoadsAndPoles(m_stageNumber);
 
   // 10. Results and ranking start empty.
@@ -218,7 +216,7 @@ bool GameFieldController::Step() {
 
   // 7. Places; 8. falling floor; 9. the input is spent.
   RecordResults();
-  UpdateRoadsForTime(m_gameState->m_gameTime);
+  m_scenery.FollowFalls(*m_gameState);
   m_curInput = SimInput::NONE;
 
   // 10. Clock.
@@ -239,35 +237,6 @@ bool GameFieldController::Step() {
   // 13. What the step changed, to whoever listens (sounds, vibrations, effects).
   IssueFeedback(StepFeedback::Detect(*m_prevState, *m_gameState, Contains(DeadPlayers(), 0)));
   return true;
-}
-
-void GameFieldController::UpdateRoadsForTime(int) {
-  // When a fall stage has happened, the pieces of the fallen tiles leave the field with it, and the
-  // poles that held them. (The warning blink, the explosions and the physical drop belong to the
-  // falling floor, which replaces this plain switch-off.)
-  if (m_gameState->m_blockStep <= m_shownBlockStep) return;
-  m_shownBlockStep = m_gameState->m_blockStep;
-  const GameBoardShape& shape = *m_gameState->m_shape;
-  for (int i = 0; i < static_cast<int>(m_roadObjs.size()); ++i) {
-    GameObject* piece = m_roadObjs[i].Get();
-    if (piece && piece->ActiveSelf() && shape.m_data[i] != GameBoardShape::OPEN) piece->SetActive(false);
-  }
-  for (auto& poleRef : m_poleObjs) {
-    GameObject* pole = poleRef.Get();
-    if (!pole || !pole->ActiveSelf()) continue;
-    const glm::vec3 at = pole->GetTransform().Position();
-    bool held = false;
-    for (const auto& pieceRef : m_roadObjs) {
-      const GameObject* piece = pieceRef.Get();
-      if (!piece || !piece->ActiveSelf()) continue;
-      const glm::vec3 p = piece->GetTransform().Position();
-      if (std::abs(p.x - at.x) < 0.001f && std::abs(p.z - at.z) < 0.001f && p.y > 0.001f) {
-        held = true;
-        break;
-      }
-    }
-    if (!held) pole->SetActive(false);
-  }
 }
 
 // ---- Results --------------------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 // Life: created with the gameplay group (Awake builds the match), stepped from Update, torn down
 // with the group. Each match is a new driver; nothing resets one for a second match.
 // Files: GameFieldController.cpp (set-up, stepping, results, ranking), GameFieldRender.cpp (drawing
-// the state), GameFieldRoads.cpp (board scenery).
+// the state); the board's scenery is a GameFieldScenery it owns.
 #include <array>
 #include <deque>
 #include <map>
@@ -22,6 +22,7 @@
 #include "core/Reactive.h"
 #include "engine/Component.h"
 #include "engine/Resources.h"
+#include "match/GameFieldScenery.h"
 #include "match/MatchEvents.h"
 #include "match/MatchSettings.h"
 #include "profile/IUserInfo.h"
@@ -49,9 +50,11 @@ class GameFieldController : public Component {
   static constexpr double k_STEP_TOLERANCE = 1e-9;               // seconds of rounding allowed per step
   static constexpr float k_FLOOR_HEIGHT_RANGE = 15.0f;           // world units of the board's height range
   static constexpr float k_FLOOR_HEIGHT = 7.5f;                  // world units of one floor
-  static constexpr float k_HEIGHT_MULT = 0.0002288853283971548f;  // world units per board height unit
+  // World units per board height unit: the height range over the board's largest height.
+  static constexpr float k_HEIGHT_MULT = k_FLOOR_HEIGHT_RANGE / static_cast<float>(GameBoardShape::k_MAX_HEIGHT);
   static constexpr float k_NO_TURN_PLAYER_SCALE = 1.3f;          // a trapped character is drawn larger
-  static constexpr int k_UP = 1, k_RIGHT = 2, k_DOWN = 4, k_LEFT = 8;  // connection bits
+  static constexpr int k_UP = DIRMASK_UP, k_RIGHT = DIRMASK_RIGHT, k_DOWN = DIRMASK_DOWN,
+                       k_LEFT = DIRMASK_LEFT;  // connection bits
   static constexpr int k_ROAD_EXTRA_WIDTH = 1;
   static constexpr int k_MAX_DYNAMITE_PER_STEP = 5;
   static constexpr int k_TIME_LIMIT_FRAMES = GameState::k_TIME_LIMIT;
@@ -60,10 +63,10 @@ class GameFieldController : public Component {
 
   // Resource paths of the scene's models (registered by the asset library).
   static constexpr const char* k_ITEM_PATH = "GameField/Prefabs/Items/Item_";     // + ItemType 0 … 6
-  static constexpr const char* k_ROAD_PATH = "GameField/Prefabs/Roads/";          // + piece name
-  static constexpr const char* k_POLE_PATH = "GameField/Prefabs/Roads/Pole";
+  static constexpr const char* k_ROAD_PATH = GameFieldScenery::k_ROAD_PATH;     // + piece name
+  static constexpr const char* k_POLE_PATH = GameFieldScenery::k_POLE_PATH;
   static constexpr const char* k_ARROW_PATH = "GameField/Prefabs/TurnArrow";
-  static constexpr const char* k_ROAD_MATERIAL_PATH = "Materials/Road_Stage";     // + theme 1 … 4
+  static constexpr const char* k_ROAD_MATERIAL_PATH = GameFieldScenery::k_ROAD_MATERIAL_PATH;  // + theme 1 … 4
 
   // ---- Statics ----
   static GameFieldController* s_instance;  // the live driver, set at the end of set-up
@@ -139,26 +142,17 @@ class GameFieldController : public Component {
   GameObject* ItemObject(ItemType type, int slot) const;
   GameObject* ArrowObject() const { return m_arrowObj.Get(); }
 
-  // ---- Board scenery (GameFieldRoads.cpp) ----
+  // ---- Board scenery (GameFieldScenery) ----
   // Road pieces for every open tile and poles under the bridges, in the theme's material.
-  void CreateRoadsAndPoles(int stageNum);
-  // Whether the w × h ground cells from (x, y) lie inside the board and are free for obstacles.
-  static bool CheckEmptySpace(int w, int h, int x, int y);
-  // Pose of the road piece of tile i of a shape: local position offset (x, height, 3y), rotation in
-  // degrees and scale. False when the tile gets no piece.
-  struct RoadPose {
-    int mask = 0;
-    float height = 0;
-    glm::vec3 euler{0.0f};
-    glm::vec3 scale{1.0f};
-  };
-  static bool ComputeRoadPose(const GameBoardShape& shape, int z, int x, int y, RoadPose& pose);
-  GameObject* RoadObject(int tileIndex) const {
-    return tileIndex >= 0 && tileIndex < static_cast<int>(m_roadObjs.size()) ? m_roadObjs[tileIndex].Get() : nullptr;
+  void CreateRoadsAndPoles(int stageNum) { m_scenery.Build(GetTransform(), m_boardNumber, stageNum); }
+  static bool CheckEmptySpace(int w, int h, int x, int y) { return GameFieldScenery::CheckEmptySpace(w, h, x, y); }
+  using RoadPose = GameFieldScenery::RoadPose;
+  static bool ComputeRoadPose(const GameBoardShape& shape, int z, int x, int y, RoadPose& pose) {
+    return GameFieldScenery::ComputeRoadPose(shape, z, x, y, pose);
   }
-  const std::vector<Ref<GameObject>>& PoleObjs() const { return m_poleObjs; }
-  // Piece names by connection mask (empty for masks without a piece).
-  static const std::array<const char*, 16>& RoadPieceNames();
+  GameObject* RoadObject(int tileIndex) const { return m_scenery.RoadObject(tileIndex); }
+  const std::vector<Ref<GameObject>>& PoleObjs() const { return m_scenery.PoleObjs(); }
+  static const std::array<const char*, 16>& RoadPieceNames() { return GameFieldScenery::RoadPieceNames(); }
 
  protected:
   void Awake() override;
@@ -173,7 +167,6 @@ class GameFieldController : public Component {
   void InitSpecialBulletPool(BulletType type, int count);
   GameObject* InstantiateBullet(int userIndex);
   GameObject* InstantiateSpecialBullet(BulletType type);
-  void BuildRoadTables();
 
   // Stepping
   // Runs one simulation step; false when the match ended in it.
@@ -181,7 +174,6 @@ class GameFieldController : public Component {
   void ChooseInputs();
   void RecordResults();
   void IssueFeedback(const StepFeedback& feedback);
-  void UpdateRoadsForTime(int gameTime);
 
   // Drawing
   void SetPlayerScreenPos();
@@ -229,13 +221,7 @@ class GameFieldController : public Component {
   Ref<GameObject> m_arrowObj;
 
   // ---- Scenery ----
-  std::array<TemplateRef, 16> m_roadMap{};
-  std::array<TemplateRef, 16> m_roadUpMap{};
-  TemplateRef m_pole;
-  Ref<GameObject> m_roadParent;
-  std::vector<Ref<GameObject>> m_roadObjs;
-  std::vector<Ref<GameObject>> m_poleObjs;
-  int m_shownBlockStep = 0;  // fall stages whose pieces have left the field
+  GameFieldScenery m_scenery;
 };
 
 }  // namespace gf
