@@ -65,18 +65,8 @@ void GameFieldController::Awake() {
   }
 
   // 4. Characters and name boards; 5. bullet and item views, road tables.
-  CreateCharacters();
-  InitBulletPool();
-  for (int type = 1; type < static_cast<int>(BulletType::MAX); ++type)
-    InitSpecialBulletPool(static_cast<BulletType>(type), k_SPECIAL_POOL_SIZES[type]);
-  for (int type = 0; type < GameState::k_ITEM_TYPE_COUNT; ++type)
-    m_itemPrefabs[type] = Resources::Exists(k_ITEM_PATH + std::to_string(type))
-                              ? Resources::LoadTemplate(k_ITEM_PATH + std::to_string(type))
-                              : nullptr;
-  if (Resources::Exists(k_ARROW_PATH)) {
-    m_arrowObj = Instantiate(Resources::LoadTemplate(k_ARROW_PATH), &GetTransform());
-    if (m_arrowObj) m_arrowObj->SetActive(false);
-  }
+  m_playerScreenPositions.assign(m_player_number, glm::vec2(0.0f));
+  m_view.Build(*this);
   m_scenery.LoadTemplates();
   for (IUserInfo* user : m_userInfos) user->UsedSkinAndBullet();
 
@@ -107,29 +97,6 @@ void GameFieldController::Awake() {
   // 11. Reachable from now on; 13. the follow camera learns of the match.
   s_instance = this;
   CameraController::SetFieldController(this, true);
-}
-
-void GameFieldController::CreateCharacters() {
-  m_playerObjs.assign(m_player_number, nullptr);
-  m_playerObjEnables.assign(m_player_number, false);
-  m_playerScreenPositions.assign(m_player_number, glm::vec2(0.0f));
-  const auto& skins = SkinData::Table();
-  for (int i = 0; i < m_player_number; ++i) {
-    const int skinId = std::clamp(m_userInfos[i]->GetSkinIdForNextBattle(), 1, static_cast<int>(skins.size()));
-    TemplateRef model = skins[skinId - 1].LoadPrefab();
-    // Without a model the participant still needs a node for the camera and the HUD to follow.
-    GameObject* character = model ? Instantiate(model, &GetTransform()) : nullptr;
-    if (!character) {
-      LogWarning("[Character] No model at ", skins[skinId - 1].PrefabPath(), "?");
-      character = GameObject::Create("Character_" + std::to_string(skinId), &GetTransform());
-    }
-    character->SetActive(false);
-    m_playerObjs[i] = character;
-    if (m_playerSignboardPrefab) {
-      GameObject* board = Instantiate(m_playerSignboardPrefab, &character->GetTransform());
-      if (board) m_events->signboardMade.OnNext({board, m_userInfos[i]->GetName(), i});
-    }
-  }
 }
 
 // ---- Per frame ------------------------------------------------------------------------------------
@@ -165,9 +132,9 @@ void GameFieldController::Update() {
 
   // 6. Draw between the last two states.
   if (m_prevState) {
-    Render(m_prevState, m_gameState, std::clamp(static_cast<float>(m_time - m_prevTime) * 60.0f, 0.0f, 1.0f));
+    m_view.Render(m_prevState, m_gameState, std::clamp(static_cast<float>(m_time - m_prevTime) * 60.0f, 0.0f, 1.0f));
   } else {
-    Render(m_gameState, m_gameState, 1.0f);
+    m_view.Render(m_gameState, m_gameState, 1.0f);
   }
 }
 
@@ -209,7 +176,7 @@ bool GameFieldController::Step() {
   if (dropped && needRefresh) {
     for (int i = 0; i < GameState::k_MAX_ITEM_NUMBER; ++i) {
       if (!itemWasActive[i]) continue;
-      GameObject* object = ItemObject(itemTypes[i], i);
+      GameObject* object = m_view.ItemObject(itemTypes[i], i);
       if (object && object->ActiveSelf()) object->SetActive(false);
     }
   }
@@ -228,7 +195,7 @@ bool GameFieldController::Step() {
 
   // 12. The match is over.
   if (!m_prevState) {
-    Render(m_gameState, m_gameState, 1.0f);
+    m_view.Render(m_gameState, m_gameState, 1.0f);
     StateController::TransitionTo(State::RESULTS);
     m_over = true;
     return false;
@@ -305,7 +272,7 @@ StepFeedback StepFeedback::Detect(const GameState& prev, const GameState& cur, b
 
 void GameFieldController::IssueFeedback(const StepFeedback& f) {
   MatchEvents& out = *m_events;
-  auto character = [this](int i) { return i < m_player_number ? m_playerObjs[i].Get() : nullptr; };
+  auto character = [this](int i) { return m_view.Character(i); };
   out.stepped.OnNext(f);
   for (int i : f.stopInvincible) out.loopingEffect.OnNext({i, character(i), LoopingEffect::INVINCIBLE, false});
   for (int i : f.stopSuper) out.loopingEffect.OnNext({i, character(i), LoopingEffect::SHOCK_WAVE, false});

@@ -7,8 +7,8 @@
 //
 // Life: created with the gameplay group (Awake builds the match), stepped from Update, torn down
 // with the group. Each match is a new driver; nothing resets one for a second match.
-// Files: GameFieldController.cpp (set-up, stepping, results, ranking), GameFieldRender.cpp (drawing
-// the state); the board's scenery is a GameFieldScenery it owns.
+// Files: GameFieldController.cpp (set-up, stepping, results, ranking); the drawing and its object
+// pools are a GameFieldView it owns, the board's scenery a GameFieldScenery.
 #include <array>
 #include <deque>
 #include <map>
@@ -23,6 +23,7 @@
 #include "engine/Component.h"
 #include "engine/Resources.h"
 #include "match/GameFieldScenery.h"
+#include "match/GameFieldView.h"
 #include "match/MatchEvents.h"
 #include "match/MatchSettings.h"
 #include "profile/IUserInfo.h"
@@ -80,7 +81,7 @@ class GameFieldController : public Component {
   GameState* CurrentState() const { return m_gameState; }
   // The snapshot before the last step, or null.
   GameState* PreviousState() const { return m_prevState; }
-  const std::vector<Ref<GameObject>>& PlayerObjs() const { return m_playerObjs; }
+  const std::vector<Ref<GameObject>>& PlayerObjs() const { return m_view.PlayerObjs(); }
   int PlayerNumber() const { return m_player_number; }
   int BoardNumber() const { return m_boardNumber; }
   int StageNumber() const { return m_stageNumber; }
@@ -129,18 +130,17 @@ class GameFieldController : public Component {
   void DebugPopSpecialItem();
   void DebugPopBoostItem();
 
-  // ---- Drawing (GameFieldRender.cpp) ----
+  // ---- Drawing (GameFieldView) ----
   // Draws prev blended toward next by t in [0, 1]; does nothing when prev is null.
-  void Render(const GameState* prevState, const GameState* nextState, float t);
-  // World height at a board point of floor logicZ, with the height change across its tile in dx
-  // (horizontal corridors) or dy (vertical corridors); flat tiles give their own height and 0, 0.
+  void Render(const GameState* prevState, const GameState* nextState, float t) { m_view.Render(prevState, nextState, t); }
   static float InterpolateHeight(std::span<const uint32_t> vertHeight, std::span<const uint32_t> heights,
                                  std::span<const int32_t> connections, float logicX, float logicY, int logicZ,
-                                 float& dx, float& dy);
-  // The object drawn for each bullet slot, or null.
-  GameObject* BulletObject(int slot) const { return m_bulletObjs[slot].Get(); }
-  GameObject* ItemObject(ItemType type, int slot) const;
-  GameObject* ArrowObject() const { return m_arrowObj.Get(); }
+                                 float& dx, float& dy) {
+    return GameFieldView::InterpolateHeight(vertHeight, heights, connections, logicX, logicY, logicZ, dx, dy);
+  }
+  GameObject* BulletObject(int slot) const { return m_view.BulletObject(slot); }
+  GameObject* ItemObject(ItemType type, int slot) const { return m_view.ItemObject(type, slot); }
+  GameObject* ArrowObject() const { return m_view.ArrowObject(); }
 
   // ---- Board scenery (GameFieldScenery) ----
   // Road pieces for every open tile and poles under the bridges, in the theme's material.
@@ -162,11 +162,6 @@ class GameFieldController : public Component {
  private:
   // Set-up
   IUserInfo& LocalUser();
-  void CreateCharacters();
-  void InitBulletPool();
-  void InitSpecialBulletPool(BulletType type, int count);
-  GameObject* InstantiateBullet(int userIndex);
-  GameObject* InstantiateSpecialBullet(BulletType type);
 
   // Stepping
   // Runs one simulation step; false when the match ended in it.
@@ -174,15 +169,6 @@ class GameFieldController : public Component {
   void ChooseInputs();
   void RecordResults();
   void IssueFeedback(const StepFeedback& feedback);
-
-  // Drawing
-  void SetPlayerScreenPos();
-  GameObject* GetBulletObject(int userIndex, BulletType type);
-  void ReleaseBulletObject(int userIndex, GameObject* object, BulletType type);
-  void RenderBullets(const GameState& prev, const GameState& next, float t, float u);
-  void RenderItems(const GameState& prev, const GameState& next, float t, float u, float s);
-  void RenderCharacters(const GameState& prev, const GameState& next, float t, float u, float s);
-  void RenderArrow(const PlayerState& p, const PlayerState& n, float s, glm::vec3 at);
 
   // ---- Match ----
   std::vector<std::unique_ptr<IUserInfo>> m_ownedUsers;  // the generated opponents
@@ -205,21 +191,9 @@ class GameFieldController : public Component {
   std::unique_ptr<Subject<PlayerDeadEvent>> m_subjectPlayerDead;
   std::unique_ptr<MatchEvents> m_events = std::make_unique<MatchEvents>();
 
-  // ---- Views ----
-  std::vector<Ref<GameObject>> m_playerObjs;
-  std::vector<bool> m_playerObjEnables;
-  std::vector<TemplateRef> m_bulletPrefabs;
-  std::array<TemplateRef, 5> m_specialBulletPrefabs{};
-  std::map<int, std::deque<Ref<GameObject>>> m_bulletObjPool;
-  std::map<int, std::deque<Ref<GameObject>>> m_specialBulletObjPool;
-  // Every slot the state has, not only n × 4: a participant who fires often uses higher slots.
-  std::array<Ref<GameObject>, GameState::k_MAX_BULLET_NUMBER> m_bulletObjs{};
-  std::array<BulletType, GameState::k_MAX_BULLET_NUMBER> m_bulletObjTypes{};
-  std::array<int, GameState::k_MAX_BULLET_NUMBER> m_bulletObjOwners{};
-  std::array<TemplateRef, GameState::k_ITEM_TYPE_COUNT> m_itemPrefabs{};
-  std::array<std::array<Ref<GameObject>, GameState::k_MAX_ITEM_NUMBER>, GameState::k_ITEM_TYPE_COUNT> m_itemObjs{};
-  Ref<GameObject> m_arrowObj;
-
+  // ---- Rooms ----
+  friend class GameFieldView;  // reads the match and publishes what the drawing reveals
+  GameFieldView m_view;
   // ---- Scenery ----
   GameFieldScenery m_scenery;
 };
