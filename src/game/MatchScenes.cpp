@@ -27,7 +27,7 @@ class StageGround : public Component {
   void Start() override {
     static const Color k_THEMES[4] = {Color::Hex(0x86CF6E), Color::Hex(0xE8C98A), Color::Hex(0xF1F5FA),
                                       Color::Hex(0x2C3042)};
-    const GameFieldController* field = GameFieldController::s_instance;
+    const GameFieldController* field = GameFieldController::Current();
     const int theme = field ? std::clamp(field->StageNumber(), 1, 4) : 1;
     auto material = std::make_shared<Material>(ShaderKind::Lit, k_THEMES[theme - 1]);
     material->SetFloat("_Glossiness", 0.05f);

@@ -22,7 +22,6 @@
 
 namespace gf {
 
-GameFieldController* GameFieldController::s_instance = nullptr;
 int GameFieldController::s_difficulty = 0;
 
 namespace {
@@ -95,7 +94,7 @@ void GameFieldController::Awake() {
   m_mostKills = 0;
 
   // 11. Reachable from now on; 13. the follow camera learns of the match.
-  s_instance = this;
+  RegisterInstance();
   CameraController::SetFieldController(this, true);
 }
 
@@ -357,7 +356,6 @@ void GameFieldController::OnDestroy() {
   m_gameState = m_prevState = nullptr;
   m_events->effectsReleased.OnNext(Unit{});
   CameraController::SetFieldController(this, false);
-  if (s_instance == this) s_instance = nullptr;
 }
 
 }  // namespace gf

@@ -19,6 +19,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/SceneSingleton.h"
 #include "core/Reactive.h"
 #include "engine/Component.h"
 #include "engine/Resources.h"
@@ -43,7 +44,7 @@ struct PlayerDeadEvent {
   PlayerDeadReason reason = PlayerDeadReason::NONE;
 };
 
-class GameFieldController : public Component {
+class GameFieldController : public SceneSingleton<GameFieldController> {
  public:
   // ---- Constants ----
   static constexpr float k_PLAY_FPS = 60.0f;                     // simulation steps per second
@@ -70,7 +71,6 @@ class GameFieldController : public Component {
   static constexpr const char* k_ROAD_MATERIAL_PATH = GameFieldScenery::k_ROAD_MATERIAL_PATH;  // + theme 1 … 4
 
   // ---- Statics ----
-  static GameFieldController* s_instance;  // the live driver, set at the end of set-up
   static int s_difficulty;                 // AI difficulty of the current match (MatchSettings may set it)
 
   // ---- Scene references (the gameplay layout sets them before set-up) ----

@@ -25,7 +25,7 @@ void MatchOverPanelController::Awake() {
 }
 
 void MatchOverPanelController::Update() {
-  const GameFieldController* field = GameFieldController::s_instance;
+  const GameFieldController* field = GameFieldController::Current();
   if (!field) return;
   for (const ResultData& r : field->ResultDatas) {
     if (!r.IsOwn()) continue;

@@ -17,7 +17,7 @@ class DriverTest : public MatchTest {};
 
 TEST_F(DriverTest, SetUpFollowsTheRank) {
   GameFieldController* driver = MakeDriver(test::k_EXP_12_PLAYERS_DIFFICULTY_5);
-  EXPECT_EQ(GameFieldController::s_instance, driver);
+  EXPECT_EQ(GameFieldController::Current(), driver);
   EXPECT_EQ(GameFieldController::s_difficulty, 5);
   EXPECT_EQ(driver->PlayerNumber(), 12);
   ASSERT_EQ(driver->m_userInfos.size(), 12u);
@@ -213,7 +213,7 @@ TEST_F(DriverTest, TearDownReturnsBothStatesToThePool) {
   EXPECT_EQ(released, 1);
   EXPECT_TRUE(completed) << "the streams end with the driver";
   EXPECT_EQ(Pool<GameState>::Count(), before);
-  EXPECT_EQ(GameFieldController::s_instance, nullptr);
+  EXPECT_EQ(GameFieldController::Current(), nullptr);
 }
 
 TEST_F(DriverTest, DepthZeroOpponentsNeverPressShoot) {
