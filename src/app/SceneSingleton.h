@@ -29,9 +29,10 @@ class SceneSingleton : public Component {
 
  protected:
   // Registers this object, or — when another instance is registered — warns and destroys this
-  // component. A derived class with its own Awake calls RegisterInstance where its set-up is done.
+  // component. A derived class with its own Awake calls RegisterInstance where its set-up is done;
+  // false: this one is being destroyed, go no further.
   void Awake() override { RegisterInstance(); }
-  void RegisterInstance() {
+  bool RegisterInstance() {
     // One on its way out (destroyed this frame) gives way to its successor.
     if (!s_instance || s_instance->IsDestroying()) {
       s_instance = static_cast<T*>(this);
@@ -39,7 +40,9 @@ class SceneSingleton : public Component {
       LogWarning("[Singleton] object of type + ", PoolTypeName<T>(),
                  " was destroyed at set-up: the scene already has one");
       Destroy(this);
+      return false;
     }
+    return true;
   }
 
  private:

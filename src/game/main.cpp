@@ -242,8 +242,8 @@ int RunWindowed(const Options& options) {
     int resultsFrame = -1;
     const int hook = engine.AddHook(gf::Engine::Phase::AfterRender, [&] {
       const int frame = engine.FrameCount();
-      if (resultsFrame < 0 && gf::StateController::s_instance &&
-          gf::StateController::s_instance->GameState().Value() == gf::State::RESULTS) {
+      if (resultsFrame < 0 && gf::StateController::Current() &&
+          gf::StateController::Current()->GameState().Value() == gf::State::RESULTS) {
         resultsFrame = frame;
         gf::LogInfo("[gridfire] the match reached RESULTS at frame ", frame);
       }

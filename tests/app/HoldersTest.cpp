@@ -111,6 +111,18 @@ TEST_F(SceneTest, SecondSingletonDestroysItselfAtSetUp) {
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "[Singleton] object of type + PostProcess"));
 }
 
+TEST_F(SceneTest, OneOnItsWayOutGivesWayToItsSuccessorInTheSameFrame) {
+  GameObject* old = GameObject::Create("Old");
+  old->AddComponent<PostProcess>();
+  Destroy(old);  // takes effect at the end of the frame
+  LogCapture capture;
+  PostProcess* successor = GameObject::Create("New")->AddComponent<PostProcess>();
+  EXPECT_EQ(PostProcess::Current(), successor);
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(PostProcess::Current(), successor);
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+}
+
 TEST_F(SceneTest, InstanceSearchesTheSceneAndReportsAbsence) {
   LogCapture capture;
   EXPECT_EQ(PostProcess::Instance(), nullptr);

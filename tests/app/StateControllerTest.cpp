@@ -72,8 +72,8 @@ class StateControllerTest : public ::testing::Test {
 
   void Boot() {
     engine->Boot();
-    stateSub = StateController::s_instance->GameState().Subscribe([this](const State& s) { heard.push_back(s); });
-    changeSub = StateController::s_instance->OnStateChanged().Subscribe([this](const State& s) { changes.push_back(s); });
+    stateSub = StateController::Current()->GameState().Subscribe([this](const State& s) { heard.push_back(s); });
+    changeSub = StateController::Current()->OnStateChanged().Subscribe([this](const State& s) { changes.push_back(s); });
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Step(k_FRAME);
@@ -104,7 +104,7 @@ TEST_F(StateControllerTest, StartsWithTheCommonGroupThenForcesTheMainMenu) {
   LogCapture capture;
   Boot();
   EXPECT_THAT(log, ElementsAre("+common", "+menu"));
-  EXPECT_EQ(StateController::s_instance->GameState().Value(), State::MAIN_MENU);
+  EXPECT_EQ(StateController::Current()->GameState().Value(), State::MAIN_MENU);
   EXPECT_TRUE(capture.Contains(LogLevel::Info, "[StateController] state MAIN_MENU (forced)"));
   EXPECT_EQ(Time::TargetFrameRate(), 60);
 }
@@ -136,7 +136,7 @@ TEST_F(StateControllerTest, ObserversHearTheNewStateBetweenTheTwoGroups) {
   FindObjectsOfType(markers);
   Ref<GroupMarker> menu = markers.back();
   std::vector<std::string> seen;
-  Subscription probe = StateController::s_instance->OnStateChanged().Subscribe([&](const State&) {
+  Subscription probe = StateController::Current()->OnStateChanged().Subscribe([&](const State&) {
     seen = Alive();
     // The group being left is marked, and still readable until the end of the frame.
     seen.push_back(menu && menu->GetGameObject().IsDestroying() ? menu->group + " marked" : "?");
@@ -181,7 +181,7 @@ TEST_F(StateControllerTest, UndefinedStateLogsAndKeepsTheStateButNotTheGroup) {
   StateController::TransitionTo(static_cast<State>(7));
   Frames(1);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "Tried to transition to undefined state 7"));
-  EXPECT_EQ(StateController::s_instance->GameState().Value(), State::MAIN_MENU);
+  EXPECT_EQ(StateController::Current()->GameState().Value(), State::MAIN_MENU);
   EXPECT_TRUE(changes.empty());
   EXPECT_THAT(Alive(), ElementsAre("common")) << "the group was already destroyed";
 }
@@ -197,9 +197,9 @@ TEST(StateControllerAbsent, TransitionWithoutAControllerOnlyLogs) {
 
 TEST_F(StateControllerTest, ControllerClearsItsInstanceWhenDestroyed) {
   Boot();
-  Destroy(&StateController::s_instance->GetGameObject());
+  Destroy(&StateController::Current()->GetGameObject());
   Frames(1);
-  EXPECT_EQ(StateController::s_instance, nullptr);
+  EXPECT_EQ(StateController::Current(), nullptr);
 }
 
 // The fade -----------------------------------------------------------------------------------

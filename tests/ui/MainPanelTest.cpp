@@ -34,7 +34,7 @@ class MainPanelTest : public ::testing::Test {
       controller->m_gameplayObj = {MakeTemplate("Match", [](GameObject&) {})};
     });
     engine->Boot();
-    sub = StateController::s_instance->OnStateChanged().Subscribe([this](const State& s) { changes.push_back(s); });
+    sub = StateController::Current()->OnStateChanged().Subscribe([this](const State& s) { changes.push_back(s); });
   }
   void TearDown() override {
     sub.Dispose();
