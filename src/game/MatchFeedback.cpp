@@ -23,13 +23,11 @@ void MatchFeedback::Awake() {
     if (f.deathVibration) VibrationController::Vibrate(Vibration::DEATH);
     if (f.boostSound) SoundController::PlaySound(SoundTypes::BOOST);
     if (f.superAttackSound) SoundController::PlaySound(SoundTypes::SUPER_ATTACK);
-  }).AddTo(m_subscriptions);
+  }).AddTo(Subscriptions());
   events.fired.Subscribe([](const CharacterEvent& shot) {
     SoundController::PlaySound(SoundTypes::SHOOT);
     if (shot.participant == 0) VibrationController::Vibrate(Vibration::SHOOT);
-  }).AddTo(m_subscriptions);
+  }).AddTo(Subscriptions());
 }
-
-void MatchFeedback::OnDestroy() { m_subscriptions.Clear(); }
 
 }  // namespace gf

@@ -1,6 +1,5 @@
 #pragma once
 // The match's sounds and vibrations: they follow the events of the driver on the same object.
-#include "core/Reactive.h"
 #include "engine/Component.h"
 
 namespace gf {
@@ -9,10 +8,6 @@ namespace gf {
 class MatchFeedback : public Component {
  protected:
   void Awake() override;
-  void OnDestroy() override;
-
- private:
-  CompositeSubscription m_subscriptions;
 };
 
 }  // namespace gf

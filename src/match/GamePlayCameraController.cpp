@@ -50,7 +50,7 @@ void GamePlayCameraController::Awake() {
   m_dollyLevelProperty.AsObservable().DistinctUntilChanged().Subscribe([this](const float& level) {
     m_dollyLevel = level;
     ApplyFieldOfView();
-  }).AddTo(m_subscriptions);
+  }).AddTo(Subscriptions());
 }
 
 void GamePlayCameraController::Start() {
@@ -113,7 +113,7 @@ Routine GamePlayCameraController::Follow(glm::vec3 handedLook) {
   glm::vec3 nowLook = handedLook;
   glm::vec3 playerPos = CharacterPosition(0);
   glm::vec3 enemyPos{0.0f};
-  field->OnPlayerDead().Subscribe([this](const PlayerDeadEvent& e) { OnDeath(e.index, e.reason); }).AddTo(m_subscriptions);
+  field->OnPlayerDead().Subscribe([this](const PlayerDeadEvent& e) { OnDeath(e.index, e.reason); }).AddTo(Subscriptions());
 
   while (true) {
     co_await EndOfFrame();

@@ -109,14 +109,13 @@ void MusicController::Start() {
   m_audioSource->SetLoop(true);
   m_audioSource->SetMute(SoundController::Muted().Value());
   AudioSource* source = m_audioSource;
-  m_muteSubscription = SoundController::Muted().AsObservable().DistinctUntilChanged().Subscribe([source](const bool& muted) {
+  SoundController::Muted().AsObservable().DistinctUntilChanged().Subscribe([source](const bool& muted) {
     source->SetMute(muted);
-  });
+  }).AddTo(Subscriptions());
   m_audioSource->Play();
 }
 
 void MusicController::OnDestroy() {
-  m_muteSubscription.Dispose();
   if (m_audioSource) m_audioSource->Stop();
 }
 

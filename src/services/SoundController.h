@@ -61,7 +61,6 @@ class MusicController : public Component {
 
  private:
   AudioSource* m_audioSource = nullptr;
-  Subscription m_muteSubscription;
 };
 
 }  // namespace gf

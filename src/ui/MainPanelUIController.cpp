@@ -15,7 +15,7 @@ void MainPanelUIController::Awake() {
   m_fade = FindObjectOfType<StateTransitionEffectController>();
   m_transition = false;
   if (Button* start = m_startButton.Get())
-    start->OnClick().Subscribe([this](const Unit&) { OnStartButton(); }).AddTo(m_subscriptions);
+    start->OnClick().Subscribe([this](const Unit&) { OnStartButton(); }).AddTo(Subscriptions());
 }
 
 void MainPanelUIController::Start() {

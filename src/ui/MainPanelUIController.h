@@ -29,7 +29,6 @@ class MainPanelUIController : public Component {
  private:
   StateTransitionEffectController* m_fade = nullptr;
   bool m_transition = false;
-  CompositeSubscription m_subscriptions;
 };
 
 // Adds the main panel's canvas, its controller and the start button to the main panel object.

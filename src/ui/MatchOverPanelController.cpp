@@ -20,7 +20,7 @@ void MatchOverPanelController::Awake() {
       m_leaving = true;
       if (auto* fade = FindObjectOfType<StateTransitionEffectController>()) fade->TransitionWithFade(State::MAIN_MENU);
       else StateController::TransitionTo(State::MAIN_MENU);
-    }).AddTo(m_subscriptions);
+    }).AddTo(Subscriptions());
   }
 }
 

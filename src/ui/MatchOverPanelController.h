@@ -23,7 +23,6 @@ class MatchOverPanelController : public Component {
 
  private:
   bool m_leaving = false;
-  CompositeSubscription m_subscriptions;
 };
 
 // The results group: a canvas over the field with the panel, its texts and the menu button.
