@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
+
+#include "engine/ui/SpriteAtlas.h"
 
 namespace gf::Sprites {
 namespace {
@@ -10,12 +13,9 @@ namespace {
 // Coverage of a pixel by a shape given as a signed distance (negative inside), 1 px smoothing.
 float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
 
-Sprite MakeSprite(std::shared_ptr<Texture2D> tex, float border, const char* name) {
-  Sprite s;
-  s.texture = std::move(tex);
-  s.borderLeft = s.borderRight = s.borderTop = s.borderBottom = border;
-  s.name = name;
-  return s;
+// Into the shared atlas, so interface images batch together.
+Sprite MakeSprite(const std::shared_ptr<Texture2D>& tex, float border, const std::string& name) {
+  return SpriteAtlas::Shared().Add(name, *tex, border);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ const Sprite& RoundedRect(int radius) {
       tex->SetPixel(x, y, Color(1, 1, 1, Coverage(d)));
     }
   tex->Apply();
-  return s_cache.emplace(radius, MakeSprite(tex, static_cast<float>(radius + 2), "RoundedRect")).first->second;
+  return s_cache.emplace(radius, MakeSprite(tex, static_cast<float>(radius + 2), "RoundedRect" + std::to_string(radius))).first->second;
 }
 
 const Sprite& Circle() {
