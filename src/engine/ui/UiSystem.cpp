@@ -337,7 +337,11 @@ void UiSystem::ProcessPointers(glm::ivec2 screen) {
         state.dragging = true;
         if (state.handler.Get() != d) state.eligibleForClick = false;
         drag->OnBeginDrag(eventFor(d, state));
-        drag->OnDrag(eventFor(d, state));
+        // The first step carries the whole way from the press, so what is dragged stays under
+        // the finger.
+        Pressed fromPress = state;
+        fromPress.lastPixels = state.pressPixels;
+        drag->OnDrag(eventFor(d, fromPress));
       } else if (state.dragging && moved) {
         drag->OnDrag(eventFor(d, state));
       }
