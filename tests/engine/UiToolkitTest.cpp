@@ -294,7 +294,8 @@ TEST(SpriteAtlasTest, ImagesShareAPageAndKeepTheirPixels) {
   EXPECT_NEAR((r.uvMaxX - r.uvMinX) * page.Width(), 8.0f, 1e-3f);
   EXPECT_NE(atlas.Add("huge", huge).texture, r.texture) << "too large for a page: a page of its own";
   EXPECT_EQ(atlas.Find("blue"), &b);
-  EXPECT_EQ(&Sprites::Circle(), SpriteAtlas::Shared().Find("Circle"));
+  const Sprite* circle = &Sprites::Circle();
+  EXPECT_EQ(circle, SpriteAtlas::Shared().Find("Circle")) << "the procedural sprites live in the shared atlas";
 }
 
 }  // namespace
