@@ -29,7 +29,6 @@ class CommonDialogPopupUIController : public CommonPopupUIController {
   // Opens with the texts, the button pair and the actions; `openCallBack` runs when it is open.
   void Open(std::string titleText = "", std::string messageText = "", Action openCallBack = nullptr,
             Action okCallBack = nullptr, Action cancelCallBack = nullptr, ButtonType buttonType = ButtonType::OK_CANCEL);
-  using CommonPopupUIController::Open;
   // Labels the buttons "ＹＥＳ"/"ＮＯ" or "ＯＫ"/"ＣＡＮＣＥＬ".
   void SetButtonType(ButtonType type);
   // Guarded by the animation: closes, then runs the stored action (OK / cancel) and forgets both.

@@ -44,7 +44,11 @@ glm::ivec2 UiDriver::Screen() const {
 }
 
 void UiDriver::Frames(int n) {
-  for (int i = 0; i < n; ++i) m_engine.Step(m_frameTime);
+  // The headless backend draws nothing; the layout a drawn frame would leave is made here.
+  for (int i = 0; i < n; ++i) {
+    m_engine.Step(m_frameTime);
+    UiSystem::Layout(Screen());
+  }
 }
 
 GameObject* UiDriver::Find(std::string_view path) const {

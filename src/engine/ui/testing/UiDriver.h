@@ -25,7 +25,7 @@ class UiDriver {
   explicit UiDriver(Engine& engine, double frameTime = 1.0 / 60.0);
   ~UiDriver();
 
-  // Steps `n` frames.
+  // Steps `n` frames, each laid out afterwards as a drawn frame would be.
   void Frames(int n = 1);
   // The object at `path` ('/'-joined names from a root, or the tail of such a path, or a bare
   // name), active ones first; null when there is none.
