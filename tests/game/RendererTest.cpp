@@ -165,5 +165,40 @@ TEST_F(RendererTest, CanvasesDrawTextAndColourOverTheScene) {
   EXPECT_GT(bright, 200) << "the letters are drawn";
 }
 
+// A canvas mask with a model inside: the model is drawn only within the mask's rectangle, and
+// what the interface draws after the mask is whole again.
+TEST_F(RendererTest, AnInterfaceMaskCutsTheModelInsideIt) {
+  CameraPass background = TopDown();
+  background.items.clear();
+  background.background = Color(0, 0, 1, 1);
+  frame.cameras.push_back(background);
+  const Rect mask{{40, 30}, {80, 60}};
+  UiPainter painter(frame.ui);
+  painter.SetStencil(1, UiStencilOp::Push);
+  painter.DrawImage(mask, ImageStyle{});
+  painter.SetStencil(1);
+  CameraView overlay;  // as the interface sees an overlay canvas: the screen in pixels
+  overlay.m_orthographic = true;
+  overlay.m_orthographicSize = frame.size.y * 0.5f;
+  overlay.m_position = glm::vec3(frame.size.x * 0.5f, frame.size.y * 0.5f, -1000.0f);
+  overlay.m_nearClip = 1.0f;
+  overlay.m_farClip = 2000.0f;
+  overlay.m_targetSize = frame.size;
+  Material red{ShaderKind::Unlit, Color(1, 0, 0, 1)};
+  const glm::mat4 everywhere = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(80, 60, 0)), glm::vec3(150, 150, 10));
+  painter.Models(overlay).items.push_back({&box, &red, everywhere, false, false});
+  painter.SetStencil(1, UiStencilOp::Pop);
+  painter.DrawImage(mask, ImageStyle{});
+  painter.SetStencil(0);
+  ImageStyle green;
+  green.color = Color(0, 1, 0, 1);
+  painter.DrawImage(Rect{{0, 0}, {10, 10}}, green);  // bottom left, after the mask
+  s_renderer->Render(frame);
+  EXPECT_EQ(Pixel(80, 60), glm::u8vec4(255, 0, 0, 255)) << "inside the mask";
+  EXPECT_EQ(Pixel(20, 60), glm::u8vec4(0, 0, 255, 255)) << "left of the mask: cut";
+  EXPECT_EQ(Pixel(80, 10), glm::u8vec4(0, 0, 255, 255)) << "above the mask: cut";
+  EXPECT_EQ(Pixel(5, k_H - 5), glm::u8vec4(0, 255, 0, 255)) << "drawing after the mask is not cut";
+}
+
 }  // namespace
 }  // namespace gf
