@@ -10,6 +10,12 @@
 #include "engine/render/CameraView.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiPainter.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/Canvas.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -198,6 +204,46 @@ TEST_F(RendererTest, AnInterfaceMaskCutsTheModelInsideIt) {
   EXPECT_EQ(Pixel(20, 60), glm::u8vec4(0, 0, 255, 255)) << "left of the mask: cut";
   EXPECT_EQ(Pixel(80, 10), glm::u8vec4(0, 0, 255, 255)) << "above the mask: cut";
   EXPECT_EQ(Pixel(5, k_H - 5), glm::u8vec4(0, 255, 0, 255)) << "drawing after the mask is not cut";
+}
+
+
+// A model inside a camera canvas lands where the canvas puts its node, also when the node is
+// pushed back in depth off the view's centre (the perspective of the rectangles and of the
+// models agree).
+TEST_F(RendererTest, ACameraCanvasDrawsItsModelsWhereItsNodesAre) {
+  Engine engine;  // headless: the scene only, drawn here by the test's renderer
+  engine.AddScene(0, "Empty", nullptr);
+  engine.Boot();
+  Camera* camera = GameObject::Create("UICamera")->AddComponent<Camera>();
+  camera->m_clearFlags = CameraClearFlags::SolidColor;
+  camera->m_backgroundColor = Color(0, 0, 1, 1);
+  camera->m_cullingMask = 0;
+  GameObject* canvasObject = GameObject::Create("Canvas");
+  Canvas* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->m_renderMode = CanvasRenderMode::ScreenSpaceCamera;
+  canvas->m_worldCamera = camera;
+  auto cube = std::make_shared<const Mesh>(Mesh::Box(glm::vec3(2.0f)));
+  auto red = std::make_shared<Material>(ShaderKind::Unlit, Color(1, 0, 0, 1));
+  GameObject* node = GameObject::Create("Cell", &canvasObject->GetTransform());
+  node->AddComponent<RectTransform>()->m_layout = RectLayout::At({0.25f, 0.5f}, {0, 0}, {300, 300});
+  node->GetTransform().SetLocalPosition({0, 0, 1500});
+  GameObject* model = GameObject::Create("Model", &node->GetTransform());
+  model->GetTransform().SetLocalScale(glm::vec3(120.0f));  // 240 of the node's 300 units
+  model->AddComponent<MeshRenderer>(cube, red);
+  engine.Step(1.0 / 60.0);
+
+  CollectRenderFrame(frame, frame.size);
+  ASSERT_EQ(frame.ui.models.size(), 1u);
+  EXPECT_TRUE(frame.cameras[0].items.empty());
+  s_renderer->Render(frame);
+  const Rect r = node->GetComponent<RectTransform>()->ScreenRect();
+  ASSERT_GT(r.size.x, 0.0f);
+  auto at = [&](float dx) {
+    const glm::vec2 p = r.Center() + glm::vec2(dx * r.size.x, 0.0f);
+    return Pixel(static_cast<int>(p.x), frame.size.y - 1 - static_cast<int>(p.y));
+  };
+  for (float dx : {0.0f, -0.3f, 0.3f}) EXPECT_EQ(at(dx), glm::u8vec4(255, 0, 0, 255)) << dx;
+  for (float dx : {-0.6f, 0.6f}) EXPECT_EQ(at(dx), glm::u8vec4(0, 0, 255, 255)) << dx;
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ class Graphic : public Component {
  public:
   Color m_color = Color::White();
   bool m_raycastTarget = true;
-  // Draws into `rect` (pixels); `alpha` is the canvas groups' product, `scale` pixels per unit.
+  // Draws into `rect` (pixels); `alpha` is the canvas groups' product, `scale` pixels per canvas unit
+  // where it lies (less when pushed back on a camera canvas).
   virtual void Paint(UiPainter& painter, const Rect& rect, float alpha, float scale) = 0;
 };
 

@@ -150,7 +150,7 @@ void InputField::Paint(UiPainter& painter, const Rect&, float alpha, float scale
   // Where the caret and the selection ends fall along the line the text component lays out.
   const Rect& box = rt->ScreenRect();
   TextStyle style;
-  style.fontSize = text->m_fontSize * scale * (box.size.y > 0 && rt->WorldRect().size.y > 0 ? box.size.y / (rt->WorldRect().size.y * scale) : 1.0f);
+  style.fontSize = text->m_fontSize * scale;
   style.wrap = false;
   auto width = [&](int n) { return LayoutText(*font, m_chars.substr(0, static_cast<size_t>(n)), style, style.fontSize, box, nullptr).x; };
   const float full = width(static_cast<int>(m_chars.size()));

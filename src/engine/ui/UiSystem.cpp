@@ -74,7 +74,8 @@ struct UiSystem::Space {
   UiPainter* painter = nullptr;  // null: layout and raycasts only
 
   // Where a rectangle `depth` units behind the canvas plane lands on the screen, in pixels.
-  bool Project(const Rect& r, float depth, Rect& out) const {
+  // `pixelsPerUnit` is the scale there (smaller for what lies further back).
+  bool Project(const Rect& r, float depth, Rect& out, float& pixelsPerUnit) const {
     float f = 1.0f;
     if (depthFactor > 0.0f) {
       const float d = 1.0f + depth * depthFactor;
@@ -83,6 +84,7 @@ struct UiSystem::Space {
     }
     const glm::vec2 c = canvasRect.Center();
     out = Rect{(c + (r.min - c) * f) * scale, r.size * f * scale};
+    pixelsPerUnit = scale * f;
     return true;
   }
 };
@@ -123,7 +125,8 @@ void UiSystem::Visit(const Space& space, Transform* node, const NodeState& paren
                        glm::mat4_cast(node->LocalRotation()) * glm::scale(glm::mat4(1.0f), s);
   }
   Rect pixels;
-  if (!space.Project(st.rect, st.depth, pixels)) return;
+  float pixelsPerUnit = space.scale;
+  if (!space.Project(st.rect, st.depth, pixels, pixelsPerUnit)) return;
   if (rt) rt->m_screenRect = pixels;
 
   if (CanvasGroup* g = object.GetComponent<CanvasGroup>(); g && g->IsActiveAndEnabled()) {
@@ -140,7 +143,7 @@ void UiSystem::Visit(const Space& space, Transform* node, const NodeState& paren
   if (mask && !mask->IsActiveAndEnabled()) mask = nullptr;
   for (Graphic* g : graphics) {
     if (!g->IsActiveAndEnabled()) continue;
-    if (painter && (!mask || mask->m_showMaskGraphic)) g->Paint(*painter, pixels, st.alpha, space.scale);
+    if (painter && (!mask || mask->m_showMaskGraphic)) g->Paint(*painter, pixels, st.alpha, pixelsPerUnit);
     if (targets && g->m_raycastTarget && st.blocks) {
       const Rect hit = st.clipped ? Intersect(pixels, st.clip) : pixels;
       if (hit.size.x > 0 && hit.size.y > 0)
