@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -197,12 +198,14 @@ TEST_F(ScrollViewTest, ADragScrollsWithTheFingerStopsAtTheEndAndCancelsTheClickB
 TEST_F(ScrollViewTest, MasksPutTheirChildrenAndModelsInTheStencilAndKeepModelsFromTheCameras) {
   GameObject* model = GameObject::Create("Model", &button->GetTransform());
   model->AddComponent<MeshRenderer>(std::make_shared<Mesh>(Mesh::Box()), std::make_shared<Material>());
+  model->AddComponent<ParticleSystem>();
   GameObject::Create("Camera")->AddComponent<Camera>();
   ui->Frames(1);
   RenderFrame frame;
   CollectRenderFrame(frame, ui->Screen());
   ASSERT_EQ(frame.cameras.size(), 1u);
   EXPECT_TRUE(frame.cameras[0].items.empty()) << "the model belongs to the interface";
+  EXPECT_TRUE(frame.cameras[0].particles.empty()) << "its particles too";
   std::string ops;
   for (const UiBatch& b : frame.ui.batches) {
     if (b.stencilOp == UiStencilOp::Push) ops += "push ";
@@ -212,6 +215,9 @@ TEST_F(ScrollViewTest, MasksPutTheirChildrenAndModelsInTheStencilAndKeepModelsFr
   EXPECT_EQ(ops, "push model@1 pop ");
   ASSERT_EQ(frame.ui.models.size(), 1u);
   ASSERT_EQ(frame.ui.models[0].items.size(), 1u);
+  ASSERT_EQ(frame.ui.models[0].particles.size(), 1u);
+  EXPECT_EQ(frame.ui.models[0].particles[0].world, frame.ui.models[0].items[0].world * model->GetTransform().WorldToLocal())
+      << "particles map from the scene's space to the interface's like the model";
   // Hung from the button's centre, in the screen's pixels of the overlay view.
   const glm::vec3 at(frame.ui.models[0].items[0].world[3]);
   EXPECT_NEAR(at.x, ui->ScreenRect("Go").Center().x, 0.01f);
