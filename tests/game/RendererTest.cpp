@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Sprites.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -179,9 +180,12 @@ TEST_F(RendererTest, AnInterfaceMaskCutsTheModelInsideIt) {
   background.background = Color(0, 0, 1, 1);
   frame.cameras.push_back(background);
   const Rect mask{{40, 30}, {80, 60}};
+  ImageStyle rounded;  // the mask's shape: a panel with round corners
+  rounded.sprite = &Sprites::RoundedRect(24);
+  rounded.type = ImageType::Sliced;
   UiPainter painter(frame.ui);
   painter.SetStencil(1, UiStencilOp::Push);
-  painter.DrawImage(mask, ImageStyle{});
+  painter.DrawImage(mask, rounded);
   painter.SetStencil(1);
   CameraView overlay;  // as the interface sees an overlay canvas: the screen in pixels
   overlay.m_orthographic = true;
@@ -194,7 +198,7 @@ TEST_F(RendererTest, AnInterfaceMaskCutsTheModelInsideIt) {
   const glm::mat4 everywhere = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(80, 60, 0)), glm::vec3(150, 150, 10));
   painter.Models(overlay).items.push_back({&box, &red, everywhere, false, false});
   painter.SetStencil(1, UiStencilOp::Pop);
-  painter.DrawImage(mask, ImageStyle{});
+  painter.DrawImage(mask, rounded);
   painter.SetStencil(0);
   ImageStyle green;
   green.color = Color(0, 1, 0, 1);
@@ -203,6 +207,8 @@ TEST_F(RendererTest, AnInterfaceMaskCutsTheModelInsideIt) {
   EXPECT_EQ(Pixel(80, 60), glm::u8vec4(255, 0, 0, 255)) << "inside the mask";
   EXPECT_EQ(Pixel(20, 60), glm::u8vec4(0, 0, 255, 255)) << "left of the mask: cut";
   EXPECT_EQ(Pixel(80, 10), glm::u8vec4(0, 0, 255, 255)) << "above the mask: cut";
+  EXPECT_EQ(Pixel(41, k_H - 1 - 31), glm::u8vec4(0, 0, 255, 255)) << "outside the rounded corner: cut";
+  EXPECT_EQ(Pixel(60, k_H - 1 - 60), glm::u8vec4(255, 0, 0, 255)) << "inside the edge beside it";
   EXPECT_EQ(Pixel(5, k_H - 5), glm::u8vec4(0, 255, 0, 255)) << "drawing after the mask is not cut";
 }
 

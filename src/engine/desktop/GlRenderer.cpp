@@ -491,6 +491,7 @@ void GlRenderer::DrawParticles(const CameraPass& pass) {
   glUseProgram(m_sprite.id);
   glUniformMatrix4fv(m_sprite.Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform1i(m_sprite.Uniform("u_alphaOnly"), 0);
+  glUniform1f(m_sprite.Uniform("u_alphaClip"), 0.0f);
   std::vector<Vertex> verts;
   std::vector<uint32_t> idx;
   for (const ParticleDraw& draw : pass.particles) {
@@ -589,6 +590,8 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
 }
 
 void GlRenderer::SetUiStencil(const UiBatch& b) {
+  // A mask's shape is what its sprite covers by at least half, so rounded corners cut too.
+  glUniform1f(m_sprite.Uniform("u_alphaClip"), b.stencilOp == UiStencilOp::None ? 0.0f : 0.5f);
   switch (b.stencilOp) {
     case UiStencilOp::Push:  // the mask's shape one level up, no colour
       glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);

@@ -60,7 +60,7 @@ class RectTransform : public Component {
   float m_depth = 0.0f;
 };
 
-// Cuts what is drawn below its object to the object's rectangle (its graphics' shape in the
+// Cuts what is drawn below its object to the shape of its image (its sprite where half opaque, in the
 // stencil of the renderer, so models inside are cut as well as images), and pointers outside it
 // miss the children. m_showMaskGraphic false: the mask's own graphic is not drawn.
 class Mask : public Component {

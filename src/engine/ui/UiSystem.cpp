@@ -152,11 +152,17 @@ void UiSystem::Visit(const Space& space, Transform* node, const NodeState& paren
   }
 
   // A mask writes its rectangle one stencil level up; what lies below is drawn at that level.
+  // Its shape is its image's sprite (a rounded panel cuts round corners), opaque whatever its colour.
   const bool masking = mask != nullptr;
+  ImageStyle maskShape;
+  if (const Image* image = object.GetComponent<Image>(); image && image->m_type != ImageType::Filled) {
+    maskShape.sprite = image->m_sprite;
+    maskShape.type = image->m_type;
+  }
   if (masking) {
     if (painter) {
       painter->SetStencil(parent.stencil + 1, UiStencilOp::Push);
-      painter->DrawImage(pixels, ImageStyle{});
+      painter->DrawImage(pixels, maskShape);
       painter->SetStencil(parent.stencil + 1);
     }
     st.stencil = parent.stencil + 1;
@@ -193,7 +199,7 @@ void UiSystem::Visit(const Space& space, Transform* node, const NodeState& paren
 
   if (masking && painter) {
     painter->SetStencil(st.stencil, UiStencilOp::Pop);
-    painter->DrawImage(pixels, ImageStyle{});
+    painter->DrawImage(pixels, maskShape);
     painter->SetStencil(parent.stencil);
   }
 }
