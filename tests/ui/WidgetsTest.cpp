@@ -98,8 +98,8 @@ TEST_F(DialogTest, ClosingWhileItOpensDoesNothingAndItBlocksTheScreenBeneath) {
   ui->Frames(30);
   EXPECT_TRUE(panel->IsShown());
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(dialog->m_okButtonText->m_text, "ＹＥＳ");
-  EXPECT_EQ(dialog->m_cancelButtonText->m_text, "ＮＯ");
+  EXPECT_EQ(ui->TextOf("Dialog/Ok"), "ＹＥＳ");
+  EXPECT_EQ(ui->TextOf("Dialog/Cancel"), "ＮＯ");
   EXPECT_EQ(dialog->GetTransform().LocalScale(), glm::vec3(1.0f));
   ui->ClickAt({540, 1700});  // the backdrop covers the button beneath: it closes the dialog
   ui->Frames(20);
@@ -122,8 +122,8 @@ TEST_F(DialogTest, OkRunsOnceAfterClosingAndASecondOkCallsNothing) {
   EXPECT_EQ(log, std::vector<std::string>{"ok"}) << "after the dialog was hidden";
   dialog->Open();  // a fresh open without actions
   ui->Frames(30);
-  EXPECT_EQ(dialog->m_okButtonText->m_text, "ＯＫ");
-  EXPECT_EQ(dialog->m_cancelButtonText->m_text, "ＣＡＮＣＥＬ");
+  EXPECT_EQ(ui->TextOf("Ok"), "ＯＫ");
+  EXPECT_EQ(ui->TextOf("Cancel"), "ＣＡＮＣＥＬ");
   ui->Click("Ok");
   ui->Frames(20);
   EXPECT_FALSE(panel->IsShown());
@@ -185,12 +185,14 @@ struct DragCase {
   float cells;  // leftwards, in cells of 500 px
   int frames;
   int expected;
+  bool touch = false;  // by finger instead of the mouse
 };
 
 class CarouselDragTest : public CarouselTest, public testing::WithParamInterface<DragCase> {};
 
 TEST_P(CarouselDragTest, AReleaseSnapsToTheCellTheDragEarned) {
   const DragCase c = GetParam();
+  ui->UseTouch(c.touch);
   ui->Frames(1);
   ASSERT_EQ(snap->MaxIndex(), 6);
   ui->DragAt({1030, 960}, {-c.cells * 500.0f, 0}, c.frames);
@@ -206,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CarouselDragTest,
                          testing::Values(DragCase{"SlowThreePercentSpringsBack", 0.03f, 15, 0},
                                          DragCase{"SixPercentMovesOne", 0.06f, 30, 1},
                                          DragCase{"AFlickMovesOne", 0.04f, 1, 1},
+                                         DragCase{"AFingerFlickMovesOne", 0.04f, 1, 1, true},
                                          DragCase{"TwoPointZeroSixCellsMoveThree", 2.06f, 100, 3},
                                          DragCase{"TwoPointZeroFourCellsMoveTwo", 2.04f, 100, 2}),
                          [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });

@@ -6,7 +6,11 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/UiSystem.h"
@@ -74,24 +78,49 @@ bool UiDriver::IsShown(std::string_view path) const {
   return r.size.x > 0.0f && r.size.y > 0.0f;
 }
 
+void UiDriver::Feed(bool down) {
+  if (m_touch) {
+    Input::OnTouch(0, m_pointer, down);
+  } else {
+    Input::OnMouseMove(m_pointer);
+    if (down != m_down) Input::OnMouseButton(0, down);
+  }
+  m_down = down;
+}
+
 void UiDriver::Press(glm::vec2 p) {
   m_pointer = p;
-  m_down = true;
-  Input::OnMouseMove(p);
-  Input::OnMouseButton(0, true);
+  Feed(true);
   Frames(1);
 }
 
 void UiDriver::MoveTo(glm::vec2 p) {
   m_pointer = p;
-  Input::OnMouseMove(p);
+  Feed(m_down);
   Frames(1);
 }
 
 void UiDriver::Release() {
-  m_down = false;
-  Input::OnMouseButton(0, false);
+  Feed(false);
   Frames(1);
+}
+
+std::string UiDriver::TextOf(std::string_view path) const {
+  GameObject* o = Find(path);
+  if (!o) return "";
+  if (const InputField* f = o->GetComponent<InputField>()) return f->GetText();
+  if (const Text* t = o->GetComponentInChildren<Text>(true)) return t->m_text;
+  return "";
+}
+
+bool UiDriver::IsInteractable(std::string_view path) const {
+  GameObject* o = Find(path);
+  if (!o || !o->ActiveInHierarchy()) return false;
+  if (const InputField* c = o->GetComponent<InputField>()) return c->IsInteractable();
+  if (const Slider* c = o->GetComponent<Slider>()) return c->IsInteractable();
+  if (const Toggle* c = o->GetComponent<Toggle>()) return c->IsInteractable();
+  if (const Button* c = o->GetComponent<Button>()) return c->IsInteractable();
+  return GroupsAllowInteraction(o->GetTransform());
 }
 
 void UiDriver::ClickAt(glm::vec2 p) {

@@ -35,6 +35,14 @@ class UiDriver {
   Rect ScreenRect(std::string_view path) const;
   // Active in the hierarchy and laid out with some size.
   bool IsShown(std::string_view path) const;
+  // The text the element shows: its own Text's or text field's, else its first Text below
+  // (a button's label); empty when it has none.
+  std::string TextOf(std::string_view path) const;
+  // A control (button, toggle, slider, text field) that would take a press, or a plain element
+  // no canvas group locks; false when missing.
+  bool IsInteractable(std::string_view path) const;
+  // Gestures by finger 0 instead of the mouse from now on.
+  void UseTouch(bool touch) { m_touch = touch; }
 
   // Presses and releases at the element's centre (one frame each). False, and nothing pressed,
   // when the element is missing or not shown; what is on top there gets the press, as it would.
@@ -61,8 +69,10 @@ class UiDriver {
  private:
   Engine& m_engine;
   double m_frameTime;
+  void Feed(bool down);
   glm::vec2 m_pointer{0.0f};
   bool m_down = false;
+  bool m_touch = false;
 };
 
 }  // namespace gf
