@@ -242,6 +242,18 @@ TEST_F(CarouselTest, AJumpOutOfRangeKeepsTheCellAndReportsIt) {
   EXPECT_EQ(snap->CellIndex(), 6);
 }
 
+TEST_F(CarouselTest, WithScrollingOffADragMovesNothing) {
+  ui->Frames(1);
+  snap->IsEnabledScroll.SetValue(false);
+  ui->DragAt({1030, 960}, {-600, 0}, 20);
+  Settle();
+  EXPECT_FLOAT_EQ(ContentX(), 0.0f);
+  snap->IsEnabledScroll.SetValue(true);
+  ui->DragAt({1030, 960}, {-600, 0}, 20);  // 1.2 cells: one and the 20 % beyond it
+  Settle();
+  EXPECT_EQ(snap->CellIndex(), 2);
+}
+
 TEST_F(CarouselTest, WithWrapAroundTheRowRotatesAfterTheMovement) {
   snap->m_wrapAround = true;
   ui->Frames(1);
