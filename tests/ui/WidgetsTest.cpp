@@ -2,9 +2,12 @@
 // backend): popups and their click guard, the dialog, the snapping carousel and its focus.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/EngineTestUtil.h"
 #include "engine/GameObject.h"
@@ -13,7 +16,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/io/ResourceFiles.h"
 #include "engine/ui/testing/UiDriver.h"
+#include "services/SoundController.h"
+#include "storage/DataFolder.h"
+#include "storage/UserDataManager.h"
 #include "ui/widgets/ClosePanelUIController.h"
 #include "ui/widgets/CommonButtonUIController.h"
 #include "ui/widgets/CommonDialogPopupUIController.h"
@@ -339,6 +348,32 @@ TEST_F(WidgetsTest, TheButtonDecoratorGreysEveryGroupAndRestoresItsOwnColours) {
   EXPECT_EQ(shadow->m_color, Color(0.1f, 0.3f, 0.5f, 1.0f));
   EXPECT_EQ(text->m_color, Color::White());
   EXPECT_TRUE(ui->Click("Button")) << "a click with no sound service is harmless";
+}
+
+// The click sound through the sound service, with the committed sounds, a silent device and a
+// fresh profile of its own.
+TEST_F(WidgetsTest, EveryClickOfADecoratedButtonPlaysTheClickSound) {
+  ResourceFiles::AddRootsFromEnvironment();
+  AudioDevice::Install(std::make_unique<SilentAudioDevice>());
+  const auto folder = std::filesystem::temp_directory_path() / ("gridfire_widgets_" + std::to_string(::getpid()));
+  DataFolder::SetPersistentDataPath(folder.string());
+  UserDataManager::UnloadForTests();
+  SoundController* sound = GameObject::Create("Sound")->AddComponent<SoundController>();
+  GameObject* b = Node("Button", RectLayout::At({0, 0}, {540, 300}, {300, 100}));
+  b->AddComponent<Button>();
+  b->AddComponent<CommonButtonUIController>();
+  ui->Frames(1);
+  ui->Click("Button");
+  int playing = 0;
+  for (AudioSource* s : sound->Sources())
+    if (s->IsPlaying() && s->Clip() && s->Clip()->Name() == "Audio/SoundEffects/switch_01") ++playing;
+  EXPECT_EQ(playing, 1);
+  Destroy(sound->GetGameObject().GetComponent<SoundController>());
+  ui->Frames(1);
+  UserDataManager::UnloadForTests();
+  DataFolder::SetPersistentDataPath("");
+  std::filesystem::remove_all(folder);
+  AudioDevice::Install(nullptr);
 }
 
 }  // namespace
