@@ -1,6 +1,6 @@
 #include "game/Lineup.h"
 
-#include "assets/Palette.h"
+#include "ui/Palette.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

@@ -12,14 +12,14 @@ namespace gf {
 namespace {
 
 bool InGameplay() {
-  return StateController::s_instance && StateController::s_instance->GameState().Value() == State::GAMEPLAY;
+  return StateController::Current() && StateController::Current()->GameState().Value() == State::GAMEPLAY;
 }
 
 // A new menu or a new match builds its own characters: what the last scene left goes.
 template <typename Owner>
 void DestroyOnNextScene(Owner& owner) {
-  if (!StateController::s_instance) return;
-  StateController::s_instance->OnStateChanged()
+  if (!StateController::Current()) return;
+  StateController::Current()->OnStateChanged()
       .Subscribe([&owner](const State& state) {
         if (state == State::MAIN_MENU || state == State::GAMEPLAY) Destroy(&owner.GetGameObject());
       })
@@ -40,7 +40,7 @@ void RagdollController::Start() {
   RecordParts(GetGameObject(), gameplay);
 
   // 3. In a match: whose parts these are; the local player's draw smoothly; the death throws them.
-  GameFieldController* field = GameFieldController::s_instance;
+  GameFieldController* field = GameFieldController::Current();
   if (gameplay && field && m_parentTransform) {
     const auto& players = field->PlayerObjs();
     for (size_t i = 0; i < players.size(); ++i)

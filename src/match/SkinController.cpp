@@ -22,8 +22,8 @@ void SkinController::Awake() {
 }
 
 void SkinController::Start() {
-  if (!StateController::s_instance) return;
-  StateController::s_instance->GameState()
+  if (!StateController::Current()) return;
+  StateController::Current()->GameState()
       .AsObservable()
       .DistinctUntilChanged()
       .Subscribe([this](const State& state) { ApplyState(static_cast<int>(state)); })
