@@ -74,6 +74,8 @@ const UnusableCase k_cases[] = {
     {"Directory", [](const std::string& path, std::vector<uint8_t>&) { std::filesystem::create_directory(path); }},
 };
 
+void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.name; }
+
 class UnusableSaveFileTest : public ::testing::TestWithParam<UnusableCase> {};
 
 TEST_P(UnusableSaveFileTest, IsKeptAsideThenTheDefaultIsWrittenOnce) {
