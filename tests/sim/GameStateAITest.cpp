@@ -189,7 +189,9 @@ TEST(SearchChoice, NearTiesAreBrokenAtRandomClearWinnersAlwaysWin) {
       seen.insert(tree.root.m_bestChild->m_input[0]);
     }
     EXPECT_EQ(seen.size(), c.bothSeen ? 2u : 1u) << c.up << " vs " << c.right;
-    if (!c.bothSeen) EXPECT_EQ(*seen.begin(), c.up > c.right ? Input::UP : Input::RIGHT);
+    if (!c.bothSeen) {
+      EXPECT_EQ(*seen.begin(), c.up > c.right ? Input::UP : Input::RIGHT);
+    }
   }
 }
 

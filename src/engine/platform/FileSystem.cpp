@@ -216,7 +216,7 @@ FileResult WriteFileAtomically(FileSystem& files, const std::string& path, std::
   const std::string folder = FolderOf(path);
   int handle = -1;
   std::string temporary;
-  FileResult result = files.CreateUnique(folder, "." + BaseName(path) + ".tmp-", handle, temporary);
+  FileResult result = files.CreateUnique(folder, std::string(".") + BaseName(path) + ".tmp-", handle, temporary);
   if (!result) return result;
   result = files.Write(handle, bytes);
   if (result) result = files.Flush(handle);
