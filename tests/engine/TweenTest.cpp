@@ -110,6 +110,15 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TweenLoops,
                                            LoopCase{2, LoopType::Yoyo, 0.5f, 0.0f},
                                            LoopCase{3, LoopType::Yoyo, 0.5f, 1.0f}));
 
+TEST_F(TweenTest, YoyoRunsForwardInItsFirstLoopAndBackwardInItsSecond) {
+  // Sampled a quarter into each loop: at the midpoint both directions read the same.
+  const Tween tween = TweenFloat(0, 1, 1.0, set).SetLoops(2, LoopType::Yoyo).SetEase(Ease::Linear);
+  Frames(15);
+  EXPECT_NEAR(value, 0.25f, 1e-3f);
+  Frames(60);
+  EXPECT_NEAR(value, 0.75f, 1e-3f);
+}
+
 TEST_F(TweenTest, SequencePlaysStepsInOrderWithWaitsAndCalls) {
   std::vector<std::string> log;
   auto note = [&](const char* what) { log.push_back(std::string(what) + " " + std::to_string(Time::FrameCount())); };

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "profile/UserTempData.h"
 #include "StorageTestUtil.h"
+#include "engine/PlatformTestUtil.h"
 #include "storage/UserSaveData_generated.h"
 
 namespace gf {
@@ -220,6 +221,22 @@ TEST_F(ProfileManagerTest, WriteIntoAnUnwritableFolderLogsKeepsTheProfileAndRetr
   const auto after = ReadBuffer(m_folder.Saved());
   EXPECT_EQ(after->name, "Ada");  // the missed change went out with the next one
   EXPECT_EQ(after->totalExp, 80);
+}
+
+TEST(SaveStoreTest, ASaveWhoseRenameFailsReturnsFalseAndLeavesNoTemporaryFile) {
+  test::RecordingFileSystem files;
+  test::ScopedTempPlatform platform(files);
+  test::TempDataFolder folder;
+  const UserSaveDataStruct first = UserDataManager::GetDefaultUserSaveData();
+  ASSERT_TRUE(SaveUserData(first));
+  files.failStep = "rename";
+  UserSaveDataStruct second = first;
+  second.name = "Ada";
+  LogCapture log;
+  EXPECT_FALSE(SaveUserData(second));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "[SaveDataFlatBuffer] Couldn't write the save file: cannot rename"));
+  EXPECT_EQ(folder.Saved(), BuildBuffer(first));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(SaveStoreTest, NoFileGivesNothingAndNoMessage) {
