@@ -164,6 +164,7 @@ struct PhysicsCase {
   int frames;
   int expectedSteps;
 };
+void PrintTo(const PhysicsCase& c, std::ostream* out) { *out << c.frames << " frames of " << c.frameTime << " s"; }
 
 class PhysicsStepTest : public EngineTest, public ::testing::WithParamInterface<PhysicsCase> {};
 

@@ -13,6 +13,9 @@ struct EaseCase {
   float t;
   float expected;
 };
+void PrintTo(const EaseCase& c, std::ostream* out) {
+  *out << "ease " << static_cast<int>(c.ease) << " at " << c.t << " gives " << c.expected;
+}
 
 class EasingTable : public ::testing::TestWithParam<EaseCase> {};
 
@@ -93,6 +96,9 @@ struct LoopCase {
   float atOneAndAHalf;  // value 1.5 loops in
   float atEnd;
 };
+void PrintTo(const LoopCase& c, std::ostream* out) {
+  *out << c.loops << (c.type == LoopType::Yoyo ? " yo-yo" : " restart") << " loops";
+}
 
 class TweenLoops : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 

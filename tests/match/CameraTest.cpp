@@ -32,6 +32,7 @@ struct DeathCase {
   bool fallSide, win, suddenDeath;
   int enemy;
 };
+void PrintTo(const DeathCase& c, std::ostream* out) { *out << c.name; }
 
 const DeathCase k_DEATHS[] = {
     {"LocalShot", 0, R::BULLET_HIT, {3, 5}, 10, 0.5f, Seq::HIT, false, false, false, -1},
