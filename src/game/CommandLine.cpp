@@ -106,6 +106,8 @@ const std::vector<Flag>& Flags() {
        Whole(INT32_MIN, INT32_MAX, [](GameOptions& o, long long v) { o.seed = static_cast<int32_t>(v); })},
       {"--autoplay", nullptr, "start a match by itself and let the search play the player's side too",
        Switch(&GameOptions::autoplay)},
+      {"--dump-ui", nullptr, "with --headless: print the interface tree on stdout at the end, one line per element",
+       Switch(&GameOptions::dumpUi)},
       {"--data-dir", "DIR", "keep the profile in DIR instead of the platform's data folder",
        [](GameOptions& o, std::string_view text) {
          if (text.empty()) return Expected("a folder (an empty one would mean the real profile)", text);
@@ -158,6 +160,10 @@ std::optional<GameOptions> ParseCommandLine(int argc, const char* const* argv, s
     error = "--headless: cannot be combined with --screenshot or --stats (they need a window)";
     return std::nullopt;
   }
+  if (o.dumpUi && !o.headless) {
+    error = "--dump-ui: needs --headless";
+    return std::nullopt;
+  }
   if (!o.screenshotAt.empty() && o.screenshot.empty()) {
     error = "--screenshot-at: needs --screenshot FILE";
     return std::nullopt;
@@ -169,7 +175,7 @@ std::string CommandLineHelp() {
   std::string text =
       "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats]\n"
       "                [--seed S] [--autoplay] [--data-dir DIR]\n"
-      "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR]\n"
+      "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]\n"
       "\n"
       "Keys: swipe with the mouse, the arrow keys or WASD to turn; click or Space to shoot.\n"
       "Escape or closing the window quits.\n"

@@ -17,6 +17,7 @@ struct GameOptions {
   std::vector<int> screenshotAt;  // frames to capture; empty: the last frame only
   bool autoplay = false;
   bool stats = false;
+  bool dumpUi = false;
   int width = 540, height = 960;  // a phone held upright
   std::optional<std::string> dataDir;
 };
