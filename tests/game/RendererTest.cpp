@@ -14,7 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/frame/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprites.h"
 
