@@ -18,8 +18,11 @@
 #include "match/GameFieldController.h"
 #include "match/GameFieldUIController.h"
 #include "match/GamePlayCameraController.h"
+#include "match/MatchHooks.h"
 #include "match/TimerProvider.h"
 #include "match/TouchController.h"
+#include "match/effects/GamePlayEffectController.h"
+#include "match/effects/GamePlayEffectsPool.h"
 #include "ui/MainPanelUIController.h"
 #include "ui/MatchOverPanelController.h"
 
@@ -133,9 +136,42 @@ void BuildHud(GameObject& root) {
   hud->m_gameFieldUIRectTransform = canvasRect;
 }
 
+
+// The effects of a match: the pool made ahead and the controller that plays them.
+void BuildEffects(GameObject& root) {
+  GameObject* node = GameObject::Create("GamePlayEffects", &root.GetTransform());
+  auto* pool = node->AddComponent<GamePlayEffectsPool>();
+  for (int k = 0; k < k_EFFECT_KIND_COUNT; ++k) {
+    const char* path = EffectTemplatePath(static_cast<GameplayParticleEffects>(k));
+    pool->m_effectPrefabs.push_back(path && Resources::Exists(path) ? Resources::LoadTemplate(path) : nullptr);
+  }
+  // Enough for twelve participants at their busiest: auras for all, shots in flight for all.
+  pool->m_preloadEffectCounts = {16, 8, 8, 8, 12, 4, 4, 4, 4, 12};
+  auto* effects = node->AddComponent<GamePlayEffectController>();
+  effects->m_relativeDeflectionFront = {0.0f, -0.6f, -0.9f};
+  effects->m_characterLeftCentre = {-0.9f, 1.3f, 0.0f};
+  effects->m_characterRightCentre = {0.9f, 1.3f, 0.0f};
+  effects->m_characterFrontCollisionPoint = {0.0f, 1.2f, 1.0f};
+}
+
+GameplayParticleEffects AuraKind(MatchHooks::Effect effect) {
+  return effect == MatchHooks::Effect::SHOCK_WAVE ? GameplayParticleEffects::SHOCK_WAVE : GameplayParticleEffects::INVINCIBLE;
+}
+
 }  // namespace
 
 void InstallMatchHooks() {
+  MatchHooks::Feedback& out = MatchHooks::feedback;
+  using Fx = GamePlayEffectController;
+  out.fireBullet = [](GameObject* c) { if (Fx::s_instance) Fx::s_instance->FireBullet(c); };
+  out.speedUp = [](GameObject* c) { if (Fx::s_instance) Fx::s_instance->GetItemSpeedUp(c); };
+  out.hitOtherPlayer = [](GameObject* c) { if (Fx::s_instance) Fx::s_instance->HitOtherPlayer(c); };
+  out.pingArmour = [](GameObject* b, GameObject* c, Direction pd, Direction bd) {
+    if (Fx::s_instance) Fx::s_instance->PingArmour(b, c, pd, bd);
+  };
+  out.startEffect = [](int i, GameObject* c, MatchHooks::Effect e) { if (Fx::s_instance) Fx::s_instance->StartAura(i, c, AuraKind(e)); };
+  out.stopEffect = [](int i, MatchHooks::Effect e) { if (Fx::s_instance) Fx::s_instance->StopAura(i, AuraKind(e)); };
+  out.releaseAllEffects = [] { if (Fx::s_instance) Fx::s_instance->ReleaseAllEffects(); };
   ShellHooks::addGameplayCamera = [](GameObject& camera) -> Component* {
     return camera.AddComponent<GamePlayCameraController>();
   };
@@ -150,6 +186,7 @@ TemplateRef GameplayGroupTemplate() {
     auto* driver = field->AddComponent<GameFieldController>();
     driver->m_touchController = touch;
     GameObject::Create("Ground", &root.GetTransform())->AddComponent<StageGround>();
+    BuildEffects(root);
     BuildHud(root);
   });
 }
