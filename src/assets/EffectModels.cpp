@@ -244,7 +244,7 @@ void AddBulletParticles(GameObject& bullet, unsigned glowRgb, float size, bool s
   const Color glow = Color::Hex(glowRgb);
   // The trail stays where it was left (world space), so it draws the bullet's path.
   std::vector<Layer> layers;
-  Layer trail{Stream(70.0f, 1.0f, true, 40), true, {0, 0, 0}};
+  Layer trail{Stream(150.0f, 1.0f, true, 60), true, {0, 0, 0}};
   ParticleSettings& t = trail.settings;
   t.startDelay = 0.02f;  // a frame: the pool hands the bullet out before it is moved to its muzzle
   t.startSpeed = 0.0f;

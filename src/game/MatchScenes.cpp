@@ -18,7 +18,6 @@
 #include "match/GameFieldController.h"
 #include "match/GameFieldUIController.h"
 #include "match/GamePlayCameraController.h"
-#include "match/MatchHooks.h"
 #include "match/TimerProvider.h"
 #include "match/TouchController.h"
 #include "match/effects/GamePlayEffectController.h"
@@ -145,8 +144,8 @@ void BuildEffects(GameObject& root) {
     const char* path = EffectTemplatePath(static_cast<GameplayParticleEffects>(k));
     pool->m_effectPrefabs.push_back(path && Resources::Exists(path) ? Resources::LoadTemplate(path) : nullptr);
   }
-  // Enough for twelve participants at their busiest: auras for all, shots in flight for all.
-  pool->m_preloadEffectCounts = {16, 8, 8, 8, 12, 4, 4, 4, 4, 12};
+  const auto& counts = GamePlayEffectsPool::k_MATCH_PRELOAD_COUNTS;
+  pool->m_preloadEffectCounts.assign(counts.begin(), counts.end());
   auto* effects = node->AddComponent<GamePlayEffectController>();
   effects->m_relativeDeflectionFront = {0.0f, -0.6f, -0.9f};
   effects->m_characterLeftCentre = {-0.9f, 1.3f, 0.0f};
@@ -154,24 +153,10 @@ void BuildEffects(GameObject& root) {
   effects->m_characterFrontCollisionPoint = {0.0f, 1.2f, 1.0f};
 }
 
-GameplayParticleEffects AuraKind(MatchHooks::Effect effect) {
-  return effect == MatchHooks::Effect::SHOCK_WAVE ? GameplayParticleEffects::SHOCK_WAVE : GameplayParticleEffects::INVINCIBLE;
-}
-
 }  // namespace
 
 void InstallMatchHooks() {
-  MatchHooks::Feedback& out = MatchHooks::feedback;
-  using Fx = GamePlayEffectController;
-  out.fireBullet = [](GameObject* c) { if (Fx::s_instance) Fx::s_instance->FireBullet(c); };
-  out.speedUp = [](GameObject* c) { if (Fx::s_instance) Fx::s_instance->GetItemSpeedUp(c); };
-  out.hitOtherPlayer = [](GameObject* c) { if (Fx::s_instance) Fx::s_instance->HitOtherPlayer(c); };
-  out.pingArmour = [](GameObject* b, GameObject* c, Direction pd, Direction bd) {
-    if (Fx::s_instance) Fx::s_instance->PingArmour(b, c, pd, bd);
-  };
-  out.startEffect = [](int i, GameObject* c, MatchHooks::Effect e) { if (Fx::s_instance) Fx::s_instance->StartAura(i, c, AuraKind(e)); };
-  out.stopEffect = [](int i, MatchHooks::Effect e) { if (Fx::s_instance) Fx::s_instance->StopAura(i, AuraKind(e)); };
-  out.releaseAllEffects = [] { if (Fx::s_instance) Fx::s_instance->ReleaseAllEffects(); };
+  InstallEffectFeedback();
   ShellHooks::addGameplayCamera = [](GameObject& camera) -> Component* {
     return camera.AddComponent<GamePlayCameraController>();
   };

@@ -41,6 +41,7 @@ void ParticleSimulation::Play() {
   m_delayLeft = m_settings.startDelay;
   m_emitDebt = 0.0f;
   m_burstDone = false;
+  m_emitterValid = false;  // a recycled emitter may have jumped since it last played
 }
 
 void ParticleSimulation::Stop() { m_playing = false; }
@@ -95,7 +96,9 @@ ParticleLook ParticleSimulation::Look(const Particle& p) const {
 
 void ParticleSimulation::Simulate(float dt, const glm::mat4& emitter) {
   if (dt < 0.0f) dt = 0.0f;
+  const glm::mat4 previous = m_emitterValid ? m_emitter : emitter;
   m_emitter = emitter;
+  m_emitterValid = true;
   const ParticleSettings& s = m_settings;
 
   // Age and move what is alive; dead particles are swapped out (order does not matter).
@@ -117,6 +120,7 @@ void ParticleSimulation::Simulate(float dt, const glm::mat4& emitter) {
   if (!m_playing) return;
   if (m_delayLeft > 0.0f) {
     m_delayLeft -= dt;
+    m_emitterValid = false;  // where it waited says nothing about where it starts
     if (m_delayLeft > 0.0f) return;
     dt = -m_delayLeft;
     m_delayLeft = 0.0f;
@@ -130,10 +134,16 @@ void ParticleSimulation::Simulate(float dt, const glm::mat4& emitter) {
     }
     const float step = std::min(left, std::max(s.duration - m_time, 0.0f));
     m_emitDebt += step * s.emissionRate;
-    while (m_emitDebt >= 1.0f) {
-      Emit(emitter);
-      m_emitDebt -= 1.0f;
+    // A fast emitter spreads what it emits in a frame along the way it moved, so a trail stays
+    // a line instead of a row of dots.
+    const int count = static_cast<int>(m_emitDebt);
+    for (int i = 0; i < count; ++i) {
+      const float along = (i + 1.0f) / count;
+      glm::mat4 at = emitter;
+      if (!s.localSpace) at[3] = previous[3] + (emitter[3] - previous[3]) * along;
+      Emit(at);
     }
+    m_emitDebt -= static_cast<float>(count);
     m_time += step;
     left -= step;
     if (m_time < s.duration) break;

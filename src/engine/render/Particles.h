@@ -118,7 +118,8 @@ class ParticleSimulation {
   float m_emitDebt = 0.0f;
   bool m_burstDone = false;
   uint32_t m_rng;
-  glm::mat4 m_emitter{1.0f};  // the last emitter pose, for local-space particles
+  glm::mat4 m_emitter{1.0f};  // the last emitter pose: local-space particles, trails between frames
+  bool m_emitterValid = false;
 };
 
 }  // namespace gf

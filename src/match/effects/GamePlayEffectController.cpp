@@ -8,13 +8,16 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "match/GameFieldController.h"
+#include "match/MatchHooks.h"
 #include "match/effects/GamePlayEffectsPool.h"
 
 namespace gf {
 
 GamePlayEffectController* GamePlayEffectController::s_instance = nullptr;
 
+namespace {
 using Kind = GameplayParticleEffects;
+}  // namespace
 
 // ---- Life -----------------------------------------------------------------------------------------
 
@@ -287,6 +290,27 @@ bool GamePlayEffectController::AuraRunning(int participant, Kind aura) const {
   const int slot = AuraSlot(aura);
   if (participant < 0 || participant >= GameState::k_MAX_PLAYER_NUMBER || slot < 0) return false;
   return static_cast<bool>(m_auraStops[participant][slot]);
+}
+
+}  // namespace gf
+
+namespace gf {
+
+void InstallEffectFeedback() {
+  using Fx = GamePlayEffectController;
+  auto aura = [](MatchHooks::Effect e) { return e == MatchHooks::Effect::SHOCK_WAVE ? Kind::SHOCK_WAVE : Kind::INVINCIBLE; };
+  MatchHooks::Feedback& out = MatchHooks::feedback;
+  out.fireBullet = [](GameObject* c) { if (Fx::s_instance) Fx::s_instance->FireBullet(c); };
+  out.speedUp = [](GameObject* c) { if (Fx::s_instance) Fx::s_instance->GetItemSpeedUp(c); };
+  out.hitOtherPlayer = [](GameObject* c) { if (Fx::s_instance) Fx::s_instance->HitOtherPlayer(c); };
+  out.pingArmour = [](GameObject* b, GameObject* c, Direction pd, Direction bd) {
+    if (Fx::s_instance) Fx::s_instance->PingArmour(b, c, pd, bd);
+  };
+  out.startEffect = [aura](int i, GameObject* c, MatchHooks::Effect e) {
+    if (Fx::s_instance) Fx::s_instance->StartAura(i, c, aura(e));
+  };
+  out.stopEffect = [aura](int i, MatchHooks::Effect e) { if (Fx::s_instance) Fx::s_instance->StopAura(i, aura(e)); };
+  out.releaseAllEffects = [] { if (Fx::s_instance) Fx::s_instance->ReleaseAllEffects(); };
 }
 
 }  // namespace gf

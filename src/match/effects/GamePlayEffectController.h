@@ -99,3 +99,9 @@ class GamePlayEffectController : public Component {
 };
 
 }  // namespace gf
+
+namespace gf {
+// Routes the driver's feedback (shots, bumps, boosts, deflections, auras, tear-down) to the live
+// controller; nothing happens while there is none.
+void InstallEffectFeedback();
+}  // namespace gf

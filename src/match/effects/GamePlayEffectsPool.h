@@ -21,6 +21,10 @@ class GamePlayEffectsPool : public Component {
   std::vector<TemplateRef> m_effectPrefabs;
   std::vector<int> m_preloadEffectCounts;
 
+  // The match's preload by kind: enough for twelve participants at their busiest (auras for all,
+  // a flash per shooter); a warm match makes nothing more.
+  static constexpr std::array<int, k_EFFECT_KIND_COUNT - 1> k_MATCH_PRELOAD_COUNTS = {16, 8, 8, 8, 12, 4, 4, 4, 4, 12};
+
   // Published once the preload is done; the controller finds the pool through it.
   static InstanceHolder<GamePlayEffectsPool> s_instanceHolder;
 
