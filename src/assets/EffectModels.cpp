@@ -197,16 +197,16 @@ void RegisterEffectAssets() {
   const glm::vec3 chest(0.0f, 1.3f, 0.0f);
 
   // Muzzle flash: a warm pop and a few specks thrown forward.
-  AddEffect(Kind::MUZZLEFLASH, {Flash(Color(1.4f, 1.1f, 0.6f, 1.0f), 1.6f, 0.14f),
-                                Sparks(10, Color(1.3f, 1.0f, 0.5f, 1.0f), 7.0f, 22.0f, 0.22f, 0.32f, 0.0f)});
+  AddEffect(Kind::MUZZLEFLASH, {Flash(Color(1.4f, 1.1f, 0.6f, 1.0f), 2.6f, 0.2f),
+                                Sparks(12, Color(1.3f, 1.0f, 0.5f, 1.0f), 8.0f, 22.0f, 0.28f, 0.55f, 0.0f)});
 
   // Deflection: the armour rings cool blue-white, sparks glance off outwards.
-  AddEffect(Kind::HIT_REFLECTION, {Flash(Color(0.8f, 1.1f, 1.5f, 1.0f), 2.0f, 0.18f),
-                                   Sparks(16, Color(0.9f, 1.1f, 1.4f, 1.0f), 9.0f, 65.0f, 0.35f, 0.3f, 6.0f)});
+  AddEffect(Kind::HIT_REFLECTION, {Flash(Color(0.8f, 1.1f, 1.5f, 1.0f), 3.0f, 0.22f),
+                                   Sparks(18, Color(0.9f, 1.1f, 1.4f, 1.0f), 9.0f, 65.0f, 0.4f, 0.5f, 6.0f)});
 
   // Pick-up: a golden ring of sparkles rising around the character, following it.
   {
-    Layer ring = AuraStream(0.0f, Color(1.3f, 1.05f, 0.45f, 1.0f), 1.3f, 3.0f, 0.6f, 0.45f, {0, 0.3f, 0});
+    Layer ring = AuraStream(0.0f, Color(1.3f, 1.05f, 0.45f, 1.0f), 1.4f, 3.5f, 0.7f, 0.7f, {0, 0.3f, 0});
     ring.settings = [&] {
       ParticleSettings s = ring.settings;
       s.loop = false;
@@ -215,20 +215,20 @@ void RegisterEffectAssets() {
       s.maxParticles = 26;
       return s;
     }();
-    AddEffect(Kind::GET_ITEM, {ring, Flash(Color(1.2f, 1.0f, 0.5f, 0.8f), 3.4f, 0.3f, chest)});
+    AddEffect(Kind::GET_ITEM, {ring, Flash(Color(1.2f, 1.0f, 0.5f, 0.8f), 4.5f, 0.35f, chest)});
   }
 
   // Stun hit: yellow stars knocked out of the bump.
-  AddEffect(Kind::STUN_HIT, {Flash(Color(1.5f, 1.4f, 1.0f, 1.0f), 2.2f, 0.16f),
-                             Sparks(14, Color(1.4f, 1.2f, 0.3f, 1.0f), 6.0f, 80.0f, 0.45f, 0.4f, 5.0f)});
+  AddEffect(Kind::STUN_HIT, {Flash(Color(1.5f, 1.4f, 1.0f, 1.0f), 3.2f, 0.2f),
+                             Sparks(16, Color(1.4f, 1.2f, 0.3f, 1.0f), 6.0f, 80.0f, 0.5f, 0.65f, 5.0f)});
 
   // Super-attack aura: hot orange embers streaming up around the character, a red halo.
-  AddEffect(Kind::SHOCK_WAVE, {AuraStream(34.0f, Color(1.5f, 0.6f, 0.2f, 1.0f), 1.2f, 2.2f, 0.8f, 0.5f, {0, 0.2f, 0}),
-                               Halo(Color(1.0f, 0.3f, 0.1f, 0.35f), 4.2f, chest)});
+  AddEffect(Kind::SHOCK_WAVE, {AuraStream(34.0f, Color(1.5f, 0.6f, 0.2f, 1.0f), 1.3f, 2.4f, 0.8f, 0.75f, {0, 0.2f, 0}),
+                               Halo(Color(1.0f, 0.3f, 0.1f, 0.45f), 5.0f, chest)});
 
   // Invincibility aura: pale gold twinkles all round and a soft white halo.
-  AddEffect(Kind::INVINCIBLE, {AuraStream(26.0f, Color(1.4f, 1.3f, 0.8f, 1.0f), 1.4f, 0.8f, 0.9f, 0.4f, {0, 0.6f, 0}),
-                               Halo(Color(0.9f, 0.9f, 0.7f, 0.3f), 4.6f, chest)});
+  AddEffect(Kind::INVINCIBLE, {AuraStream(28.0f, Color(1.4f, 1.3f, 0.8f, 1.0f), 1.5f, 0.8f, 0.9f, 0.6f, {0, 0.6f, 0}),
+                               Halo(Color(0.9f, 0.9f, 0.7f, 0.4f), 5.4f, chest)});
 
   // Dying smoke: grey puffs; the super bullet's kill smokes darker with orange embers.
   AddEffect(Kind::PLAYER_DYING_SMOKE, {Smoke(16, Color(0.62f, 0.62f, 0.66f, 1.0f), 1.3f, 1.2f, 2.0f, 0.6f, chest)});
