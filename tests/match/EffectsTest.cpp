@@ -223,3 +223,23 @@ TEST_F(EffectsTest, AWarmTwelveParticipantMatchMakesNoEffectBeyondThePreload) {
 
 }  // namespace
 }  // namespace gf
+
+namespace gf {
+namespace {
+
+TEST_F(EffectsTest, ARetryBuiltBeforeTheOldMatchIsFreedFindsTheNewPool) {
+  MakeEffects(1);
+  GameObject* oldNode = &pool->GetGameObject();
+  // The new match's pool and controller arrive while the old pool is still published.
+  Destroy(oldNode);
+  MakeEffects(1);
+  GamePlayEffectsPool* fresh = pool;
+  Frames(2);
+  GameObject* character = Character();
+  effects->FireBullet(character);
+  EXPECT_EQ(effects->ActiveCount(Kind::MUZZLEFLASH), 1);
+  EXPECT_EQ(fresh->QueuedCount(Kind::MUZZLEFLASH), 0) << "taken from the new pool";
+}
+
+}  // namespace
+}  // namespace gf

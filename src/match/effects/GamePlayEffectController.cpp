@@ -71,8 +71,8 @@ void GamePlayEffectController::OnDestroy() {
 GamePlayEffectController::StopCallback GamePlayEffectController::Play(Kind kind, Transform* parent, glm::vec3 position,
                                                                       float yawDegrees) {
   // 1. The pool, an effect and a parent.
-  GamePlayEffectsPool* pool = m_effectsPool.Get();
-  if (!pool || !GamePlayEffectsPool::s_instanceHolder.Instance()) {
+  GamePlayEffectsPool* pool = CurrentPool();
+  if (!pool) {
     LogError("[GAMEPLAY EFFECT] m_effects_pool == null?");
     return {};
   }
@@ -126,6 +126,18 @@ GamePlayEffectController::StopCallback GamePlayEffectController::Play(Kind kind,
   };
 }
 
+GamePlayEffectsPool* GamePlayEffectController::CurrentPool() {
+  // The pool handed over first may be the previous match's, still being torn down on a retry;
+  // then the one published after it takes its place.
+  GamePlayEffectsPool* pool = m_effectsPool.Get();
+  if (!pool || pool->GetGameObject().IsDestroying()) {
+    pool = GamePlayEffectsPool::s_instanceHolder.Instance();
+    if (pool && pool->GetGameObject().IsDestroying()) pool = nullptr;
+    if (pool) m_effectsPool = pool;
+  }
+  return pool;
+}
+
 void GamePlayEffectController::Release(Kind kind, uint32_t ticket) {
   auto& active = m_activeEffectsArr[static_cast<int>(kind)];
   auto it = std::find_if(active.begin(), active.end(), [ticket](const Active& a) { return a.ticket == ticket; });
@@ -135,8 +147,7 @@ void GamePlayEffectController::Release(Kind kind, uint32_t ticket) {
   active.pop_back();
   // A pool that is going away (the match's tear-down) takes nothing back; its objects go with it.
   GamePlayEffectsPool* pool = m_effectsPool.Get();
-  if (pool && !pool->GetGameObject().IsDestroying() && GamePlayEffectsPool::s_instanceHolder.Instance() == pool)
-    pool->ReleaseGameplayEffect(kind, data);
+  if (pool && !pool->GetGameObject().IsDestroying()) pool->ReleaseGameplayEffect(kind, data);
 }
 
 void GamePlayEffectController::ReleaseAllEffects() {

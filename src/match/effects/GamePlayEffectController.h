@@ -86,6 +86,7 @@ class GamePlayEffectController : public Component {
   // Gives back the effect with the ticket if it still plays.
   void Release(GameplayParticleEffects kind, uint32_t ticket);
   glm::vec3 MuzzlePoint(GameObject& player);
+  GamePlayEffectsPool* CurrentPool();
 
   static constexpr int k_AURA_KINDS = 2;  // SHOCK_WAVE, INVINCIBLE
   static int AuraSlot(GameplayParticleEffects aura);

@@ -31,6 +31,12 @@ void GamePlayEffectsPool::Awake() {
   m_published = s_instanceHolder.Instance() == this;
 }
 
+void GamePlayEffectsPool::Update() {
+  if (m_published || s_instanceHolder.Instance()) return;
+  s_instanceHolder.SetInstance(this);
+  m_published = s_instanceHolder.Instance() == this;
+}
+
 void GamePlayEffectsPool::OnDestroy() {
   ClearAll();
   if (m_published) s_instanceHolder.DestroyInstance();

@@ -25,7 +25,8 @@ class GamePlayEffectsPool : public Component {
   // a flash per shooter); a warm match makes nothing more.
   static constexpr std::array<int, k_EFFECT_KIND_COUNT - 1> k_MATCH_PRELOAD_COUNTS = {16, 8, 8, 8, 12, 4, 4, 4, 4, 12};
 
-  // Published once the preload is done; the controller finds the pool through it.
+  // Published once the preload is done, or as soon as the previous match's pool has gone (a retry
+  // builds the new match before the old one is freed); the controller finds the pool through it.
   static InstanceHolder<GamePlayEffectsPool> s_instanceHolder;
 
   // A ready effect of the kind, switched off, still under the pool's node; a dry queue grows by
@@ -44,6 +45,7 @@ class GamePlayEffectsPool : public Component {
 
  protected:
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
