@@ -204,8 +204,7 @@ TEST_F(EffectsTest, OneAuraOfEachKindPerParticipant) {
 TEST_F(EffectsTest, AWarmTwelveParticipantMatchMakesNoEffectBeyondThePreload) {
   const auto& counts = GamePlayEffectsPool::k_MATCH_PRELOAD_COUNTS;
   MakeEffects(0, std::vector<int>(counts.begin(), counts.end()));
-  InstallEffectFeedback();
-  GameFieldController::s_autoplay = true;
+  MatchSettings::Current().autoplay = true;
   GameFieldController* driver = MakeDriver(test::k_EXP_12_PLAYERS_DIFFICULTY_4);
   Frames(1);
   ASSERT_EQ(driver->PlayerNumber(), 12);

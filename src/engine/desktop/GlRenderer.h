@@ -61,6 +61,9 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   std::vector<Vertex> m_particleVerts;
   std::vector<uint32_t> m_particleIndices;
   void DrawUi(const RenderFrame& frame);
+  void SetUiStencil(const UiBatch& batch);
+  void DrawUiModels(const RenderFrame& frame, const UiModelGroup& group, int stencilRef);
+  void RestoreUiState(const RenderFrame& frame, const std::vector<Vertex>& verts);
   void EvictUnused();
 
   // ImageEffectContext

@@ -8,7 +8,6 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "match/GameFieldController.h"
-#include "match/MatchHooks.h"
 #include "match/effects/GamePlayEffectsPool.h"
 
 namespace gf {
@@ -34,18 +33,43 @@ void GamePlayEffectController::Awake() {
 }
 
 void GamePlayEffectController::Start() {
+  if (GameFieldController* field = GameFieldController::Current()) Follow(*field);
+}
+
+void GamePlayEffectController::Follow(const GameFieldController& driver) {
+  Ref<GamePlayEffectController> self(this);
+  const MatchEvents& events = driver.Events();
+  events.fired.Subscribe([self](const CharacterEvent& e) {
+    if (auto* c = self.Get()) c->FireBullet(e.character);
+  }).AddTo(m_subscriptions);
+  events.bumped.Subscribe([self](const CharacterEvent& e) {
+    if (auto* c = self.Get()) c->HitOtherPlayer(e.character);
+  }).AddTo(m_subscriptions);
+  events.spedUp.Subscribe([self](const CharacterEvent& e) {
+    if (auto* c = self.Get()) c->GetItemSpeedUp(e.character);
+  }).AddTo(m_subscriptions);
+  events.pingArmour.Subscribe([self](const PingArmourEvent& e) {
+    if (auto* c = self.Get()) c->PingArmour(e.bullet, e.character, e.playerDir, e.bulletDir);
+  }).AddTo(m_subscriptions);
+  events.loopingEffect.Subscribe([self](const LoopingEffectEvent& e) {
+    GamePlayEffectController* c = self.Get();
+    if (!c) return;
+    const Kind aura = e.effect == LoopingEffect::SHOCK_WAVE ? Kind::SHOCK_WAVE : Kind::INVINCIBLE;
+    if (e.start) c->StartAura(e.participant, e.character, aura);
+    else c->StopAura(e.participant, aura);
+  }).AddTo(m_subscriptions);
+  events.effectsReleased.Subscribe([self](const Unit&) {
+    if (auto* c = self.Get()) c->ReleaseAllEffects();
+  }).AddTo(m_subscriptions);
   // A participant's auras end with it.
-  if (GameFieldController* field = GameFieldController::s_instance) {
-    Ref<GamePlayEffectController> self(this);
-    field->OnPlayerDead()
-        .Subscribe([self](const PlayerDeadEvent& e) {
-          if (GamePlayEffectController* c = self.Get()) {
-            c->StopAura(e.index, Kind::SHOCK_WAVE);
-            c->StopAura(e.index, Kind::INVINCIBLE);
-          }
-        })
-        .AddTo(m_subscriptions);
-  }
+  driver.OnPlayerDead()
+      .Subscribe([self](const PlayerDeadEvent& e) {
+        if (GamePlayEffectController* c = self.Get()) {
+          c->StopAura(e.index, Kind::SHOCK_WAVE);
+          c->StopAura(e.index, Kind::INVINCIBLE);
+        }
+      })
+      .AddTo(m_subscriptions);
 }
 
 void GamePlayEffectController::Update() {
@@ -301,27 +325,6 @@ bool GamePlayEffectController::AuraRunning(int participant, Kind aura) const {
   const int slot = AuraSlot(aura);
   if (participant < 0 || participant >= GameState::k_MAX_PLAYER_NUMBER || slot < 0) return false;
   return static_cast<bool>(m_auraStops[participant][slot]);
-}
-
-}  // namespace gf
-
-namespace gf {
-
-void InstallEffectFeedback() {
-  using Fx = GamePlayEffectController;
-  auto aura = [](MatchHooks::Effect e) { return e == MatchHooks::Effect::SHOCK_WAVE ? Kind::SHOCK_WAVE : Kind::INVINCIBLE; };
-  MatchHooks::Feedback& out = MatchHooks::feedback;
-  out.fireBullet = [](GameObject* c) { if (Fx::s_instance) Fx::s_instance->FireBullet(c); };
-  out.speedUp = [](GameObject* c) { if (Fx::s_instance) Fx::s_instance->GetItemSpeedUp(c); };
-  out.hitOtherPlayer = [](GameObject* c) { if (Fx::s_instance) Fx::s_instance->HitOtherPlayer(c); };
-  out.pingArmour = [](GameObject* b, GameObject* c, Direction pd, Direction bd) {
-    if (Fx::s_instance) Fx::s_instance->PingArmour(b, c, pd, bd);
-  };
-  out.startEffect = [aura](int i, GameObject* c, MatchHooks::Effect e) {
-    if (Fx::s_instance) Fx::s_instance->StartAura(i, c, aura(e));
-  };
-  out.stopEffect = [aura](int i, MatchHooks::Effect e) { if (Fx::s_instance) Fx::s_instance->StopAura(i, aura(e)); };
-  out.releaseAllEffects = [] { if (Fx::s_instance) Fx::s_instance->ReleaseAllEffects(); };
 }
 
 }  // namespace gf

@@ -20,6 +20,7 @@
 
 namespace gf {
 
+class GameFieldController;
 class Transform;
 
 class GamePlayEffectController : public Component {
@@ -35,6 +36,10 @@ class GamePlayEffectController : public Component {
 
   // The live controller of the match, or null.
   static GamePlayEffectController* s_instance;
+
+  // Plays what the driver's events call for (shots, bumps, boosts, deflections, auras, its
+  // tear-down) for as long as this controller lives. Start does it for the live driver.
+  void Follow(const GameFieldController& driver);
 
   // Muzzle flash at the character's muzzle point.
   void FireBullet(GameObject* player);
@@ -99,10 +104,4 @@ class GamePlayEffectController : public Component {
   CompositeSubscription m_subscriptions;
 };
 
-}  // namespace gf
-
-namespace gf {
-// Routes the driver's feedback (shots, bumps, boosts, deflections, auras, tear-down) to the live
-// controller; nothing happens while there is none.
-void InstallEffectFeedback();
 }  // namespace gf
