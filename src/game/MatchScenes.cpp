@@ -17,6 +17,7 @@
 #include "engine/ui/Sprites.h"
 #include "match/GameFieldController.h"
 #include "match/GameFieldUIController.h"
+#include "match/PlayerSignboardController.h"
 #include "match/GamePlayCameraController.h"
 #include "match/TimerProvider.h"
 #include "match/TouchController.h"
@@ -26,17 +27,17 @@
 namespace gf {
 namespace {
 
-// A plain ground in the theme's colour under the whole board, so the roads do not float in the sky;
-// the stage's floor panels take its place once they exist.
+// A far ground in a deeper shade of the theme under the stage's floor panels: it fills the view
+// beyond the panels' reach and lies deep enough that sinking panels stay visible above it.
 class StageGround : public Component {
  public:
   static constexpr float k_SIZE = 400.0f;    // world units, beyond the far plane's reach at the camera's angle
-  static constexpr float k_DEPTH = -0.6f;    // just under the road slabs
+  static constexpr float k_DEPTH = -14.0f;   // well under the panels' tops (-0.5)
 
  protected:
   void Start() override {
-    static const Color k_THEMES[4] = {Color::Hex(0x86CF6E), Color::Hex(0xE8C98A), Color::Hex(0xF1F5FA),
-                                      Color::Hex(0x2C3042)};
+    static const Color k_THEMES[4] = {Color::Hex(0x5FA457), Color::Hex(0xD2A566), Color::Hex(0xC9D8EA),
+                                      Color::Hex(0x10131F)};
     const GameFieldController* field = GameFieldController::s_instance;
     const int theme = field ? std::clamp(field->StageNumber(), 1, 4) : 1;
     auto material = std::make_shared<Material>(ShaderKind::Lit, k_THEMES[theme - 1]);
@@ -149,6 +150,8 @@ TemplateRef GameplayGroupTemplate() {
     auto* touch = field->AddComponent<TouchController>();
     auto* driver = field->AddComponent<GameFieldController>();
     driver->m_touchController = touch;
+    if (Resources::Exists(PlayerSignboardController::k_PREFAB_PATH))
+      driver->m_playerSignboardPrefab = Resources::LoadTemplate(PlayerSignboardController::k_PREFAB_PATH);
     GameObject::Create("Ground", &root.GetTransform())->AddComponent<StageGround>();
     BuildHud(root);
   });

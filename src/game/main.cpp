@@ -1,7 +1,7 @@
 // gridfire: the game.
 //
 //   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
-//            [--autoplay] [--data-dir DIR]
+//            [--autoplay] [--theme T] [--data-dir DIR]
 //   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
@@ -16,6 +16,7 @@
 // has reached RESULTS (plus two seconds), unless --frames says otherwise.
 // --autoplay presses the main menu's start button by itself and lets the opponents' search play
 // participant 0 too (demos and display tests).
+// --theme T (1 meadow, 2 desert, 3 snow, 4 night city) forces every match's stage theme.
 // --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
 // --data-dir DIR (either path) keeps the profile in DIR instead of the platform's data folder.
 #include <algorithm>
@@ -105,7 +106,7 @@ std::string ShotName(const std::string& file, int frame) {
 int Usage() {
   std::fprintf(stderr,
                "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats]\n"
-               "                [--seed S] [--autoplay] [--data-dir DIR]\n"
+               "                [--seed S] [--autoplay] [--theme T] [--data-dir DIR]\n"
                "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR]\n");
   return 2;
 }
@@ -128,6 +129,9 @@ std::optional<Options> Parse(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--size") == 0 && hasValue && ParseSize(argv[i + 1], o.width, o.height)) {
       ++i;
     } else if (std::strcmp(argv[i], "--screenshot-at") == 0 && hasValue && ParseFrameList(argv[i + 1], o.screenshotAt)) {
+      ++i;
+    } else if (std::strcmp(argv[i], "--theme") == 0 && hasValue && ParseInt(argv[i + 1], 1, 4, v)) {
+      gf::GameFieldController::s_debugStageThemaId = static_cast<int>(v);
       ++i;
     } else if (std::strcmp(argv[i], "--autoplay") == 0) {
       o.autoplay = true;

@@ -12,6 +12,8 @@
 #include "match/CameraController.h"
 #include "match/KillRanking.h"
 #include "match/MatchHooks.h"
+#include "match/PlayerSignboardController.h"
+#include "match/scenery/StageScenery.h"
 #include "match/TimerProvider.h"
 #include "match/TouchController.h"
 #include "profile/BulletData.h"
@@ -101,7 +103,9 @@ void GameFieldController::Awake() {
   // 9. Roads and poles.
   if (m_roadParent) Destroy(m_roadParent.Get());
   m_roadParent = GameObject::Create("Roads", &GetTransform());
+  StageScenery* scenery = GetGameObject().AddComponent<StageScenery>();
   CreateRoadsAndPoles(m_stageNumber);
+  StageScenery::AddBlockComponents(m_roadParent->GetTransform());
 
   // 10. Results and ranking start empty.
   m_immediateChoices.Clear();
@@ -114,6 +118,7 @@ void GameFieldController::Awake() {
 
   // 11. Reachable from now on; 13. the follow camera learns of the match.
   s_instance = this;
+  scenery->InitializeStageModel(m_stageNumber, m_boardNumber, GameBoardShape::k_BOARDS[m_boardNumber]);
   CameraController::SetFieldController(this, true);
 }
 
@@ -135,7 +140,10 @@ void GameFieldController::CreateCharacters() {
     m_playerObjs[i] = character;
     if (m_playerSignboardPrefab) {
       GameObject* board = Instantiate(m_playerSignboardPrefab, &character->GetTransform());
-      if (board && MatchHooks::setupSignboard && !MatchHooks::setupSignboard(*board, m_userInfos[i]->GetName(), i)) {
+      if (PlayerSignboardController* sign = board ? board->GetComponent<PlayerSignboardController>() : nullptr) {
+        sign->SetText(m_userInfos[i]->GetName());
+        sign->SetPlayerId(i);
+      } else if (board && !(MatchHooks::setupSignboard && MatchHooks::setupSignboard(*board, m_userInfos[i]->GetName(), i))) {
         board->SetActive(false);
         LogError("[Character] Couldn't get PlayerSignboardController?");
       }
@@ -390,8 +398,11 @@ void GameFieldController::UpdatePlayerRanking() {
     if (killer >= 0 && killer < m_player_number) KillRanking::MoveUp(ranked, killer, counts);
   RankedPlayersList.SetValueAndForceNotify(ranked);
   const std::vector<int> winners = WinningPlayers();
-  if (MatchHooks::setCrown)
-    for (int i = 0; i < m_player_number; ++i) MatchHooks::setCrown(i, Contains(winners, i));
+  for (int i = 0; i < m_player_number; ++i) {
+    if (MatchHooks::setCrown) MatchHooks::setCrown(i, Contains(winners, i));
+    if (auto* sign = m_playerObjs[i] ? m_playerObjs[i]->GetComponentInChildren<PlayerSignboardController>(true) : nullptr)
+      sign->SetCrown(Contains(winners, i));
+  }
   m_playersWithKill.Clear();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "match/GameFieldController.h"
+#include "match/scenery/StageScenery.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -131,13 +132,11 @@ void GameFieldController::CreateRoadsAndPoles(int stageNum) {
       break;
     }
   }
+  if (auto* scenery = GetGameObject().GetComponent<StageScenery>()) scenery->AddDynamite(shape, m_boardNumber, nullptr);
 }
 
 bool GameFieldController::CheckEmptySpace(int w, int h, int x, int y) {
-  if (x < 0 || y < 0 || x + w - 1 > GameBoardShape::k_BOARD_WIDTH - 1 || y + h - 1 > GameBoardShape::k_BOARD_HEIGHT - 1)
-    return false;
-  // No obstacles are scattered yet, so every ground cell inside the board is free.
-  return true;
+  return StageScenery::CheckEmptySpace(w, h, x, y);
 }
 
 }  // namespace gf
