@@ -206,8 +206,11 @@ void Lamp(Builder& b, vec3 at, Color light) {
 void NeonBlock(Builder& b, vec3 at, vec3 size, Color neon) {
   const Kit& k = K();
   b.Add(k.box, Pose(at + vec3(0, size.y * 0.5f, 0), {0, 0, 0}, size), Color::Hex(0x505A82));
-  // A glowing roof rim, a band lower down and a stripe up one face.
-  b.Glow(k.sharpBox, Pose(at + vec3(0, size.y * 0.98f, 0), {0, 0, 0}, {size.x * 1.04f, 0.16f, size.z * 1.04f}), neon);
+  // A glowing frame round the roof, a band lower down and a stripe up one face.
+  for (int side = -1; side <= 1; side += 2) {
+    b.Glow(k.sharpBox, Pose(at + vec3(side * size.x * 0.5f, size.y, 0), {0, 0, 0}, {0.14f, 0.14f, size.z * 1.02f}), neon);
+    b.Glow(k.sharpBox, Pose(at + vec3(0, size.y, side * size.z * 0.5f), {0, 0, 0}, {size.x * 1.02f, 0.14f, 0.14f}), neon);
+  }
   b.Glow(k.sharpBox, Pose(at + vec3(0, size.y * 0.45f, 0), {0, 0, 0}, {size.x * 1.02f, 0.1f, size.z * 1.02f}), neon * 0.8f);
   b.Glow(k.sharpBox, Pose(at + vec3(size.x * 0.25f, size.y * 0.5f, size.z * 0.51f), {0, 0, 0}, {0.16f, size.y * 0.8f, 0.03f}), neon);
 }

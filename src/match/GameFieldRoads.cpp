@@ -132,7 +132,9 @@ void GameFieldController::CreateRoadsAndPoles(int stageNum) {
       break;
     }
   }
-  if (auto* scenery = GetGameObject().GetComponent<StageScenery>()) scenery->AddDynamite(shape, m_boardNumber, nullptr);
+  // Props stand on the first tile's height (the ground on every board).
+  if (auto* scenery = GetGameObject().GetComponent<StageScenery>())
+    scenery->AddDynamite(shape.m_dynamitePos, static_cast<float>(shape.m_height[0]) * k_HEIGHT_MULT, m_boardNumber, nullptr);
 }
 
 bool GameFieldController::CheckEmptySpace(int w, int h, int x, int y) {

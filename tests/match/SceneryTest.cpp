@@ -125,7 +125,7 @@ TEST_P(ObstacleBoardTest, EachFallStepGetsAPropPerMarkUpToFive) {
   }
   LogCapture capture;
   StageScenery* scenery = MakeScenery();
-  scenery->AddDynamite(shape, board, nullptr);
+  scenery->AddDynamite(shape.m_dynamitePos, 0.0f, board, nullptr);
   int total = 0;
   for (int step = 0; step < StageScenery::k_DYNAMITE_STEPS; ++step) {
     EXPECT_EQ(scenery->DynamiteCount(step), std::min(marks[step], StageScenery::k_MAX_DYNAMITE_PER_STEP)) << "step " << step;
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(AllBoards, ObstacleBoardTest, testing::Range(0, 6));
 
 TEST_F(SceneryTest, TheMarkAt32_2OfBoard0BelongsToTheSecondStep) {
   StageScenery* scenery = MakeScenery();
-  scenery->AddDynamite(GameBoardShape::k_BOARDS[0], 0, nullptr);
+  scenery->AddDynamite(GameBoardShape::k_BOARDS[0].m_dynamitePos, 0.0f, 0, nullptr);
   EXPECT_EQ(FloorController::PanelColumn(32), 6);
   EXPECT_EQ(FloorController::PanelRow(2), 1);
   bool found = false;
@@ -152,9 +152,21 @@ TEST_F(SceneryTest, TheMarkAt32_2OfBoard0BelongsToTheSecondStep) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(SceneryTest, MarksBeyondFivePerStepGetNoProp) {
+  std::vector<int32_t> marks(GameBoardShape::k_BOARD_LEN, 0);
+  for (int x = 50; x < 57; ++x) marks[x] = 1;  // row 0, panel columns 10 and 11: step 0 on board 0
+  StageScenery* scenery = MakeScenery();
+  scenery->AddDynamite(marks, 0.0f, 0, nullptr);
+  EXPECT_EQ(scenery->DynamiteCount(0), StageScenery::k_MAX_DYNAMITE_PER_STEP);
+  EXPECT_EQ(scenery->DynamiteCount(1), 0);
+  // The first five marks in cell order are the ones shown.
+  for (int slot = 0; slot < 5; ++slot)
+    EXPECT_EQ(scenery->Dynamite(0, slot)->GetTransform().LocalPosition().x, 50.0f + slot);
+}
+
 TEST_F(SceneryTest, ABoardWithoutBreakMapGetsNoDynamite) {
   StageScenery* scenery = MakeScenery();
-  scenery->AddDynamite(GameBoardShape::k_BOARDS[0], 17, nullptr);
+  scenery->AddDynamite(GameBoardShape::k_BOARDS[0].m_dynamitePos, 0.0f, 17, nullptr);
   for (int step = 0; step < StageScenery::k_DYNAMITE_STEPS; ++step) EXPECT_EQ(scenery->DynamiteCount(step), 0);
 }
 

@@ -6,7 +6,6 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/render/MeshRenderer.h"
-#include "match/GameFieldController.h"
 #include "match/scenery/BlockDestroyController.h"
 #include "match/scenery/DynamiteController.h"
 #include "match/scenery/FloorController.h"
@@ -27,18 +26,18 @@ constexpr float k_JITTER = 0.003125f;  // world units per step of the ±64 place
 
 // ---- Dynamite -------------------------------------------------------------------------------------
 
-void StageScenery::AddDynamite(const GameBoardShape& shape, int boardNumber, GamePlayEffectController* effects) {
+void StageScenery::AddDynamite(std::span<const int32_t> dynamitePos, float groundHeight, int boardNumber,
+                               GamePlayEffectController* effects) {
   for (auto& obj : m_dynamiteObjs)
     if (obj) Destroy(obj.Get());
   m_dynamiteObjs.clear();
   for (auto& step : m_dynamiteControllers) step.fill(nullptr);
   const auto maps = FloorController::s_breakMaps().find(boardNumber);
-  if (maps == FloorController::s_breakMaps().end() || shape.m_dynamitePos.empty()) return;
+  if (maps == FloorController::s_breakMaps().end() || dynamitePos.size() < static_cast<size_t>(W * H)) return;
   const TemplateRef model = Resources::Exists(k_DYNAMITE_PATH) ? Resources::LoadTemplate(k_DYNAMITE_PATH) : nullptr;
-  const float height = static_cast<float>(shape.m_height[0]) * GameFieldController::k_HEIGHT_MULT;
   for (int y = 0; y < H; ++y) {
     for (int x = 0; x < W; ++x) {
-      if (shape.m_dynamitePos[y * W + x] != 1) continue;
+      if (dynamitePos[y * W + x] != 1) continue;
       const int v = maps->second[FloorController::PanelIndex(x, y)];
       if (v == 0) continue;
       const int step = MathUtils::Log2(v);
@@ -48,7 +47,7 @@ void StageScenery::AddDynamite(const GameBoardShape& shape, int boardNumber, Gam
       if (free == slots.end()) continue;
       GameObject* prop = model ? Instantiate(model, &GetTransform()) : GameObject::Create("Dynamite", &GetTransform());
       if (!prop) continue;
-      prop->GetTransform().SetLocalPosition({static_cast<float>(x), height, 3.0f * y});
+      prop->GetTransform().SetLocalPosition({static_cast<float>(x), groundHeight, 3.0f * y});
       DynamiteController* dynamite = prop->GetComponent<DynamiteController>();
       if (!dynamite) dynamite = prop->AddComponent<DynamiteController>();
       dynamite->Initialize(effects);

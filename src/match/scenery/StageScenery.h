@@ -7,6 +7,8 @@
 // Obstacles draw from the shared random stream (the scatter is random each match and has no
 // effect on play, but it moves the stream's later draws).
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,9 +45,12 @@ class StageScenery : public Component {
     Ref<GameObject> object;
   };
 
-  // Dynamite props for every marked ground cell of `shape` whose panel breaks at a step (at most
-  // k_MAX_DYNAMITE_PER_STEP per step), under this object; each gets `effects`.
-  void AddDynamite(const GameBoardShape& shape, int boardNumber, GamePlayEffectController* effects);
+  // Dynamite props for every ground cell marked 1 in `dynamitePos` (a board's m_dynamitePos, by
+  // y × 63 + x; empty on reduced shapes) whose panel breaks at a step, at most
+  // k_MAX_DYNAMITE_PER_STEP per step in cell order, under this object at `groundHeight` (world
+  // units); each gets `effects`.
+  void AddDynamite(std::span<const int32_t> dynamitePos, float groundHeight, int boardNumber,
+                   GamePlayEffectController* effects);
   // The floor of theme `stageNum` under a new "FloorRoot", its break map for `boardNumber`, and
   // the obstacle scatter around `shape`'s tiles.
   void InitializeStageModel(int stageNum, int boardNumber, const GameBoardShape& shape);
