@@ -91,13 +91,24 @@ constexpr std::array<ThemeLook, 4> k_THEMES = {{
 
 // ---- Floor ----------------------------------------------------------------------------------------
 
-// The unit slab under a panel root scaled (5, 10, 9): top face at +0.5 and a raised lighter inset
-// whose border marks the grid (panels touch: a gap would show their dark sides as black seams).
+// The unit slab under a panel root scaled (5, 10, 9): top face at +0.5, a lighter face framed by
+// a border in the top colour that marks the grid (panels touch: a gap would show their dark sides
+// as black seams). The top goes first and every layer covers a different part of the face, so each
+// pixel of the floor is shaded once: the software renderer pays for every layer drawn over another.
 std::shared_ptr<Mesh> PanelSlab(const ThemeLook& look) {
   auto mesh = std::make_shared<Mesh>();
-  mesh->Append(K().sharpBox, Pose({0, 0, 0}, {0, 0, 0}, {1.0f, 1.0f, 1.0f}), look.panelSide);
-  mesh->Append(K().sharpBox, Pose({0, 0.495f, 0}, {0, 0, 0}, {1.0f, 0.012f, 1.0f}), look.panelTop);
-  mesh->Append(K().sharpBox, Pose({0, 0.5f, 0}, {0, 0, 0}, {0.94f, 0.012f, 0.96f}), look.panelInset);
+  constexpr float k_BORDER_X = 0.03f, k_BORDER_Z = 0.02f;  // of the panel's extent
+  mesh->Append(K().sharpBox, Pose({0, 0.494f, 0}, {0, 0, 0}, {1.0f - 2 * k_BORDER_X, 0.012f, 1.0f - 2 * k_BORDER_Z}),
+               look.panelInset);
+  for (int side = -1; side <= 1; side += 2) {
+    mesh->Append(K().sharpBox, Pose({side * (0.5f - k_BORDER_X * 0.5f), 0.494f, 0}, {0, 0, 0}, {k_BORDER_X, 0.012f, 1.0f}),
+                 look.panelTop);
+    mesh->Append(K().sharpBox,
+                 Pose({0, 0.494f, side * (0.5f - k_BORDER_Z * 0.5f)}, {0, 0, 0}, {1.0f - 2 * k_BORDER_X, 0.012f, k_BORDER_Z}),
+                 look.panelTop);
+  }
+  // The body's top lies under the face, so drawn last it is hidden before it is shaded.
+  mesh->Append(K().sharpBox, Pose({0, -0.006f, 0}, {0, 0, 0}, {1.0f, 0.988f, 1.0f}), look.panelSide);
   return mesh;
 }
 

@@ -27,26 +27,40 @@
 namespace gf {
 namespace {
 
-// A far ground in a deeper shade of the theme under the stage's floor panels: it fills the view
-// beyond the panels' reach and lies deep enough that sinking panels stay visible above it.
+// The far ground around the stage's floor panels, in the theme's colour, reaching the horizon. It
+// frames the panels instead of lying under them: a plane under the whole view doubled the pixels
+// the software renderer shades per frame.
 class StageGround : public Component {
  public:
-  static constexpr float k_SIZE = 400.0f;    // world units, beyond the far plane's reach at the camera's angle
-  static constexpr float k_DEPTH = -14.0f;   // well under the panels' tops (-0.5)
+  static constexpr float k_REACH = 400.0f;  // world units beyond the panels, past the far plane's reach
+  static constexpr float k_DEPTH = -0.52f;  // just under the panels' tops (-0.5)
+  // The panels' outer edges (their outer ring stretched five times outward), world units.
+  static constexpr float k_MIN_X = -21.0f, k_MAX_X = 84.0f, k_MIN_Z = -42.0f, k_MAX_Z = 93.0f;
 
  protected:
   void Start() override {
-    static const Color k_THEMES[4] = {Color::Hex(0x5FA457), Color::Hex(0xD2A566), Color::Hex(0xC9D8EA),
-                                      Color::Hex(0x10131F)};
+    static const Color k_THEMES[4] = {Color::Hex(0x6DB85A), Color::Hex(0xDDB878), Color::Hex(0xD5E1EE),
+                                      Color::Hex(0x1B1F33)};
     const GameFieldController* field = GameFieldController::s_instance;
     const int theme = field ? std::clamp(field->StageNumber(), 1, 4) : 1;
     auto material = std::make_shared<Material>(ShaderKind::Lit, k_THEMES[theme - 1]);
     material->SetFloat("_Glossiness", 0.05f);
-    static const auto k_PLANE = std::make_shared<const Mesh>(Mesh::Plane(1.0f, 1.0f, 8));
-    auto* renderer = GetGameObject().AddComponent<MeshRenderer>(k_PLANE, material);
-    renderer->m_castShadows = false;
-    GetTransform().SetLocalPosition({31.5f, k_DEPTH, 25.5f});
-    GetTransform().SetLocalScale({k_SIZE, 1.0f, k_SIZE});
+    static const auto k_PLANE = std::make_shared<const Mesh>(Mesh::Plane(1.0f, 1.0f, 4));
+    // Near and far strips span the whole width; the side strips fill between them.
+    const float width = k_MAX_X - k_MIN_X + 2 * k_REACH, depth = k_MAX_Z - k_MIN_Z;
+    const float midX = (k_MIN_X + k_MAX_X) * 0.5f, midZ = (k_MIN_Z + k_MAX_Z) * 0.5f;
+    const struct { glm::vec3 centre, size; } strips[4] = {
+        {{midX, k_DEPTH, k_MIN_Z - k_REACH * 0.5f}, {width, 1.0f, k_REACH}},
+        {{midX, k_DEPTH, k_MAX_Z + k_REACH * 0.5f}, {width, 1.0f, k_REACH}},
+        {{k_MIN_X - k_REACH * 0.5f, k_DEPTH, midZ}, {k_REACH, 1.0f, depth}},
+        {{k_MAX_X + k_REACH * 0.5f, k_DEPTH, midZ}, {k_REACH, 1.0f, depth}}};
+    for (const auto& strip : strips) {
+      GameObject* part = GameObject::Create("Strip", &GetTransform());
+      auto* renderer = part->AddComponent<MeshRenderer>(k_PLANE, material);
+      renderer->m_castShadows = false;
+      part->GetTransform().SetLocalPosition(strip.centre);
+      part->GetTransform().SetLocalScale(strip.size);
+    }
   }
 };
 

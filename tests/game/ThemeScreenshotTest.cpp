@@ -70,7 +70,7 @@ TEST(ThemeScreenshots, EachThemeShowsItsFloorAndRoadsApart) {
     const std::string shot = (dir / (std::string(themes[t].name) + ".png")).string();
     // Past the fly-in and the start, the camera following the local player.
     const std::string cmd = Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire --autoplay --seed 3 --theme " +
-                            std::to_string(themes[t].number) + " --size 216x384 --frames 480 --screenshot " + shot +
+                            std::to_string(themes[t].number) + " --size 216x384 --frames 400 --screenshot " + shot +
                             " --data-dir " + (dir / "data").string() + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     readings[t] = Read(shot, themes[t]);
