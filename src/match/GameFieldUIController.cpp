@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -9,7 +12,6 @@
 
 namespace gf {
 
-GameFieldUIController* GameFieldUIController::s_instance = nullptr;
 
 // ---- Markers --------------------------------------------------------------------------------------
 
@@ -22,12 +24,17 @@ void EnemyPositionUIController::SetPos(glm::vec2 selfPos, glm::vec2 enemyPos, gl
     rect->m_layout.anchorMin = rect->m_layout.anchorMax = glm::vec2(0.5f);
     rect->m_layout.anchoredPosition = m_placement.position;
   }
-  GetTransform().SetLocalEulerAngles({0.0f, 0.0f, m_placement.angle});
-  // The canvas draws glyphs upright, so the pointer is the arrow nearest the true direction.
-  if (Text* glyph = arrow.Get()) {
-    static const char* const k_ARROWS[4] = {"↑", "←", "↓", "→"};
-    const int quadrant = static_cast<int>(std::lround(m_placement.angle / 90.0f)) & 3;
-    glyph->m_text = k_ARROWS[quadrant];
+  // Only the pointer turns; the name stays upright, on the side toward the screen's middle and
+  // wholly inside the canvas, so markers along an edge stay readable.
+  if (Image* pointer = arrow.Get()) pointer->m_rotation = m_placement.angle;
+  if (RectTransform* name = label.Get()) {
+    const glm::vec2 size = name->m_layout.sizeDelta;
+    const glm::vec2 half = canvasSize * 0.5f - size * 0.5f - glm::vec2(4.0f);
+    const glm::vec2 inward = glm::length(m_placement.position) > 0.0f ? -glm::normalize(m_placement.position) : glm::vec2(0.0f);
+    glm::vec2 centre = m_placement.position + inward * glm::vec2(size.x * 0.5f + 24.0f, size.y * 0.5f + 24.0f);
+    centre = glm::clamp(centre, -glm::max(half, glm::vec2(0.0f)), glm::max(half, glm::vec2(0.0f)));
+    name->m_layout.anchorMin = name->m_layout.anchorMax = glm::vec2(0.5f);
+    name->m_layout.anchoredPosition = centre - m_placement.position;
   }
 }
 
@@ -38,10 +45,10 @@ void EnemyPositionUIController::SetText(const std::string& name) {
 // ---- HUD ------------------------------------------------------------------------------------------
 
 void GameFieldUIController::Awake() {
-  s_instance = this;
+  RegisterInstance();
   if (m_readyText) m_readyText->SetActive(false);
   if (m_startText) m_startText->SetActive(false);
-  m_gameField = GameFieldController::s_instance;
+  m_gameField = GameFieldController::Current();
   if (!m_gameField || !m_enemyPosition) return;
   for (int k = 0; k + 1 < m_gameField->PlayerNumber(); ++k) {
     GameObject* object = Instantiate(m_enemyPosition, &GetTransform());
@@ -54,7 +61,7 @@ void GameFieldUIController::Awake() {
 }
 
 void GameFieldUIController::Update() {
-  GameFieldController* field = GameFieldController::s_instance;
+  GameFieldController* field = GameFieldController::Current();
   if (!field || field != m_gameField || !field->CurrentState() || !m_gameFieldUIRectTransform) return;
   const glm::vec2 canvas = m_gameFieldUIRectTransform->WorldRect().size;
   const auto& screen = field->m_playerScreenPositions;
@@ -81,7 +88,7 @@ void GameFieldUIController::PlayReadyGoAnimation() {
     m_sequence.AppendInterval(k_READY_ANIMATION_TIME_1 + k_READY_ANIMATION_TIME_2);
   }
   m_sequence.AppendInterval(k_READY_WAIT_TIME).AppendCallback([this] {
-    if (m_gameField && m_gameField == GameFieldController::s_instance) m_gameField->SetPlayStarted(true);
+    if (m_gameField && m_gameField == GameFieldController::Current()) m_gameField->SetPlayStarted(true);
     if (GameObject* r = m_readyText.Get()) r->SetActive(false);
     GameObject* s = m_startText.Get();
     if (!s) return;
@@ -97,7 +104,6 @@ void GameFieldUIController::PlayReadyGoAnimation() {
 
 void GameFieldUIController::OnDestroy() {
   m_sequence.Kill();
-  if (s_instance == this) s_instance = nullptr;
 }
 
 // ---- Clock ----------------------------------------------------------------------------------------

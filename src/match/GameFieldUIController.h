@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneSingleton.h"
 #include "engine/Component.h"
 #include "engine/Resources.h"
 #include "engine/Tween.h"
@@ -15,13 +16,15 @@ namespace gf {
 class GameFieldController;
 class RectTransform;
 class Text;
+class Image;
 
 // One off-screen marker: a name label with an arrow toward the opponent.
 class EnemyPositionUIController : public Component {
  public:
   Ref<RectTransform> rectTransform;  // layout: the marker's rectangle
   Ref<Text> text;                    // layout: the opponent's name
-  Ref<Text> arrow;                   // layout: the pointer glyph
+  Ref<Image> arrow;                  // layout: the pointer, turned toward the opponent
+  Ref<RectTransform> label;          // layout: the name's rectangle, kept upright inside the canvas
 
   // Places or hides the marker (canvas pixels from the bottom left).
   void SetPos(glm::vec2 selfPos, glm::vec2 enemyPos, glm::vec2 canvasSize, bool isActive);
@@ -32,7 +35,7 @@ class EnemyPositionUIController : public Component {
   MarkerPlacement m_placement;
 };
 
-class GameFieldUIController : public Component {
+class GameFieldUIController : public SceneSingleton<GameFieldUIController> {
  public:
   static constexpr float k_INITIAL_ANIMATION_TIME = 2.0f;
   static constexpr float k_READY_ANIMATION_TIME_1 = 0.3f;
@@ -40,7 +43,6 @@ class GameFieldUIController : public Component {
   static constexpr float k_READY_WAIT_TIME = 1.6f;
   static constexpr float k_START_ANIMATION_TIME = 0.5f;
 
-  static GameFieldUIController* s_instance;
 
   // Layout.
   Ref<GameObject> m_readyText;

@@ -17,7 +17,7 @@ void PlayerSignboardController::Awake() {
 
 void PlayerSignboardController::Start() {
   m_cameraObject = FindWithTag("MainCamera");
-  m_gameField = GameFieldController::s_instance;
+  m_gameField = GameFieldController::Current();
 }
 
 void PlayerSignboardController::LateUpdate() {

@@ -125,7 +125,7 @@ TEST_F(SignboardTest, TheBoardFacesTheCameraEveryFrame) {
 
 TEST_F(SignboardTest, TheDriverNamesEveryBoardAndCrownsTheLeader) {
   m_user = test::MakeUser(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
-  GameFieldController::s_localUserOverride = m_user.get();
+  MatchSettings::Current().localUserOverride = m_user.get();
   GameFieldController* driver;
   {
     BuildScope scope;

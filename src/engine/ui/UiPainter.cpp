@@ -104,12 +104,15 @@ void UiPainter::Begin(const Texture2D* texture) {
   const glm::vec4 clip = hasClip ? glm::vec4(m_clips.back().min, m_clips.back().size) : glm::vec4(0.0f);
   if (!m_list.batches.empty()) {
     UiBatch& last = m_list.batches.back();
-    if (last.texture == texture && last.hasClip == hasClip && last.clip == clip) return;
-    if (last.indexCount == 0) {
-      last.texture = texture;
-      last.hasClip = hasClip;
-      last.clip = clip;
-      return;
+    const bool sameStencil = last.stencilRef == m_stencilRef && last.stencilOp == m_stencilOp;
+    if (last.modelGroup < 0 && sameStencil) {
+      if (last.texture == texture && last.hasClip == hasClip && last.clip == clip) return;
+      if (last.indexCount == 0) {
+        last.texture = texture;
+        last.hasClip = hasClip;
+        last.clip = clip;
+        return;
+      }
     }
   }
   UiBatch b;
@@ -117,6 +120,8 @@ void UiPainter::Begin(const Texture2D* texture) {
   b.firstIndex = static_cast<uint32_t>(m_list.indices.size());
   b.hasClip = hasClip;
   b.clip = clip;
+  b.stencilRef = m_stencilRef;
+  b.stencilOp = m_stencilOp;
   m_list.batches.push_back(b);
 }
 
@@ -143,7 +148,20 @@ void UiPainter::DrawImage(const Rect& rect, const ImageStyle& style, float alpha
   } else {
     const glm::vec2 uv0 = style.sprite ? glm::vec2(style.sprite->uvMinX, style.sprite->uvMinY) : glm::vec2(0.0f);
     const glm::vec2 uv1 = style.sprite ? glm::vec2(style.sprite->uvMaxX, style.sprite->uvMaxY) : glm::vec2(1.0f);
-    Quad(rect.min, rect.Max(), uv0, uv1, c);
+    if (style.rotation == 0.0f) {
+      Quad(rect.min, rect.Max(), uv0, uv1, c);
+      return;
+    }
+    const float a = style.rotation * 0.017453293f;
+    const glm::vec2 centre = rect.min + rect.size * 0.5f, h = rect.size * 0.5f;
+    const glm::vec2 ax(std::cos(a), std::sin(a)), ay(-std::sin(a), std::cos(a));
+    const uint32_t base = static_cast<uint32_t>(m_list.vertices.size());
+    m_list.vertices.push_back({centre - ax * h.x - ay * h.y, {uv0.x, uv0.y}, c});
+    m_list.vertices.push_back({centre + ax * h.x - ay * h.y, {uv1.x, uv0.y}, c});
+    m_list.vertices.push_back({centre + ax * h.x + ay * h.y, {uv1.x, uv1.y}, c});
+    m_list.vertices.push_back({centre - ax * h.x + ay * h.y, {uv0.x, uv1.y}, c});
+    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) m_list.indices.push_back(base + k);
+    m_list.batches.back().indexCount += 6;
   }
 }
 
@@ -247,6 +265,30 @@ void UiPainter::PushClip(const Rect& rect) {
     r = Rect{mn, glm::max(mx - mn, glm::vec2(0.0f))};
   }
   m_clips.push_back(r);
+}
+
+void UiPainter::SetStencil(int ref, UiStencilOp op) {
+  m_stencilRef = ref;
+  m_stencilOp = op;
+}
+
+UiModelGroup& UiPainter::Models(const CameraView& view) {
+  if (!m_list.batches.empty()) {
+    const UiBatch& last = m_list.batches.back();
+    if (last.modelGroup >= 0 && last.stencilRef == m_stencilRef) {
+      UiModelGroup& g = m_list.models[last.modelGroup];
+      if (g.view.m_position == view.m_position && g.view.m_rotation == view.m_rotation &&
+          g.view.m_orthographic == view.m_orthographic)
+        return g;
+    }
+  }
+  UiBatch b;
+  b.firstIndex = static_cast<uint32_t>(m_list.indices.size());
+  b.stencilRef = m_stencilRef;
+  b.modelGroup = static_cast<int>(m_list.models.size());
+  m_list.batches.push_back(b);
+  m_list.models.push_back(UiModelGroup{view, {}, {}});
+  return m_list.models.back();
 }
 
 void UiPainter::PopClip() {
