@@ -88,7 +88,7 @@ void GameFieldController::Awake() {
   CreateRoadsAndPoles(m_stageNumber);
   {
     const GameBoardShape& shape = GameBoardShape::k_BOARDS[m_boardNumber];
-    scenery->AddDynamite(shape.m_dynamitePos, static_cast<float>(shape.m_height[0]) * k_HEIGHT_MULT, m_boardNumber, nullptr);
+    scenery->AddDynamite(shape.m_dynamitePos, static_cast<float>(shape.m_height[0]) * k_HEIGHT_MULT, m_boardNumber, m_gameplayEffects);
     if (Transform* roads = GetTransform().Find("Roads")) StageScenery::AddBlockComponents(*roads);
   }
 
