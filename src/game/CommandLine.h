@@ -16,6 +16,7 @@ struct GameOptions {
   std::string screenshot;
   std::vector<int> screenshotAt;  // frames to capture; empty: the last frame only
   bool autoplay = false;
+  std::optional<int> theme;  // stage theme 1 … 4 of every match instead of a random one
   bool stats = false;
   bool dumpUi = false;
   bool lineup = false;  // the fifteen characters side by side instead of the game

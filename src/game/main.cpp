@@ -1,7 +1,7 @@
 // gridfire: the game.
 //
 //   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
-//            [--autoplay] [--lineup] [--data-dir DIR]
+//            [--autoplay] [--lineup] [--theme T] [--data-dir DIR]
 //   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
@@ -108,6 +108,7 @@ void AddStartup(gf::Engine& engine, const Options& options) {
   });
   gf::MatchSettings::Current().autoplay = options.autoplay;
   gf::MatchSettings::Current().autoStart = options.autoplay;
+  gf::MatchSettings::Current().debugStageThemaId = options.theme;
   // The lineup shows the models only: no profile is read or written.
   if (options.lineup) {
     gf::AddLineupScenes(engine);

@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "match/GameFieldController.h"
+#include "match/scenery/StageScenery.h"
 
 namespace gf {
 
@@ -167,10 +168,7 @@ void GameFieldScenery::FollowFalls(const GameState& state) {
 }
 
 bool GameFieldScenery::CheckEmptySpace(int w, int h, int x, int y) {
-  if (x < 0 || y < 0 || x + w - 1 > GameBoardShape::k_BOARD_WIDTH - 1 || y + h - 1 > GameBoardShape::k_BOARD_HEIGHT - 1)
-    return false;
-  // No obstacles are scattered yet, so every ground cell inside the board is free.
-  return true;
+  return StageScenery::CheckEmptySpace(w, h, x, y);
 }
 
 }  // namespace gf
