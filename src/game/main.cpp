@@ -8,7 +8,8 @@
 // N frames. --screenshot FILE renders N frames (default 60) of 1/60 s each in a hidden window as
 // fast as it can and writes the last one as a PNG, then exits. --stats prints, on exit, the CPU
 // time of our own code per frame (input, updates, routines, tweens, scene collection and draw
-// submission; the buffer swap excluded) as percentiles.
+// submission; the buffer swap excluded), and the draw calls, triangles and target switches, as
+// percentiles.
 // --headless runs without a window or GL on the headless backend, N frames of 1/60 s each (no N:
 // until interrupted, paced in real time), logging each state change; exit status 0.
 // --screenshot-at F,F,... writes a picture after each listed frame instead, to FILE with "-F" before
@@ -147,7 +148,8 @@ std::optional<Options> Parse(int argc, char** argv) {
 
 // Frame times of our own code, milliseconds, measured from the start of a frame to just before
 // the buffer swap.
-// The render part (collecting the scene and issuing GL calls) is also shown on its own.
+// The render part (collecting the scene and issuing GL calls) is also shown on its own, and so
+// are the renderer's draw calls, triangles and render-target switches per frame.
 class FrameStats {
  public:
   void Attach(gf::Engine& engine, const gf::DesktopBackend& backend) {
@@ -156,6 +158,10 @@ class FrameStats {
       if (m_start < 0) return;
       m_frame.push_back((Now() - m_start) * 1000.0);
       m_render.push_back(backend.LastRenderSeconds() * 1000.0);
+      const gf::RenderStats counts = backend.LastRenderStats();
+      m_drawCalls.push_back(counts.drawCalls);
+      m_triangles.push_back(static_cast<double>(counts.triangles));
+      m_targets.push_back(counts.targetSwitches);
     });
   }
   void Print() const {
@@ -163,6 +169,9 @@ class FrameStats {
     std::fprintf(stderr, "frames %zu\n", m_frame.size());
     PrintLine("cpu_ms", m_frame);
     PrintLine("render_ms", m_render);
+    PrintLine("draw_calls", m_drawCalls);
+    PrintLine("triangles", m_triangles);
+    PrintLine("targets", m_targets);
   }
 
  private:
@@ -179,6 +188,7 @@ class FrameStats {
   }
   double m_start = -1;
   std::vector<double> m_frame, m_render;
+  std::vector<double> m_drawCalls, m_triangles, m_targets;  // per frame, from the renderer's counts
 };
 
 void AddStartup(gf::Engine& engine, const Options& options) {

@@ -8,6 +8,7 @@
 #include "match/GameFieldController.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatch.h"
 
 namespace gf {
 
@@ -131,6 +132,8 @@ void GameFieldController::CreateRoadsAndPoles(int stageNum) {
       break;
     }
   }
+  // Hundreds of still pieces in one material: one draw instead of one each.
+  StaticBatch::Combine(roads.GetGameObject());
 }
 
 bool GameFieldController::CheckEmptySpace(int w, int h, int x, int y) {

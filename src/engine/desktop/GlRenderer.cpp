@@ -270,19 +270,19 @@ void GlRenderer::EnsureTarget(const RenderTexture& rt) {
 
 void GlRenderer::BindTarget(const RenderTexture* rt, glm::ivec2 windowSize) {
   if (!rt) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowSize.x, windowSize.y);
     return;
   }
   EnsureTarget(*rt);
-  glBindFramebuffer(GL_FRAMEBUFFER, rt->m_msaaFbo ? rt->m_msaaFbo : rt->m_fbo);
+  BindFramebuffer(GL_FRAMEBUFFER, rt->m_msaaFbo ? rt->m_msaaFbo : rt->m_fbo);
   glViewport(0, 0, rt->Width(), rt->Height());
 }
 
 void GlRenderer::ResolveTarget(const RenderTexture& rt) {
   if (!rt.m_msaaFbo) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, rt.m_msaaFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, rt.m_fbo);
+  BindFramebuffer(GL_DRAW_FRAMEBUFFER, rt.m_fbo);
   glBlitFramebuffer(0, 0, rt.Width(), rt.Height(), 0, 0, rt.Width(), rt.Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -322,6 +322,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
   if (!released.renderbuffers.empty()) glDeleteRenderbuffers(static_cast<GLsizei>(released.renderbuffers.size()), released.renderbuffers.data());
   released = GpuReleaseQueue();
   m_windowSize = frame.size;
+  m_stats = RenderStats{};
   if (!m_valid) return;
   glDisable(GL_CULL_FACE);  // meshes are closed and depth-tested; culling would tie us to one winding
   for (const CameraPass& pass : frame.cameras) RenderCamera(frame, pass);
@@ -343,7 +344,7 @@ void GlRenderer::RenderShadowMap(const RenderFrame& frame, const CameraPass& pas
   const glm::mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 6.0f);
   lightViewProjection = lightProj * lightView;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+  BindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
   glViewport(0, 0, m_shadowMapSize, m_shadowMapSize);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -358,7 +359,7 @@ void GlRenderer::RenderShadowMap(const RenderFrame& frame, const CameraPass& pas
     if (!g) continue;
     glUniformMatrix4fv(m_depth.Uniform("u_model"), 1, GL_FALSE, glm::value_ptr(item.world));
     glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    DrawTriangles(g->indexCount);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
@@ -478,7 +479,7 @@ void GlRenderer::DrawItems(const RenderFrame& frame, const CameraPass& pass, con
     SetMaterialUniforms(*p, *item->material, 0);
     SetBlend(*item->material);
     glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    DrawTriangles(g->indexCount);
   }
   glBindVertexArray(0);
 }
@@ -522,7 +523,7 @@ void GlRenderer::DrawParticles(const CameraPass& pass) {
     glBindBuffer(GL_ARRAY_BUFFER, m_dynVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
+    DrawTriangles(static_cast<int>(idx.size()));
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -531,7 +532,7 @@ void GlRenderer::DrawParticles(const CameraPass& pass) {
 void GlRenderer::DrawUi(const RenderFrame& frame) {
   const UiDrawList& ui = frame.ui;
   if (ui.batches.empty()) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  BindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, frame.size.x, frame.size.y);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -563,8 +564,7 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+    DrawTriangles(static_cast<int>(b.indexCount), reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
@@ -599,6 +599,8 @@ void GlRenderer::Blit(const RenderTexture& source, RenderTexture* destination, c
   }
   glBindVertexArray(m_emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++m_stats.drawCalls;
+  ++m_stats.triangles;
   glBindVertexArray(0);
   if (dest) ResolveTarget(*dest);
 }
@@ -630,6 +632,17 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
   const size_t row = static_cast<size_t>(width) * 4;
   for (int y = 0; y < height; ++y) std::copy_n(&bottomUp[(height - 1 - y) * row], row, &rgba[y * row]);
   return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::DrawTriangles(int indexCount, const void* offset) {
+  glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, offset);
+  ++m_stats.drawCalls;
+  m_stats.triangles += indexCount / 3;
+}
+
+void GlRenderer::BindFramebuffer(uint32_t target, uint32_t fbo) {
+  glBindFramebuffer(target, fbo);
+  ++m_stats.targetSwitches;
 }
 
 void GlRenderer::EvictUnused() {

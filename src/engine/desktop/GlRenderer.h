@@ -25,6 +25,7 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   bool IsValid() const { return m_valid; }
   void Render(const RenderFrame& frame) override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  RenderStats LastStats() const override { return m_stats; }
 
   int m_shadowMapSize = 2048;
 
@@ -60,6 +61,9 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   void DrawParticles(const CameraPass& pass);
   void DrawUi(const RenderFrame& frame);
   void EvictUnused();
+  // Every draw and framebuffer bind goes through these, so the frame's counts stay honest.
+  void DrawTriangles(int indexCount, const void* offset = nullptr);
+  void BindFramebuffer(uint32_t target, uint32_t fbo);
 
   // ImageEffectContext
   void Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) override;
@@ -80,6 +84,7 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   const RenderTexture* m_finalTarget = nullptr;  // where the current camera's effects end
   glm::ivec2 m_windowSize{0};
   uint64_t m_frame = 0;
+  RenderStats m_stats;
 };
 
 }  // namespace gf

@@ -124,6 +124,14 @@ struct RenderFrame {
   UiDrawList ui;
 };
 
+// What one drawn frame cost the GPU front end: draw calls issued, triangles submitted, and
+// framebuffer binds (render-target switches, the window's included).
+struct RenderStats {
+  int drawCalls = 0;
+  int64_t triangles = 0;
+  int targetSwitches = 0;
+};
+
 // What draws a RenderFrame: the GL renderer on the desktop, nothing on the headless backend.
 class Renderer {
  public:
@@ -131,6 +139,8 @@ class Renderer {
   virtual void Render(const RenderFrame& frame) = 0;
   // The last drawn image as RGBA8 rows from the top down; false when there is none.
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+  // Counts of the last Render() call.
+  virtual RenderStats LastStats() const { return {}; }
 };
 
 // The headless renderer: counts frames and draws nothing.
