@@ -2,6 +2,7 @@
 
 #include "app/ShellHooks.h"
 #include "engine/Time.h"
+#include "services/RenderSetup.h"
 
 namespace gf {
 namespace {
@@ -27,7 +28,7 @@ void MainMenuCore::Awake() {
   if (GameObject* camera = FindWithTag("MainCamera")) {
     if (ShellHooks::addMainMenuCamera)
       if (Component* behaviour = ShellHooks::addMainMenuCamera(*camera)) m_created.emplace_back(behaviour);
-    if (ShellHooks::switchOffTiltShift) ShellHooks::switchOffTiltShift(*camera);
+    if (TiltShift* tiltShift = camera->GetComponent<TiltShift>()) tiltShift->SetEnabled(false);
   } else {
     LogError("[MainMenuCore] no object tagged MainCamera?");
   }

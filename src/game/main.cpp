@@ -1,7 +1,7 @@
 // gridfire: the game.
 //
 //   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
-//            [--autoplay] [--data-dir DIR]
+//            [--autoplay] [--data-dir DIR] [--effects LIST]
 //   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
@@ -19,6 +19,8 @@
 // participant 0 too (demos and display tests).
 // --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
 // --data-dir DIR (either path) keeps the profile in DIR instead of the platform's data folder.
+// --effects LIST draws only the listed image effects ("none", or a comma list of tiltshift, bloom,
+// ao, motionblur, aa) instead of the defaults, to compare their pictures and costs.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -38,6 +40,7 @@
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "app/StateController.h"
+#include "game/EffectSwitches.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
 #include "sim/GameState.h"
@@ -56,6 +59,7 @@ struct Options {
   bool autoplay = false;
   bool stats = false;
   int width = 540, height = 960;  // a phone held upright
+  std::optional<gf::EffectSwitches> effects;  // none: the states' own choices
 };
 
 bool ParseInt(const char* text, long min, long max, long& out) {
@@ -106,7 +110,7 @@ std::string ShotName(const std::string& file, int frame) {
 int Usage() {
   std::fprintf(stderr,
                "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats]\n"
-               "                [--seed S] [--autoplay] [--data-dir DIR]\n"
+               "                [--seed S] [--autoplay] [--data-dir DIR] [--effects LIST]\n"
                "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR]\n");
   return 2;
 }
@@ -132,6 +136,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       ++i;
     } else if (std::strcmp(argv[i], "--autoplay") == 0) {
       o.autoplay = true;
+    } else if (std::strcmp(argv[i], "--effects") == 0 && hasValue && (o.effects = gf::EffectSwitches::Parse(argv[i + 1]))) {
+      ++i;
     } else if (std::strcmp(argv[i], "--stats") == 0) {
       o.stats = true;
     } else if (std::strcmp(argv[i], "--data-dir") == 0 && hasValue) {
@@ -237,6 +243,7 @@ int RunWindowed(const Options& options) {
   AddStartup(engine, options);
   FrameStats stats;
   if (options.stats) stats.Attach(engine, *backend);
+  if (options.effects) engine.AddHook(gf::Engine::Phase::BeforeRender, [effects = *options.effects] { effects.Apply(); });
   engine.Boot();
 
   int status = 0;

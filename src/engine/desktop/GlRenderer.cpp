@@ -256,11 +256,21 @@ void GlRenderer::EnsureTarget(const RenderTexture& rt) {
     glBindRenderbuffer(GL_RENDERBUFFER, rt.m_depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat, rt.Width(), rt.Height());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.m_depth);
-  } else if (rt.DepthBits() > 0) {
-    glGenRenderbuffers(1, &rt.m_depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, rt.m_depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, rt.Width(), rt.Height());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.m_depth);
+  }
+  if (rt.DepthBits() > 0) {
+    // A depth texture on the single-sampled side, so image effects can read the scene's depth;
+    // the multisampled depth is resolved into it.
+    glBindFramebuffer(GL_FRAMEBUFFER, rt.m_fbo);
+    glGenTextures(1, &rt.m_depthTexture);
+    glBindTexture(GL_TEXTURE_2D, rt.m_depthTexture);
+    const bool f32 = depthFormat == GL_DEPTH_COMPONENT32F;
+    glTexImage2D(GL_TEXTURE_2D, 0, depthFormat, rt.Width(), rt.Height(), 0, GL_DEPTH_COMPONENT,
+                 f32 ? GL_FLOAT : GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, rt.m_depthTexture, 0);
   }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     LogError("[Renderer] render texture ", rt.Width(), "x", rt.Height(), " is incomplete?");
@@ -283,7 +293,8 @@ void GlRenderer::ResolveTarget(const RenderTexture& rt) {
   if (!rt.m_msaaFbo) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, rt.m_msaaFbo);
   BindFramebuffer(GL_DRAW_FRAMEBUFFER, rt.m_fbo);
-  glBlitFramebuffer(0, 0, rt.Width(), rt.Height(), 0, 0, rt.Width(), rt.Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const GLbitfield mask = GL_COLOR_BUFFER_BIT | (rt.m_depthTexture ? GL_DEPTH_BUFFER_BIT : 0);
+  glBlitFramebuffer(0, 0, rt.Width(), rt.Height(), 0, 0, rt.Width(), rt.Height(), mask, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -326,6 +337,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
   if (!m_valid) return;
   glDisable(GL_CULL_FACE);  // meshes are closed and depth-tested; culling would tie us to one winding
   for (const CameraPass& pass : frame.cameras) RenderCamera(frame, pass);
+  DrawScreenImages(frame);
   DrawUi(frame);
   if (m_frame % 60 == 0) EvictUnused();
 }
@@ -376,7 +388,9 @@ void GlRenderer::RenderCamera(const RenderFrame& frame, const CameraPass& pass) 
     if (e && e->Enabled()) effects.push_back(e);
   m_temporariesUsed = 0;
   const glm::ivec2 targetSize = pass.target ? glm::ivec2(pass.target->Width(), pass.target->Height()) : frame.size;
-  RenderTexture* scene = effects.empty() ? nullptr : GetTemporary(targetSize.x, targetSize.y);
+  // The scratch scene keeps the target's multisampling, so effects do not cost the edges.
+  RenderTexture* scene =
+      effects.empty() ? nullptr : GetTemporary(targetSize.x, targetSize.y, pass.target ? pass.target->AntiAliasing() : 1);
   const RenderTexture* drawInto = scene ? scene : pass.target;
   BindTarget(drawInto, frame.size);
 
@@ -410,6 +424,8 @@ void GlRenderer::RenderCamera(const RenderFrame& frame, const CameraPass& pass) 
   if (scene) {
     // Each effect reads the previous image; the last one writes the camera's real target.
     m_finalTarget = pass.target;
+    m_effectView = view;
+    m_effectDepth = scene->m_depthTexture;
     const RenderTexture* source = scene;
     for (size_t i = 0; i < effects.size(); ++i) {
       const bool last = i + 1 == effects.size();
@@ -596,6 +612,7 @@ void GlRenderer::Blit(const RenderTexture& source, RenderTexture* destination, c
               static_cast<float>(source.Width()), static_cast<float>(source.Height()));
   if (material && p != &m_blitCopy) {
     glUniform4fv(p->Uniform("_MainColor"), 1, glm::value_ptr(material->GetColor("_MainColor").ToVec4()));
+    SetEffectUniforms(*p, *material);
   }
   glBindVertexArray(m_emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -605,15 +622,18 @@ void GlRenderer::Blit(const RenderTexture& source, RenderTexture* destination, c
   if (dest) ResolveTarget(*dest);
 }
 
-RenderTexture* GlRenderer::GetTemporary(int width, int height) {
+RenderTexture* GlRenderer::GetTemporary(int width, int height) { return GetTemporary(width, height, 1); }
+
+RenderTexture* GlRenderer::GetTemporary(int width, int height, int antiAliasing) {
   size_t found = m_temporaries.size();
   for (size_t i = m_temporariesUsed; i < m_temporaries.size(); ++i) {
-    if (m_temporaries[i]->Width() == width && m_temporaries[i]->Height() == height) {
+    const RenderTexture& t = *m_temporaries[i];
+    if (t.Width() == width && t.Height() == height && t.AntiAliasing() == antiAliasing) {
       found = i;
       break;
     }
   }
-  if (found == m_temporaries.size()) m_temporaries.push_back(std::make_unique<RenderTexture>(width, height, 24, 1));
+  if (found == m_temporaries.size()) m_temporaries.push_back(std::make_unique<RenderTexture>(width, height, 32, antiAliasing));
   std::swap(m_temporaries[found], m_temporaries[m_temporariesUsed]);
   RenderTexture* rt = m_temporaries[m_temporariesUsed++].get();
   m_temporaryLastUse[rt] = m_frame;

@@ -68,6 +68,12 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   // ImageEffectContext
   void Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) override;
   RenderTexture* GetTemporary(int width, int height) override;
+  const CameraView& View() const override { return m_effectView; }
+  bool HasDepth() const override { return m_effectDepth != 0; }
+  RenderTexture* GetTemporary(int width, int height, int antiAliasing);
+  // In GlPostProcess.cpp: an image effect material's own uniforms, and the stretched scene images.
+  void SetEffectUniforms(Program& p, const Material& m);
+  void DrawScreenImages(const RenderFrame& frame);
 
   bool m_valid = false;
   Program m_lit, m_unlit, m_depth, m_sprite, m_blitCopy;
@@ -82,6 +88,8 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   std::unordered_map<const RenderTexture*, uint64_t> m_temporaryLastUse;  // frame numbers
   size_t m_temporariesUsed = 0;
   const RenderTexture* m_finalTarget = nullptr;  // where the current camera's effects end
+  CameraView m_effectView;     // the camera whose effects run
+  uint32_t m_effectDepth = 0;  // its depth texture, 0 without
   glm::ivec2 m_windowSize{0};
   uint64_t m_frame = 0;
   RenderStats m_stats;

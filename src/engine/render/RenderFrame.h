@@ -76,6 +76,11 @@ class ImageEffectContext {
   virtual void Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) = 0;
   // A scratch target of the given size, valid until the effect returns.
   virtual RenderTexture* GetTemporary(int width, int height) = 0;
+  // The camera being drawn (its projection, pose and target size).
+  virtual const CameraView& View() const = 0;
+  // The camera's depth as a texture; effect shaders read it as sampler2D "_CameraDepthTexture"
+  // (window depth 0 near .. 1 far). False when the target has none.
+  virtual bool HasDepth() const = 0;
 };
 
 struct CameraPass {
@@ -121,6 +126,9 @@ struct RenderFrame {
   bool hasLight = false;
   EnvironmentData environment;
   std::vector<CameraPass> cameras;  // drawn in this order
+  // Render textures stretched over the whole window after the cameras, under the interface (the
+  // scene drawn at reduced resolution).
+  std::vector<const RenderTexture*> screenImages;
   UiDrawList ui;
 };
 

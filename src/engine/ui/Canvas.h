@@ -8,7 +8,11 @@
 #include "engine/ui/UiGeometry.h"
 #include "engine/ui/UiPainter.h"
 
+#include "engine/Object.h"
+
 namespace gf {
+
+class Camera;
 
 // The root of a screen-space interface: everything below it with a RectTransform is laid out in
 // canvas units over the whole screen and drawn over the 3-D scene, canvases in ascending
@@ -19,6 +23,10 @@ class Canvas : public Component {
   int m_sortingOrder = 0;
   glm::vec2 m_referenceResolution{1080.0f, 1920.0f};
   float m_matchWidthOrHeight = 0.5f;
+  // The camera the canvas is bound to and its distance in front of it, world units (set by the
+  // layout's canvas binding; the screen-space drawing does not read them yet).
+  Ref<Camera> m_worldCamera;
+  float m_planeDistance = 100.0f;
 
   // Pixels per canvas unit on a screen of `screen` pixels.
   float ScaleFactor(glm::ivec2 screen) const;
