@@ -17,7 +17,8 @@
 // has reached RESULTS (plus two seconds), unless --frames says otherwise.
 // --autoplay presses the main menu's start button by itself and lets the opponents' search play
 // participant 0 too (demos and display tests).
-// --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
+// --seed S seeds the shared random stream (and the engine's own random source) instead of a fresh
+// random value, for reproducible runs.
 // --data-dir DIR (either path) keeps the profile in DIR instead of the platform's data folder.
 // --effects LIST draws only the listed image effects ("none", or a comma list of tiltshift, bloom,
 // ao, motionblur, aa) instead of the defaults, to compare their pictures and costs.
@@ -36,6 +37,7 @@
 
 #include <stb_image_write.h>
 
+#include "core/EngineRandom.h"
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopBackend.h"
@@ -201,7 +203,12 @@ void AddStartup(gf::Engine& engine, const Options& options) {
   // Before the first scene: the simulation's pools, so no match allocates its states.
   engine.AddStartupHook([] { gf::GameState::InitializePools(); });
   engine.AddStartupHook([seed = options.seed] {
-    if (seed) gf::RandomUtils::Shared().SetSeed(*seed);
+    if (!seed) return;
+    gf::RandomUtils::Shared().SetSeed(*seed);
+    // The engine's own source too (opponents' skins and names), so a seeded run draws the same
+    // pictures every time.
+    static gf::SeededRandomSource s_engineRandom(static_cast<uint32_t>(*seed));
+    gf::EngineRandom::SetSource(&s_engineRandom);
   });
   gf::GameFieldController::s_autoplay = options.autoplay;
   gf::MainPanelUIController::s_autoStart = options.autoplay;

@@ -38,7 +38,7 @@ class AmbientOcclusion : public Component, public ImageEffect {
   AmbientOcclusion();
   bool m_active = false;
   float m_intensity = 0.8f;  // 0 none .. 1 full darkening of an enclosed pixel
-  float m_radius = 0.6f;     // world units sampled around each pixel
+  float m_radius = 1.5f;     // world units sampled around each pixel (a character's height)
   bool Enabled() const override { return m_active; }
   void OnRenderImage(ImageEffectContext& context, const RenderTexture& source, RenderTexture* destination) override;
 
