@@ -2,7 +2,7 @@
 //
 //   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
 //            [--autoplay] [--data-dir DIR] [--effects LIST]
-//   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR]
+//   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
 // N frames. --screenshot FILE renders N frames (default 60) of 1/60 s each in a hidden window as
@@ -11,7 +11,8 @@
 // submission; the buffer swap excluded), and the draw calls, triangles and target switches, as
 // percentiles.
 // --headless runs without a window or GL on the headless backend, N frames of 1/60 s each (no N:
-// until interrupted, paced in real time), logging each state change; exit status 0.
+// until interrupted, paced in real time), logging each state change; exit status 0. --dump-ui then
+// prints the interface tree on stdout, one line per element (engine/ui/UiDump.h).
 // --screenshot-at F,F,... writes a picture after each listed frame instead, to FILE with "-F" before
 // its extension; the run then lasts to the last listed frame, or with --autoplay until the match
 // has reached RESULTS (plus two seconds), unless --frames says otherwise.
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,14 +43,17 @@
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopBackend.h"
+#include "engine/ui/UiDump.h"
 #include "app/StateController.h"
 #include "game/EffectSwitches.h"
+#include "game/ProfileWiring.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
 #include "sim/GameState.h"
 #include "ui/MainPanelUIController.h"
 #include "sim/Random.h"
 #include "storage/DataFolder.h"
+#include "storage/UserDataManager.h"
 
 namespace {
 
@@ -60,6 +65,7 @@ struct Options {
   std::vector<int> screenshotAt;  // frames to capture; empty: the last frame only
   bool autoplay = false;
   bool stats = false;
+  bool dumpUi = false;
   int width = 540, height = 960;  // a phone held upright
   std::optional<gf::EffectSwitches> effects;  // none: the states' own choices
 };
@@ -113,7 +119,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats]\n"
                "                [--seed S] [--autoplay] [--data-dir DIR] [--effects LIST]\n"
-               "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR]\n");
+               "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]\n");
   return 2;
 }
 
@@ -136,6 +142,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       ++i;
     } else if (std::strcmp(argv[i], "--screenshot-at") == 0 && hasValue && ParseFrameList(argv[i + 1], o.screenshotAt)) {
       ++i;
+    } else if (std::strcmp(argv[i], "--dump-ui") == 0) {
+      o.dumpUi = true;
     } else if (std::strcmp(argv[i], "--autoplay") == 0) {
       o.autoplay = true;
     } else if (std::strcmp(argv[i], "--effects") == 0 && hasValue && (o.effects = gf::EffectSwitches::Parse(argv[i + 1]))) {
@@ -150,6 +158,7 @@ std::optional<Options> Parse(int argc, char** argv) {
     }
   }
   if (o.headless && (!o.screenshot.empty() || o.stats)) return std::nullopt;
+  if (o.dumpUi && !o.headless) return std::nullopt;
   if (!o.screenshotAt.empty() && o.screenshot.empty()) return std::nullopt;
   return o;
 }
@@ -210,8 +219,9 @@ void AddStartup(gf::Engine& engine, const Options& options) {
     static gf::SeededRandomSource s_engineRandom(static_cast<uint32_t>(*seed));
     gf::EngineRandom::SetSource(&s_engineRandom);
   });
-  gf::GameFieldController::s_autoplay = options.autoplay;
-  gf::MainPanelUIController::s_autoStart = options.autoplay;
+  engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
+  gf::MatchSettings::Current().autoplay = options.autoplay;
+  gf::MatchSettings::Current().autoStart = options.autoplay;
   gf::AddGameScenes(engine);
 }
 
@@ -231,6 +241,10 @@ int RunHeadless(const Options& options) {
     }
   }
   gf::LogInfo("[gridfire] ran ", frames, " frames headless");
+  if (options.dumpUi) {
+    const gf::ScreenSize s = engine.GetBackend().Screen();
+    gf::DumpUiTree(std::cout, {s.width, s.height});
+  }
   return 0;
 }
 
@@ -263,8 +277,8 @@ int RunWindowed(const Options& options) {
     int resultsFrame = -1;
     const int hook = engine.AddHook(gf::Engine::Phase::AfterRender, [&] {
       const int frame = engine.FrameCount();
-      if (resultsFrame < 0 && gf::StateController::s_instance &&
-          gf::StateController::s_instance->GameState().Value() == gf::State::RESULTS) {
+      if (resultsFrame < 0 && gf::StateController::Current() &&
+          gf::StateController::Current()->GameState().Value() == gf::State::RESULTS) {
         resultsFrame = frame;
         gf::LogInfo("[gridfire] the match reached RESULTS at frame ", frame);
       }
