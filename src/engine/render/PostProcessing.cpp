@@ -58,7 +58,8 @@ void main() {
   float d = LinearDepth(v_uv);
   if (d > _Clip.y * 0.99) { o_color = c; return; }  // sky
   // Eight taps on a ring whose size is the world radius at this depth; a neighbour nearer the
-  // camera than the centre, but not by more than the radius (a character in front), occludes.
+  // camera than the centre occludes, fading out from two to eight radii nearer (a bridge over the
+  // ground darkens it, the sky behind a character's head is not darkened by the character).
   // Never under four texels, so a far camera still finds the step from a road to the ground.
   vec2 r = max(_Scale.xy * _Clip.z / d, _MainTex_TexelSize.xy * 4.0);
   float occlusion = 0.0;
@@ -67,7 +68,7 @@ void main() {
     float k = (i % 2 == 0) ? 1.0 : 0.5;
     float n = LinearDepth(v_uv + vec2(cos(a), sin(a)) * r * k);
     float diff = d - n;
-    occlusion += step(0.001 * d, diff) * (1.0 - smoothstep(_Clip.z, _Clip.z * 4.0, diff));
+    occlusion += step(0.001 * d, diff) * (1.0 - smoothstep(_Clip.z * 2.0, _Clip.z * 8.0, diff));
   }
   o_color = vec4(c.rgb * (1.0 - _Clip.w * occlusion / 8.0), c.a);
 }
