@@ -142,26 +142,30 @@ TEST_F(SwitchboardTest, FindsItsEffectsAndIsReachable) {
 }
 
 TEST_F(SwitchboardTest, EachSwitchReadsWhatWasWrittenAndMovesItsEffect) {
-  struct Switch {
-    const char* name;
-    bool (PostProcessController::*get)() const;
-    void (PostProcessController::*set)(bool);
-    std::function<bool()> effectRuns;
+  enum Switch { kAntiAliasing, kAmbientOcclusion, kBloom, kMotionBlur };
+  auto set = [&](Switch s, bool on) {
+    if (s == kAntiAliasing) board->SetEnableAntiAliasing(on);
+    if (s == kAmbientOcclusion) board->SetEnableAmbientOcclusion(on);
+    if (s == kBloom) board->SetEnableBloom(on);
+    if (s == kMotionBlur) board->SetEnableMotionBlur(on);
   };
-  const std::vector<Switch> switches = {
-      {"anti-aliasing", &PostProcessController::EnableAntiAliasing, &PostProcessController::SetEnableAntiAliasing,
-       [&] { return layer->Enabled(); }},
-      {"ambient occlusion", &PostProcessController::EnableAmbientOcclusion,
-       &PostProcessController::SetEnableAmbientOcclusion, [&] { return ao->Enabled(); }},
-      {"bloom", &PostProcessController::EnableBloom, &PostProcessController::SetEnableBloom, [&] { return bloom->Enabled(); }},
-      {"motion blur", &PostProcessController::EnableMotionBlur, &PostProcessController::SetEnableMotionBlur,
-       [&] { return blur->Enabled(); }},
+  auto read = [&](Switch s) {
+    return s == kAntiAliasing ? board->EnableAntiAliasing()
+           : s == kAmbientOcclusion ? board->EnableAmbientOcclusion()
+           : s == kBloom ? board->EnableBloom()
+                         : board->EnableMotionBlur();
   };
-  for (const Switch& s : switches) {
+  auto runs = [&](Switch s) {
+    return s == kAntiAliasing ? layer->Enabled()
+           : s == kAmbientOcclusion ? ao->Enabled()
+           : s == kBloom ? bloom->Enabled()
+                         : blur->Enabled();
+  };
+  for (Switch s : {kAntiAliasing, kAmbientOcclusion, kBloom, kMotionBlur}) {
     for (bool on : {true, false, true}) {
-      (board->*s.set)(on);
-      EXPECT_EQ((board->*s.get)(), on) << s.name;
-      EXPECT_EQ(s.effectRuns(), on) << s.name;
+      set(s, on);
+      EXPECT_EQ(read(s), on) << s;
+      EXPECT_EQ(runs(s), on) << s;
     }
   }
 }
