@@ -19,6 +19,7 @@ struct PrimitiveCase {
   std::function<Mesh()> make;
   glm::vec3 size;  // expected extent of the bounds
 };
+void PrintTo(const PrimitiveCase& c, std::ostream* out) { *out << c.name; }
 
 class PrimitiveTest : public testing::TestWithParam<PrimitiveCase> {};
 
