@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatch.h"
 #include "match/GameFieldController.h"
 #include "match/scenery/StageScenery.h"
 
@@ -136,6 +137,8 @@ void GameFieldScenery::Build(Transform& parent, int boardNumber, int stageNum) {
       break;
     }
   }
+  // Hundreds of still pieces in one material: one draw instead of one each.
+  StaticBatch::Combine(roads.GetGameObject());
 }
 
 void GameFieldScenery::FollowFalls(const GameState& state) {
