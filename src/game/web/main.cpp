@@ -1,0 +1,131 @@
+// gridfire in a browser: the game on the page's canvas (scripts/web.sh builds it, web/index.html
+// is the page). The profile lives in IndexedDB: its folder is read back before the game starts and
+// written out after every save.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/StateController.h"
+#include "core/Log.h"
+#include "engine/Engine.h"
+#include "engine/web/WebBackend.h"
+#include "game/Scenes.h"
+#include "game/web/WebVibrator.h"
+#include "match/GameFieldController.h"
+#include "services/VibrationController.h"
+#include "sim/GameState.h"
+#include "storage/DataFolder.h"
+
+namespace {
+
+constexpr const char* k_DATA_FOLDER = "/persistent";
+constexpr const char* k_SAVE_FILE = "/persistent/SavedData.dat";
+
+std::unique_ptr<gf::Engine> s_engine;
+gf::WebBackend* s_backend = nullptr;
+double s_lastFrame = -1.0;  // wall seconds of the last frame run; -1: the next one starts afresh
+
+// The save file as last synced: every save writes a new file and renames it over the old one, so
+// a new inode (or size, or time) means a save happened since.
+struct FileMark {
+  ino_t inode = 0;
+  off_t size = -1;
+  int64_t mtime = 0;
+  bool operator==(const FileMark&) const = default;
+};
+FileMark s_synced;
+
+FileMark Mark() {
+  struct stat st {};
+  if (::stat(k_SAVE_FILE, &st) != 0) return {};
+  return {st.st_ino, st.st_size, static_cast<int64_t>(st.st_mtime)};
+}
+
+// After a frame that saved: the folder goes to IndexedDB (queued behind a sync still running).
+void SyncIfSaved() {
+  const FileMark now = Mark();
+  if (now == s_synced) return;
+  s_synced = now;
+  EM_ASM({ Module['gridfireSyncOut'](); });
+}
+
+void Frame() {
+  if (s_backend->Suspended()) {
+    s_lastFrame = -1.0;  // the time away is never handed to a frame
+    return;
+  }
+  const double now = s_backend->WallSeconds();
+  const double frameTime = s_lastFrame < 0 ? 1.0 / 60.0 : now - s_lastFrame;
+  s_lastFrame = now;
+  s_engine->Step(frameTime);
+  s_backend->NoteFrameEnd();
+  SyncIfSaved();
+}
+
+}  // namespace
+
+extern "C" {
+
+// Called by the page once IndexedDB's copy of the data folder is in place.
+EMSCRIPTEN_KEEPALIVE void gridfire_start() {
+  gf::DataFolder::SetPersistentDataPath(k_DATA_FOLDER);
+  s_synced = Mark();
+  gf::VibrationController::SetPlatform(gf::WebVibrator());
+
+  auto owned = std::make_unique<gf::WebBackend>();
+  s_backend = owned.get();
+  if (!s_backend->IsOpen()) {
+    gf::LogError("[gridfire] WebGL 2 is not available?");
+    EM_ASM({ Module['showFailure'] && Module['showFailure']('webgl2'); });
+    return;
+  }
+  s_engine = std::make_unique<gf::Engine>(std::move(owned));
+  // Before the first scene: the simulation's pools, so no match allocates its states.
+  s_engine->AddStartupHook([] { gf::GameState::InitializePools(); });
+  gf::AddGameScenes(*s_engine);
+  s_engine->Boot();
+  emscripten_set_main_loop(Frame, 0, 0);
+}
+
+// The game as the page's test sees it: {"state":S,"matchFrame":F} (F -1 outside a match).
+EMSCRIPTEN_KEEPALIVE const char* gridfire_status() {
+  static char text[96];
+  const int state = gf::StateController::s_instance
+                        ? static_cast<int>(gf::StateController::s_instance->GameState().Value())
+                        : 0;
+  const gf::GameFieldController* field = gf::GameFieldController::s_instance;
+  const int frame = field && field->CurrentState() ? field->CurrentState()->m_gameTime : -1;
+  std::snprintf(text, sizeof text, "{\"state\":%d,\"matchFrame\":%d}", state, frame);
+  return text;
+}
+
+}  // extern "C"
+
+int main() {
+  // IDBFS under the data folder; the page's script reads it in and then calls gridfire_start.
+  EM_ASM({
+    FS.mkdir('/persistent');
+    FS.mount(IDBFS, {}, '/persistent');
+    var busy = false, again = false;
+    Module['gridfireSyncOut'] = function() {
+      if (busy) { again = true; return; }
+      busy = true;
+      FS.syncfs(false, function(error) {
+        busy = false;
+        if (error) console.warn('[gridfire] the profile could not be stored in IndexedDB: ' + error);
+        if (again) { again = false; Module['gridfireSyncOut'](); }
+      });
+    };
+    FS.syncfs(true, function(error) {
+      if (error) console.warn('[gridfire] IndexedDB could not be read, starting afresh: ' + error);
+      Module['_gridfire_start']();
+    });
+  });
+  return 0;
+}
