@@ -6,7 +6,7 @@ if(NOT IS_DIRECTORY "${GRIDFIRE_WEB_THIRD_PARTY}/headers")
   message(FATAL_ERROR "GRIDFIRE_WEB_THIRD_PARTY has no headers/ folder: build the web version with scripts/web.sh")
 endif()
 set(web_headers ${GRIDFIRE_WEB_THIRD_PARTY}/headers)
-include_directories(SYSTEM ${web_headers})
+include_directories(SYSTEM ${web_headers} ${CMAKE_CURRENT_LIST_DIR}/web-compat)
 
 # The names the desktop build gets from find_package and pkg-config.
 add_library(glm::glm INTERFACE IMPORTED)
@@ -21,5 +21,10 @@ set_target_properties(gridfire_imgui PROPERTIES IMPORTED_LOCATION ${GRIDFIRE_WEB
                       INTERFACE_INCLUDE_DIRECTORIES ${GRIDFIRE_WEB_THIRD_PARTY}/include/imgui
                       INTERFACE_COMPILE_DEFINITIONS IMGUI_IMPL_OPENGL_ES3)
 
-# GLFW's port in every unit, so its header is the 3.2-API one the port implements.
-add_compile_options(-sUSE_GLFW=3)
+
+
+
+# Routines hand over to the routine they await by a tail call (C++20 symmetric transfer); this
+# compiler can only emit it as WebAssembly's tail call, which current phone browsers run.
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)

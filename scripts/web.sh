@@ -69,7 +69,8 @@ ln -sfn /usr/include/glm "$headers/glm"
 ln -sfn /usr/include/flatbuffers "$headers/flatbuffers"
 for h in /usr/include/stb/*.h; do ln -sfn "$h" "$headers/stb/$(basename "$h")"; done
 
-emcmake cmake -S . -B "$root/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIDFIRE_TESTS=OFF -DGRIDFIRE_BENCH=OFF \
+emcmake cmake -S . -B "$root/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DGRIDFIRE_TESTS=OFF -DGRIDFIRE_BENCH=OFF \
   -DGRIDFIRE_WEB_THIRD_PARTY="$third" >/dev/null
 cmake --build "$root/game" -j "$jobs" --target gridfire
 

@@ -112,7 +112,8 @@ int main() {
   EM_ASM({
     FS.mkdir('/persistent');
     FS.mount(IDBFS, {}, '/persistent');
-    var busy = false, again = false;
+    var busy = false;
+    var again = false;
     Module['gridfireSyncOut'] = function() {
       if (busy) { again = true; return; }
       busy = true;
