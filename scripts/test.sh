@@ -26,4 +26,6 @@ if ctest --test-dir build -L display -N 2>/dev/null | grep -q 'Total Tests: [1-9
   echo "== display tests"
   xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir build -L display --output-on-failure || status=1
 fi
+echo "== browser test"
+./scripts/browser-test.sh || status=1
 exit $status

@@ -9,7 +9,7 @@ target_compile_definitions(gridfire PRIVATE GRIDFIRE_BUILD_RESOURCES="/resources
 add_dependencies(gridfire gridfire_font)
 target_link_options(gridfire PRIVATE
   -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -lidbfs.js
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sENVIRONMENT=web
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/resources/Fonts@/resources/Fonts"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/resources/Audio@/resources/Audio"

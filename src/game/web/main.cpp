@@ -21,6 +21,7 @@
 #include "services/VibrationController.h"
 #include "sim/GameState.h"
 #include "storage/DataFolder.h"
+#include "storage/UserDataManager.h"
 
 namespace {
 
@@ -93,16 +94,35 @@ EMSCRIPTEN_KEEPALIVE void gridfire_start() {
   emscripten_set_main_loop(Frame, 0, 0);
 }
 
-// The game as the page's test sees it: {"state":S,"matchFrame":F} (F -1 outside a match).
+// The game as the page (and its test) sees it:
+//   {"state":S,"matchFrame":F,"totalExp":E,"playCount":P,"name":"N"}
+// F is -1 outside a match; E, P and N come from the profile (loaded by this call if not yet).
+// "null" until the game has started: the profile must not be read before IndexedDB's copy is in.
 EMSCRIPTEN_KEEPALIVE const char* gridfire_status() {
-  static char text[96];
+  static std::string text;
+  if (!s_engine) return "null";
   const int state = gf::StateController::s_instance
                         ? static_cast<int>(gf::StateController::s_instance->GameState().Value())
                         : 0;
   const gf::GameFieldController* field = gf::GameFieldController::s_instance;
   const int frame = field && field->CurrentState() ? field->CurrentState()->m_gameTime : -1;
-  std::snprintf(text, sizeof text, "{\"state\":%d,\"matchFrame\":%d}", state, frame);
-  return text;
+  gf::UserData& profile = gf::UserDataManager::GetUserData();
+  std::string name;
+  for (char c : profile.Name.Value()) {
+    if (c == '"' || c == '\\') name += '\\';
+    if (static_cast<unsigned char>(c) >= 0x20) name += c;
+  }
+  char head[128];
+  std::snprintf(head, sizeof head, "{\"state\":%d,\"matchFrame\":%d,\"totalExp\":%d,\"playCount\":%d,\"name\":\"", state,
+                frame, profile.TotalExp.Value(), profile.GetGameRecordData().PlayCount());
+  text = head + name + "\"}";
+  return text.c_str();
+}
+
+// Renames the player, saved like any change of the profile (the page's way in until the menus
+// have a name field; the browser test uses it to check that saves survive a reload).
+EMSCRIPTEN_KEEPALIVE void gridfire_set_player_name(const char* name) {
+  if (name && s_engine) gf::UserDataManager::GetUserData().Name.SetValue(name);
 }
 
 }  // extern "C"
