@@ -26,5 +26,5 @@ set_target_properties(gridfire_imgui PROPERTIES IMPORTED_LOCATION ${GRIDFIRE_WEB
 
 # Routines hand over to the routine they await by a tail call (C++20 symmetric transfer); this
 # compiler can only emit it as WebAssembly's tail call, which current phone browsers run.
-add_compile_options(-mtail-call)
+add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call)
