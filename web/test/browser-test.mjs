@@ -18,8 +18,10 @@ if (!site || !shots) {
 }
 mkdirSync(shots, { recursive: true });
 
-// A phone held upright: 360 x 640 CSS pixels at a pixel ratio of 2.
+// A phone held upright: 360 x 640 CSS pixels at a pixel ratio of 1.5 (a drawing buffer of 540 x 960;
+// a higher ratio only slows the software renderer of a headless browser).
 const VIEW = { width: 360, height: 640 };
+const PIXEL_RATIO = 1.5;
 const STATE = { MAIN_MENU: 1, GAMEPLAY: 2, RESULTS: 3 };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -88,7 +90,7 @@ async function main() {
       hasTouch: true,
       isMobile: true,
       viewport: VIEW,
-      deviceScaleFactor: 2,
+      deviceScaleFactor: PIXEL_RATIO,
       args: ['--autoplay-policy=no-user-gesture-required', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
              '--ignore-gpu-blocklist', '--no-sandbox'],
     });
@@ -105,7 +107,11 @@ async function main() {
     if (renamed.name !== name) throw new Error(`the rename did not take: ${JSON.stringify(renamed)}`);
     await sleep(500);
     await page.screenshot({ path: join(shots, 'menu.png') });
-    let cdp = await context.newCDPSession(page);
+    const buffer = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    const expected = [Math.round(VIEW.width * PIXEL_RATIO), Math.round(VIEW.height * PIXEL_RATIO)];
+    if (buffer[0] !== expected[0] || buffer[1] !== expected[1])
+      throw new Error(`the canvas draws ${buffer.join('x')} pixels, not ${expected.join('x')}`);
+    const cdp = await context.newCDPSession(page);
 
     // START sits low in the middle of the menu.
     await tap(cdp, VIEW.width * 0.5, VIEW.height * 0.828);
@@ -150,7 +156,7 @@ async function main() {
 
     // Play on until the local player is out: turn now and then, shoot often.
     const directions = [{ x: 0, y: -120 }, { x: 120, y: 0 }, { x: 0, y: 120 }, { x: -120, y: 0 }];
-    const deadline = Date.now() + 180000;
+    const deadline = Date.now() + 300000;  // the match's time limit is 90 s of match time
     for (let i = 0; ; ++i) {
       const s = await page.evaluate(() => window.gridfireStatus());
       if (s.state === STATE.RESULTS) break;

@@ -78,7 +78,7 @@ int32_t WebPlatform::GuidHashSeed() {
 
 std::string WebPlatform::Locale() const {
   char* language = reinterpret_cast<char*>(EM_ASM_INT({
-    var text = (typeof navigator !== 'undefined' && navigator.language) ? String(navigator.language) : '';
+    var text = String((typeof navigator !== 'undefined' && navigator.language) || "");
     var size = lengthBytesUTF8(text) + 1;
     var at = _malloc(size);
     stringToUTF8(text, at, size);
