@@ -8,7 +8,7 @@
 #include "core/Log.h"
 #include "sim/GameState.h"
 #include "sim/GameStateAI.h"
-#include "sim/Pool.h"
+#include "core/Pool.h"
 #include "sim/Random.h"
 
 namespace gf {

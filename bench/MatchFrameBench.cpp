@@ -26,8 +26,8 @@ void BM_WholeMatch12PlayersDifficulty5(benchmark::State& state) {
   auto user = std::make_unique<UserData>("Player", 19200, std::vector<int>{1}, std::vector<int>{1}, 1, 1, true, true,
                                          std::make_unique<TournamentData>(0, false, std::nullopt), false,
                                          std::make_unique<GameRecordData>(0, 0, 0, 0));
-  GameFieldController::s_localUserOverride = user.get();
-  GameFieldController::s_autoplay = true;
+  MatchSettings::Current().localUserOverride = user.get();
+  MatchSettings::Current().autoplay = true;
   std::vector<double> frames;
   int32_t seed = 1;
   for (auto _ : state) {
@@ -51,8 +51,8 @@ void BM_WholeMatch12PlayersDifficulty5(benchmark::State& state) {
       frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
   }
-  GameFieldController::s_localUserOverride = nullptr;
-  GameFieldController::s_autoplay = false;
+  MatchSettings::Current().localUserOverride = nullptr;
+  MatchSettings::Current().autoplay = false;
   std::sort(frames.begin(), frames.end());
   state.counters["frames"] = static_cast<double>(frames.size());
   state.counters["median_ms"] = frames[frames.size() / 2];

@@ -9,7 +9,7 @@
 #include "engine/io/ResourceFiles.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/frame/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprites.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/Log.h"
 #include "sim/GameStateAI.h"
-#include "sim/Pool.h"
+#include "core/Pool.h"
 #include "sim/Random.h"
 
 namespace gf {

@@ -6,7 +6,7 @@
 
 #include "core/Log.h"
 #include "core/Reactive.h"
-#include "sim/Pool.h"
+#include "core/Pool.h"
 
 namespace gf {
 

@@ -1,6 +1,5 @@
 #include "app/MainMenuController.h"
 
-#include "app/ShellHooks.h"
 #include "engine/Engine.h"
 
 namespace gf {
@@ -10,7 +9,14 @@ void Show(const Ref<GameObject>& panel, bool shown) {
   if (GameObject* p = panel.Get()) p->SetActive(shown);
 }
 
+Subject<Unit>& ArrivedSubject() {
+  static Subject<Unit> s_arrived;
+  return s_arrived;
+}
+
 }  // namespace
+
+Observable<Unit> MainMenuController::Arrived() { return ArrivedSubject().AsObservable(); }
 
 void MainMenuController::Awake() {
   Show(m_skinPanel, false);
@@ -18,10 +24,7 @@ void MainMenuController::Awake() {
 }
 
 void MainMenuController::Start() {
-  if (!ShellHooks::openRankUpPopup) return;
-  ShellHooks::openRankUpPopup([] {
-    if (ShellHooks::openSkinPopup) ShellHooks::openSkinPopup();
-  });
+  ArrivedSubject().OnNext(Unit{});
 }
 
 void MainMenuController::ShowSkinPanel() {

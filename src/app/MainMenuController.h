@@ -1,6 +1,7 @@
 #pragma once
 // MainMenuController: switches the main menu between its main panel and its skin panel, and on every
-// arrival in the main menu shows pending rank-ups, then newly obtained skins.
+// arrival in the main menu lets the popups show pending rank-ups, then newly obtained skins.
+#include "core/Reactive.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -14,6 +15,10 @@ class MainMenuController : public Component {
   Ref<GameObject> m_mainPanel;
   Ref<GameObject> m_skinPanel;
 
+  // Each arrival in the main menu, at the menu's first frame: the popup layer subscribes and opens
+  // the rank-up popup, then the new-skin popup.
+  static Observable<Unit> Arrived();
+
   // Shows the skin panel, hides the main panel (bound to the main panel's skin button).
   void ShowSkinPanel();
   // Shows the main panel, hides the skin panel (called by the skin panel's close control).
@@ -21,7 +26,7 @@ class MainMenuController : public Component {
 
  protected:
   void Awake() override;   // main panel shown, skin panel hidden
-  void Start() override;   // rank-up popup, then the new-skin popup
+  void Start() override;   // Arrived()
 };
 
 class ChangeToMainScene : public Component {

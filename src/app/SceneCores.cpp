@@ -1,7 +1,7 @@
 #include "app/SceneCores.h"
 
-#include "app/ShellHooks.h"
 #include "engine/Time.h"
+#include "engine/render/Light.h"
 
 namespace gf {
 namespace {
@@ -19,43 +19,53 @@ void DestroyAll(std::vector<Ref<Object>>& created) {
   created.clear();
 }
 
+void SetShadows(GameObject& light, LightShadows mode) {
+  if (Light* l = light.GetComponent<Light>()) l->m_shadows = mode;
+}
+
+Subject<CoreEntered<MainMenuCore>>& MainMenuEntered() {
+  static Subject<CoreEntered<MainMenuCore>> s_entered;
+  return s_entered;
+}
+
+Subject<CoreEntered<GamePlayCore>>& GamePlayEntered() {
+  static Subject<CoreEntered<GamePlayCore>> s_entered;
+  return s_entered;
+}
+
 }  // namespace
+
+Observable<CoreEntered<MainMenuCore>> MainMenuCore::Entered() { return MainMenuEntered().AsObservable(); }
+Observable<CoreEntered<GamePlayCore>> GamePlayCore::Entered() { return GamePlayEntered().AsObservable(); }
 
 void MainMenuCore::Awake() {
   Time::SetTargetFrameRate(60);
 
-  if (GameObject* camera = FindWithTag("MainCamera")) {
-    if (ShellHooks::addMainMenuCamera)
-      if (Component* behaviour = ShellHooks::addMainMenuCamera(*camera)) m_created.emplace_back(behaviour);
-    if (ShellHooks::switchOffTiltShift) ShellHooks::switchOffTiltShift(*camera);
-  } else {
-    LogError("[MainMenuCore] no object tagged MainCamera?");
-  }
+  GameObject* camera = FindWithTag("MainCamera");
+  if (!camera) LogError("[MainMenuCore] no object tagged MainCamera?");
 
   if (GameObject* light = FindWithTag("Light")) {
-    if (ShellHooks::switchOffShadows) ShellHooks::switchOffShadows(*light);
+    SetShadows(*light, LightShadows::None);
   } else {
     LogError("[MainMenuCore] no object tagged Light?");
   }
 
   if (TemplateRef backdrop = Resources::LoadTemplate(k_BACKDROP_PATH)) m_created.emplace_back(Instantiate(backdrop));
+  if (camera) MainMenuEntered().OnNext({this, camera});
 }
 
 void MainMenuCore::OnDestroy() { DestroyAll(m_created); }
 
 void GamePlayCore::Awake() {
-  if (GameObject* camera = FindWithTag("MainCamera")) {
-    if (ShellHooks::addGameplayCamera)
-      if (Component* behaviour = ShellHooks::addGameplayCamera(*camera)) m_created.emplace_back(behaviour);
-  } else {
-    LogError("[GamePlayCore] no object tagged MainCamera?");
-  }
+  GameObject* camera = FindWithTag("MainCamera");
+  if (!camera) LogError("[GamePlayCore] no object tagged MainCamera?");
 
   if (GameObject* light = FindWithTag("Light")) {
-    if (ShellHooks::useSoftShadows) ShellHooks::useSoftShadows(*light);
+    SetShadows(*light, LightShadows::Soft);
   } else {
     LogError("[GamePlayCore] no object tagged Light?");
   }
+  if (camera) GamePlayEntered().OnNext({this, camera});
 }
 
 void GamePlayCore::OnDestroy() { DestroyAll(m_created); }

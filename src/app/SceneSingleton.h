@@ -7,7 +7,7 @@
 #include "core/Log.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
-#include "sim/Pool.h"
+#include "core/Pool.h"
 
 namespace gf {
 
@@ -23,18 +23,26 @@ class SceneSingleton : public Component {
     }
     return s_instance.Get();
   }
+  // The registered instance, or null: no search and no log, for readers to which absence is normal
+  // (a view outside a match, a test without the object).
+  static T* Current() { return s_instance.Get(); }
 
  protected:
   // Registers this object, or — when another instance is registered — warns and destroys this
-  // component. Derived classes that declare their own Awake replace this step.
-  void Awake() override {
-    if (!s_instance) {
+  // component. A derived class with its own Awake calls RegisterInstance where its set-up is done;
+  // false: this one is being destroyed, go no further.
+  void Awake() override { RegisterInstance(); }
+  bool RegisterInstance() {
+    // One on its way out (destroyed this frame) gives way to its successor.
+    if (!s_instance || s_instance->IsDestroying()) {
       s_instance = static_cast<T*>(this);
     } else if (Instance() != this) {
       LogWarning("[Singleton] object of type + ", PoolTypeName<T>(),
                  " was destroyed at set-up: the scene already has one");
       Destroy(this);
+      return false;
     }
+    return true;
   }
 
  private:

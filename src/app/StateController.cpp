@@ -5,7 +5,6 @@
 
 namespace gf {
 
-StateController* StateController::s_instance = nullptr;
 
 std::ostream& operator<<(std::ostream& out, State state) {
   switch (state) {
@@ -18,23 +17,20 @@ std::ostream& operator<<(std::ostream& out, State state) {
 }
 
 void StateController::TransitionTo(State state, bool force) {
-  if (!s_instance) {
+  StateController* controller = Current();
+  if (!controller) {
     LogError("StateController == null? Need an instance to be able to transition");
     return;
   }
-  s_instance->TransitionToInternal(state, force);
+  controller->TransitionToInternal(state, force);
 }
 
 void StateController::Awake() {
-  s_instance = this;
+  if (!RegisterInstance()) return;
   m_gameState.SetValue(m_state);
   for (const TemplateRef& t : m_commonUIObj)
     if (t) Instantiate(t);
   TransitionToInternal(State::MAIN_MENU, true);
-}
-
-void StateController::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
 }
 
 void StateController::TransitionToInternal(State state, bool force) {

@@ -3,17 +3,18 @@
 // changes. One per run, on the main scene; everything else asks it for a state through TransitionTo.
 #include <vector>
 
+#include "app/SceneSingleton.h"
 #include "app/State.h"
 #include "core/Reactive.h"
 #include "engine/Component.h"
 #include "engine/Resources.h"
-#include "sim/ClearableList.h"
+#include "core/ClearableList.h"
 
 namespace gf {
 
 class GameObject;
 
-class StateController : public Component {
+class StateController : public SceneSingleton<StateController> {
  public:
   // Layout: templates of the four object groups. Null entries are skipped. The common group is
   // created once, at set-up, and lives for the run.
@@ -21,9 +22,6 @@ class StateController : public Component {
   std::vector<TemplateRef> m_mainMenuObj;
   std::vector<TemplateRef> m_gameplayObj;
   std::vector<TemplateRef> m_resultsObj;
-
-  // The live controller, or null.
-  static StateController* s_instance;
 
   // The only way to change the state. Without a controller: logs
   // "StateController == null? Need an instance to be able to transition" and does nothing.
@@ -41,7 +39,6 @@ class StateController : public Component {
   void TransitionToInternal(State state, bool force = false);
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   State m_state = State::NONE;

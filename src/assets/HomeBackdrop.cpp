@@ -4,7 +4,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "assets/Palette.h"
+#include "ui/Palette.h"
 #include "engine/render/CameraView.h"
 
 namespace gf {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "assets/ModelData.h"
-#include "assets/Palette.h"
+#include "ui/Palette.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"

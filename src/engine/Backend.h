@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 
 namespace gf {
 
@@ -50,13 +51,14 @@ class Backend {
 };
 
 // Input events fed to Input (OnMouseButton, OnTouch ...) between frames are latched at the start
-// of the next frame, as a window's would be.
+// of the next frame, as a window's would be, and reach the interface as the desktop's do.
 class HeadlessBackend final : public Backend {
  public:
   explicit HeadlessBackend(ScreenSize screen = {1080, 1920}) : m_screen(screen) {}
   void BeginFrame() override {
     Input::SetScreenSize({m_screen.width, m_screen.height});
     Input::BeginFrame();
+    UiSystem::ProcessPointers({m_screen.width, m_screen.height});
   }
   ScreenSize Screen() const override { return m_screen; }
   void SetScreen(ScreenSize screen) { m_screen = screen; }

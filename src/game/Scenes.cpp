@@ -5,7 +5,7 @@
 #include "app/StateController.h"
 #include "app/StateTransitionEffectController.h"
 #include "assets/Assets.h"
-#include "assets/Palette.h"
+#include "ui/Palette.h"
 #include "engine/Engine.h"
 #include "engine/ScreenFade.h"
 #include "engine/Transform.h"
@@ -17,8 +17,10 @@
 #include "engine/ui/Sprites.h"
 #include "assets/MatchModels.h"
 #include "game/MatchScenes.h"
+#include "game/SceneWiring.h"
 #include "services/SoundController.h"
-#include "ui/MenuHooks.h"
+#include "ui/MainMenuLayout.h"
+#include "ui/MatchOverPanelController.h"
 
 namespace gf {
 namespace {
@@ -38,47 +40,6 @@ TemplateRef SoundService() {
   return MakeTemplate("SoundController", [](GameObject& root) { root.AddComponent<SoundController>(); });
 }
 
-// The menu's music: plays while the main-menu group exists.
-void AddMusic(GameObject& root) {
-  GameObject* music = GameObject::Create("Music", &root.GetTransform());
-  AudioSource* source = music->AddComponent<AudioSource>();
-  source->SetClip(AudioClip::Load("Audio/Music/home_theme"));
-  source->SetVolume(0.45f);
-  music->AddComponent<MusicController>();
-}
-
-// The game's name over the top of the backdrop.
-void AddTitle(GameObject& root) {
-  GameObject* canvasObject = GameObject::Create("TitleCanvas", &root.GetTransform());
-  canvasObject->AddComponent<Canvas>()->m_sortingOrder = -10;  // under every screen of the menu
-  GameObject* badge = GameObject::Create("TitleBadge", &canvasObject->GetTransform());
-  badge->AddComponent<RectTransform>()->m_layout = RectLayout::At({0.5f, 1.0f}, {0.0f, -250.0f}, {820.0f, 230.0f});
-  Image* slab = badge->AddComponent<Image>();
-  slab->m_sprite = &Sprites::RoundedRect(40);
-  slab->m_type = ImageType::Sliced;
-  slab->m_color = Palette::k_UI_SHADOW.WithAlpha(0.55f);
-  slab->m_raycastTarget = false;
-  GameObject* title = GameObject::Create("Title", &badge->GetTransform());
-  title->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
-  Text* text = title->AddComponent<Text>();
-  text->m_text = "GRIDFIRE";
-  text->m_fontSize = 150.0f;
-  text->m_color = Palette::k_UI_TEXT;
-  text->m_shadowOffset = glm::vec2(5.0f, -6.0f);
-  text->m_shadowColor = Color(0.05f, 0.12f, 0.25f, 0.6f);
-}
-
-TemplateRef MainMenuGroup() {
-  return MakeTemplate("MainMenu", [](GameObject& root) {
-    root.AddComponent<MainMenuCore>();
-    MainMenuController* menu = root.AddComponent<MainMenuController>();
-    menu->m_mainPanel = GameObject::Create("MainPanel", &root.GetTransform());
-    menu->m_skinPanel = GameObject::Create("SkinPanel", &root.GetTransform());
-    AddMusic(root);
-    AddTitle(*menu->m_mainPanel);
-    AddMainPanel(*menu->m_mainPanel);
-  });
-}
 
 // Main: the shared camera and light, and the state controller with its four groups. The results
 // group is empty until the results screen joins it.
@@ -105,7 +66,7 @@ void BuildMainScene() {
 
   StateController* controller = GameObject::Create("StateController")->AddComponent<StateController>();
   controller->m_commonUIObj = {FadeCover(), SoundService()};
-  controller->m_mainMenuObj = {MainMenuGroup()};
+  controller->m_mainMenuObj = {MainMenuGroupTemplate()};
   controller->m_gameplayObj = {GameplayGroupTemplate()};
   controller->m_resultsObj = {ResultsGroupTemplate()};
 }
@@ -113,7 +74,7 @@ void BuildMainScene() {
 }  // namespace
 
 void AddGameScenes(Engine& engine) {
-  // Before anything loads: where packaged files are, the procedural assets, the menus' hooks.
+  // Before anything loads: where packaged files are, the procedural assets, the cores' cameras.
 #ifdef GRIDFIRE_BUILD_RESOURCES
   ResourceFiles::AddRoot(GRIDFIRE_BUILD_RESOURCES);
 #endif
@@ -123,8 +84,7 @@ void AddGameScenes(Engine& engine) {
   engine.AddStartupHook([] {
     RegisterGameAssets();
     RegisterMatchAssets();
-    InstallMenuHooks();
-    InstallMatchHooks();
+    WireStateCores();
   });
   engine.AddScene(0, "Boot", BuildBootScene);
   engine.AddScene(1, "Main", BuildMainScene);

@@ -2,7 +2,7 @@
 //
 //   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
 //            [--autoplay] [--data-dir DIR]
-//   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR]
+//   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
 // N frames. --screenshot FILE renders N frames (default 60) of 1/60 s each in a hidden window as
@@ -10,7 +10,8 @@
 // time of our own code per frame (input, updates, routines, tweens, scene collection and draw
 // submission; the buffer swap excluded) as percentiles.
 // --headless runs without a window or GL on the headless backend, N frames of 1/60 s each (no N:
-// until interrupted, paced in real time), logging each state change; exit status 0.
+// until interrupted, paced in real time), logging each state change; exit status 0. --dump-ui then
+// prints the interface tree on stdout, one line per element (engine/ui/UiDump.h).
 // --screenshot-at F,F,... writes a picture after each listed frame instead, to FILE with "-F" before
 // its extension; the run then lasts to the last listed frame, or with --autoplay until the match
 // has reached RESULTS (plus two seconds), unless --frames says otherwise.
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,13 +38,16 @@
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopBackend.h"
+#include "engine/ui/UiDump.h"
 #include "app/StateController.h"
+#include "game/ProfileWiring.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
 #include "sim/GameState.h"
 #include "ui/MainPanelUIController.h"
 #include "sim/Random.h"
 #include "storage/DataFolder.h"
+#include "storage/UserDataManager.h"
 
 namespace {
 
@@ -54,6 +59,7 @@ struct Options {
   std::vector<int> screenshotAt;  // frames to capture; empty: the last frame only
   bool autoplay = false;
   bool stats = false;
+  bool dumpUi = false;
   int width = 540, height = 960;  // a phone held upright
 };
 
@@ -106,7 +112,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats]\n"
                "                [--seed S] [--autoplay] [--data-dir DIR]\n"
-               "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR]\n");
+               "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]\n");
   return 2;
 }
 
@@ -129,6 +135,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       ++i;
     } else if (std::strcmp(argv[i], "--screenshot-at") == 0 && hasValue && ParseFrameList(argv[i + 1], o.screenshotAt)) {
       ++i;
+    } else if (std::strcmp(argv[i], "--dump-ui") == 0) {
+      o.dumpUi = true;
     } else if (std::strcmp(argv[i], "--autoplay") == 0) {
       o.autoplay = true;
     } else if (std::strcmp(argv[i], "--stats") == 0) {
@@ -141,6 +149,7 @@ std::optional<Options> Parse(int argc, char** argv) {
     }
   }
   if (o.headless && (!o.screenshot.empty() || o.stats)) return std::nullopt;
+  if (o.dumpUi && !o.headless) return std::nullopt;
   if (!o.screenshotAt.empty() && o.screenshot.empty()) return std::nullopt;
   return o;
 }
@@ -187,8 +196,9 @@ void AddStartup(gf::Engine& engine, const Options& options) {
   engine.AddStartupHook([seed = options.seed] {
     if (seed) gf::RandomUtils::Shared().SetSeed(*seed);
   });
-  gf::GameFieldController::s_autoplay = options.autoplay;
-  gf::MainPanelUIController::s_autoStart = options.autoplay;
+  engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
+  gf::MatchSettings::Current().autoplay = options.autoplay;
+  gf::MatchSettings::Current().autoStart = options.autoplay;
   gf::AddGameScenes(engine);
 }
 
@@ -208,6 +218,10 @@ int RunHeadless(const Options& options) {
     }
   }
   gf::LogInfo("[gridfire] ran ", frames, " frames headless");
+  if (options.dumpUi) {
+    const gf::ScreenSize s = engine.GetBackend().Screen();
+    gf::DumpUiTree(std::cout, {s.width, s.height});
+  }
   return 0;
 }
 
@@ -239,8 +253,8 @@ int RunWindowed(const Options& options) {
     int resultsFrame = -1;
     const int hook = engine.AddHook(gf::Engine::Phase::AfterRender, [&] {
       const int frame = engine.FrameCount();
-      if (resultsFrame < 0 && gf::StateController::s_instance &&
-          gf::StateController::s_instance->GameState().Value() == gf::State::RESULTS) {
+      if (resultsFrame < 0 && gf::StateController::Current() &&
+          gf::StateController::Current()->GameState().Value() == gf::State::RESULTS) {
         resultsFrame = frame;
         gf::LogInfo("[gridfire] the match reached RESULTS at frame ", frame);
       }

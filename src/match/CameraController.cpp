@@ -10,7 +10,6 @@
 
 namespace gf {
 
-CameraController* CameraController::s_instance = nullptr;
 glm::vec2 CameraController::s_playerXY{0.0f};
 
 namespace {
@@ -31,12 +30,13 @@ glm::vec3 GroundPoint(const Camera& camera, glm::vec2 viewport) {
 }  // namespace
 
 void CameraController::SetFieldController(GameFieldController* controller, bool on) {
-  if (!s_instance) return;
+  CameraController* camera = Current();
+  if (!camera) return;
   if (on) {
-    s_instance->m_field = controller;
-    s_instance->m_transitionStart = Time::Now();
-  } else if (s_instance->m_field == controller) {
-    s_instance->m_field = nullptr;
+    camera->m_field = controller;
+    camera->m_transitionStart = Time::Now();
+  } else if (camera->m_field == controller) {
+    camera->m_field = nullptr;
   }
 }
 
@@ -85,12 +85,11 @@ void CameraController::Clamp() {
 }
 
 void CameraController::Awake() {
-  s_instance = this;
+  RegisterInstance();
   Clamp();
 }
 
 void CameraController::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
 }
 
 void CameraController::LateUpdate() {

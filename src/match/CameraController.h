@@ -5,13 +5,14 @@
 // The gameplay scene uses GamePlayCameraController instead; one camera carries only one of them.
 #include <glm/glm.hpp>
 
+#include "app/SceneSingleton.h"
 #include "engine/Component.h"
 
 namespace gf {
 
 class GameFieldController;
 
-class CameraController : public Component {
+class CameraController : public SceneSingleton<CameraController> {
  public:
   static constexpr float k_MIN_ZOOM = 1.0f, k_BASE_ZOOM = 1.15f;
   static constexpr float k_START_ROT = 40.0f, k_END_ROT = 61.0f;  // pitch, degrees
@@ -41,7 +42,6 @@ class CameraController : public Component {
   void OnDestroy() override;
 
  private:
-  static CameraController* s_instance;
   static glm::vec2 s_playerXY;
 
   GameFieldController* m_field = nullptr;

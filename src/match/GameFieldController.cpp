@@ -11,26 +11,18 @@
 #include "engine/Time.h"
 #include "match/CameraController.h"
 #include "match/KillRanking.h"
-#include "match/MatchHooks.h"
 #include "match/TimerProvider.h"
 #include "match/TouchController.h"
 #include "profile/BulletData.h"
 #include "profile/DummyUserData.h"
 #include "profile/SkinData.h"
-#include "services/SoundController.h"
-#include "services/VibrationController.h"
-#include "sim/Pool.h"
+#include "core/Pool.h"
 #include "sim/Random.h"
 #include "storage/UserDataManager.h"
 
 namespace gf {
 
-GameFieldController* GameFieldController::s_instance = nullptr;
 int GameFieldController::s_difficulty = 0;
-std::optional<int> GameFieldController::s_debugBoardNumber;
-std::optional<int> GameFieldController::s_debugStageThemaId;
-bool GameFieldController::s_autoplay = false;
-IUserInfo* GameFieldController::s_localUserOverride = nullptr;
 
 namespace {
 using SimInput = GameState::Input;
@@ -43,7 +35,7 @@ bool Contains(const std::vector<int>& list, int value) {
 // ---- Set-up ---------------------------------------------------------------------------------------
 
 IUserInfo& GameFieldController::LocalUser() {
-  if (s_localUserOverride) return *s_localUserOverride;
+  if (IUserInfo* user = MatchSettings::Current().localUserOverride) return *user;
   return UserDataManager::GetUserData();
 }
 
@@ -57,7 +49,7 @@ void GameFieldController::Awake() {
   // 2. The player's rank sets the size and strength of the match.
   IUserInfo& local = LocalUser();
   const RankData rank = local.GetRank();
-  s_difficulty = rank.Difficulty;
+  s_difficulty = MatchSettings::Current().difficulty.value_or(rank.Difficulty);
   m_player_number = std::clamp(rank.PlayerNum, 1, static_cast<int>(GameState::k_MAX_PLAYER_NUMBER));
   m_max_bullet_number = m_player_number * GameState::k_BULLET_PER_PLAYER;
 
@@ -72,35 +64,24 @@ void GameFieldController::Awake() {
   }
 
   // 4. Characters and name boards; 5. bullet and item views, road tables.
-  CreateCharacters();
-  InitBulletPool();
-  for (int type = 1; type < static_cast<int>(BulletType::MAX); ++type)
-    InitSpecialBulletPool(static_cast<BulletType>(type), k_SPECIAL_POOL_SIZES[type]);
-  for (int type = 0; type < GameState::k_ITEM_TYPE_COUNT; ++type)
-    m_itemPrefabs[type] = Resources::Exists(k_ITEM_PATH + std::to_string(type))
-                              ? Resources::LoadTemplate(k_ITEM_PATH + std::to_string(type))
-                              : nullptr;
-  if (Resources::Exists(k_ARROW_PATH)) {
-    m_arrowObj = Instantiate(Resources::LoadTemplate(k_ARROW_PATH), &GetTransform());
-    if (m_arrowObj) m_arrowObj->SetActive(false);
-  }
-  BuildRoadTables();
+  m_playerScreenPositions.assign(m_player_number, glm::vec2(0.0f));
+  m_view.Build(*this);
+  m_scenery.LoadTemplates();
   for (IUserInfo* user : m_userInfos) user->UsedSkinAndBullet();
 
   // 6. Inputs; 7. the state on a board; 8. the theme.
   m_inputArr.fill(SimInput::NONE);
   if (!Pool<GameState>::IsInitialized()) GameState::InitializePools();
   m_gameState = Pool<GameState>::Get();
-  m_boardNumber = s_debugBoardNumber ? *s_debugBoardNumber
+  const MatchSettings& settings = MatchSettings::Current();
+  m_boardNumber = settings.debugBoardNumber ? *settings.debugBoardNumber
                                      : RandomUtils::RangeNonSync(0, GameBoardShape::k_BOARDS.size());
   m_gameState->Initialize(m_userInfos, m_player_number, s_difficulty, m_boardNumber);
-  m_stageNumber = s_debugStageThemaId ? *s_debugStageThemaId : RandomUtils::RangeNonSync(0, 4) + 1;
+  m_stageNumber = settings.debugStageThemaId ? *settings.debugStageThemaId : RandomUtils::RangeNonSync(0, 4) + 1;
   LogInfo("[GameField] board ", m_boardNumber, ", theme ", m_stageNumber, ", ", m_player_number,
           " participants, difficulty ", s_difficulty);
 
   // 9. Roads and poles.
-  if (m_roadParent) Destroy(m_roadParent.Get());
-  m_roadParent = GameObject::Create("Roads", &GetTransform());
   CreateRoadsAndPoles(m_stageNumber);
 
   // 10. Results and ranking start empty.
@@ -113,34 +94,8 @@ void GameFieldController::Awake() {
   m_mostKills = 0;
 
   // 11. Reachable from now on; 13. the follow camera learns of the match.
-  s_instance = this;
+  RegisterInstance();
   CameraController::SetFieldController(this, true);
-}
-
-void GameFieldController::CreateCharacters() {
-  m_playerObjs.assign(m_player_number, nullptr);
-  m_playerObjEnables.assign(m_player_number, false);
-  m_playerScreenPositions.assign(m_player_number, glm::vec2(0.0f));
-  const auto& skins = SkinData::Table();
-  for (int i = 0; i < m_player_number; ++i) {
-    const int skinId = std::clamp(m_userInfos[i]->GetSkinIdForNextBattle(), 1, static_cast<int>(skins.size()));
-    TemplateRef model = skins[skinId - 1].LoadPrefab();
-    // Without a model the participant still needs a node for the camera and the HUD to follow.
-    GameObject* character = model ? Instantiate(model, &GetTransform()) : nullptr;
-    if (!character) {
-      LogWarning("[Character] No model at ", skins[skinId - 1].PrefabPath(), "?");
-      character = GameObject::Create("Character_" + std::to_string(skinId), &GetTransform());
-    }
-    character->SetActive(false);
-    m_playerObjs[i] = character;
-    if (m_playerSignboardPrefab) {
-      GameObject* board = Instantiate(m_playerSignboardPrefab, &character->GetTransform());
-      if (board && MatchHooks::setupSignboard && !MatchHooks::setupSignboard(*board, m_userInfos[i]->GetName(), i)) {
-        board->SetActive(false);
-        LogError("[Character] Couldn't get PlayerSignboardController?");
-      }
-    }
-  }
 }
 
 // ---- Per frame ------------------------------------------------------------------------------------
@@ -148,19 +103,19 @@ void GameFieldController::CreateCharacters() {
 void GameFieldController::Update() {
   // 1. Over: only the gauge.
   if (m_over) {
-    if (MatchHooks::setBoostProgress) MatchHooks::setBoostProgress(0);
+    m_events->boostProgress.SetValue(0);
     return;
   }
   // 2. Playing: poll the touches; a newer input replaces a pending one.
   if (m_playStarted) {
-    if (m_prevState && m_prevState->m_playerStates[0].m_active && m_touchController && !s_autoplay) {
+    if (m_prevState && m_prevState->m_playerStates[0].m_active && m_touchController && !MatchSettings::Current().autoplay) {
       const PlayerState& p = m_prevState->m_playerStates[0];
       const SimInput r = m_touchController->VariableUpdate(p.m_direction, p.m_nextRotation);
       if (r != SimInput::NONE) m_curInput = r;
     }
   } else if (m_prevState) {
     // 3. Waiting for the start after the first step: time does not pile up meanwhile.
-    if (MatchHooks::setBoostProgress) MatchHooks::setBoostProgress(0);
+    m_events->boostProgress.SetValue(0);
     return;
   }
 
@@ -176,9 +131,9 @@ void GameFieldController::Update() {
 
   // 6. Draw between the last two states.
   if (m_prevState) {
-    Render(m_prevState, m_gameState, std::clamp(static_cast<float>(m_time - m_prevTime) * 60.0f, 0.0f, 1.0f));
+    m_view.Render(m_prevState, m_gameState, std::clamp(static_cast<float>(m_time - m_prevTime) * 60.0f, 0.0f, 1.0f));
   } else {
-    Render(m_gameState, m_gameState, 1.0f);
+    m_view.Render(m_gameState, m_gameState, 1.0f);
   }
 }
 
@@ -188,10 +143,10 @@ void GameFieldController::ChooseInputs() {
   if (depth >= 1) {
     GameState::MiniMaxInputs(*m_gameState, m_inputArr, m_immediateChoices, depth + 1);
   } else if (m_playStarted && m_player_number >= 2) {
-    const int first = s_autoplay ? 0 : 1;
+    const int first = MatchSettings::Current().autoplay ? 0 : 1;
     GameState::PickAllAtRandom(*m_gameState, std::span(m_inputArr).subspan(first, m_player_number - first), first);
   }
-  if (!s_autoplay) m_inputArr[0] = m_curInput;
+  if (!MatchSettings::Current().autoplay) m_inputArr[0] = m_curInput;
 }
 
 bool GameFieldController::Step() {
@@ -220,14 +175,14 @@ bool GameFieldController::Step() {
   if (dropped && needRefresh) {
     for (int i = 0; i < GameState::k_MAX_ITEM_NUMBER; ++i) {
       if (!itemWasActive[i]) continue;
-      GameObject* object = ItemObject(itemTypes[i], i);
+      GameObject* object = m_view.ItemObject(itemTypes[i], i);
       if (object && object->ActiveSelf()) object->SetActive(false);
     }
   }
 
   // 7. Places; 8. falling floor; 9. the input is spent.
   RecordResults();
-  UpdateRoadsForTime(m_gameState->m_gameTime);
+  m_scenery.FollowFalls(*m_gameState);
   m_curInput = SimInput::NONE;
 
   // 10. Clock.
@@ -239,44 +194,15 @@ bool GameFieldController::Step() {
 
   // 12. The match is over.
   if (!m_prevState) {
-    Render(m_gameState, m_gameState, 1.0f);
+    m_view.Render(m_gameState, m_gameState, 1.0f);
     StateController::TransitionTo(State::RESULTS);
     m_over = true;
     return false;
   }
 
-  // 13. Sounds, vibrations and effects.
+  // 13. What the step changed, to whoever listens (sounds, vibrations, effects).
   IssueFeedback(StepFeedback::Detect(*m_prevState, *m_gameState, Contains(DeadPlayers(), 0)));
   return true;
-}
-
-void GameFieldController::UpdateRoadsForTime(int) {
-  // When a fall stage has happened, the pieces of the fallen tiles leave the field with it, and the
-  // poles that held them. (The warning blink, the explosions and the physical drop belong to the
-  // falling floor, which replaces this plain switch-off.)
-  if (m_gameState->m_blockStep <= m_shownBlockStep) return;
-  m_shownBlockStep = m_gameState->m_blockStep;
-  const GameBoardShape& shape = *m_gameState->m_shape;
-  for (int i = 0; i < static_cast<int>(m_roadObjs.size()); ++i) {
-    GameObject* piece = m_roadObjs[i].Get();
-    if (piece && piece->ActiveSelf() && shape.m_data[i] != GameBoardShape::OPEN) piece->SetActive(false);
-  }
-  for (auto& poleRef : m_poleObjs) {
-    GameObject* pole = poleRef.Get();
-    if (!pole || !pole->ActiveSelf()) continue;
-    const glm::vec3 at = pole->GetTransform().Position();
-    bool held = false;
-    for (const auto& pieceRef : m_roadObjs) {
-      const GameObject* piece = pieceRef.Get();
-      if (!piece || !piece->ActiveSelf()) continue;
-      const glm::vec3 p = piece->GetTransform().Position();
-      if (std::abs(p.x - at.x) < 0.001f && std::abs(p.z - at.z) < 0.001f && p.y > 0.001f) {
-        held = true;
-        break;
-      }
-    }
-    if (!held) pole->SetActive(false);
-  }
 }
 
 // ---- Results --------------------------------------------------------------------------------------
@@ -344,22 +270,16 @@ StepFeedback StepFeedback::Detect(const GameState& prev, const GameState& cur, b
 }
 
 void GameFieldController::IssueFeedback(const StepFeedback& f) {
-  const MatchHooks::Feedback& out = MatchHooks::feedback;
-  auto character = [this](int i) { return i < m_player_number ? m_playerObjs[i].Get() : nullptr; };
-  for (int i : f.stopInvincible) if (out.stopEffect) out.stopEffect(i, MatchHooks::Effect::INVINCIBLE);
-  for (int i : f.stopSuper) if (out.stopEffect) out.stopEffect(i, MatchHooks::Effect::SHOCK_WAVE);
-  if (f.collisionSound) SoundController::PlaySound(SoundTypes::COLLISION);
-  if (f.collisionVibration) VibrationController::Vibrate(VibrationController::VibrationTypes::COLLISION);
+  MatchEvents& out = *m_events;
+  auto character = [this](int i) { return m_view.Character(i); };
+  out.stepped.OnNext(f);
+  for (int i : f.stopInvincible) out.loopingEffect.OnNext({i, character(i), LoopingEffect::INVINCIBLE, false});
+  for (int i : f.stopSuper) out.loopingEffect.OnNext({i, character(i), LoopingEffect::SHOCK_WAVE, false});
   for (int i : f.hit)
-    if (m_gameState->m_playerStates[i].m_hitOtherPlayer && out.hitOtherPlayer) out.hitOtherPlayer(character(i));
-  if (f.deathSound) SoundController::PlaySound(SoundTypes::DEATH);
-  if (f.deathVibration) VibrationController::Vibrate(VibrationController::VibrationTypes::DEATH);
-  if (f.boostSound) SoundController::PlaySound(SoundTypes::BOOST);
-  for (int i : f.boost) if (out.speedUp) out.speedUp(character(i));
-  if (f.superAttackSound) SoundController::PlaySound(SoundTypes::SUPER_ATTACK);
-  // A participant with a running effect keeps it; the hook starts one only when none runs.
-  for (int i : f.super) if (out.startEffect) out.startEffect(i, character(i), MatchHooks::Effect::SHOCK_WAVE);
-  for (int i : f.invincible) if (out.startEffect) out.startEffect(i, character(i), MatchHooks::Effect::INVINCIBLE);
+    if (m_gameState->m_playerStates[i].m_hitOtherPlayer) out.bumped.OnNext({i, character(i)});
+  for (int i : f.boost) out.spedUp.OnNext({i, character(i)});
+  for (int i : f.super) out.loopingEffect.OnNext({i, character(i), LoopingEffect::SHOCK_WAVE, true});
+  for (int i : f.invincible) out.loopingEffect.OnNext({i, character(i), LoopingEffect::INVINCIBLE, true});
 }
 
 // ---- Kills and crowns -----------------------------------------------------------------------------
@@ -372,7 +292,8 @@ std::vector<int> KillCounts(const std::vector<IUserInfo*>& users) {
 }
 }  // namespace
 
-void GameFieldController::AddKill(int killerId, int) {
+void GameFieldController::AddKill(int killerId, int deadId) {
+  m_events->kill.OnNext({killerId, deadId});
   if (killerId >= 0 && killerId < m_player_number)
     m_userInfos[killerId]->SetKillCountForBattle(m_userInfos[killerId]->GetKillCountForBattle() + 1);
   m_playersWithKill.Add(killerId);
@@ -390,8 +311,7 @@ void GameFieldController::UpdatePlayerRanking() {
     if (killer >= 0 && killer < m_player_number) KillRanking::MoveUp(ranked, killer, counts);
   RankedPlayersList.SetValueAndForceNotify(ranked);
   const std::vector<int> winners = WinningPlayers();
-  if (MatchHooks::setCrown)
-    for (int i = 0; i < m_player_number; ++i) MatchHooks::setCrown(i, Contains(winners, i));
+  for (int i = 0; i < m_player_number; ++i) m_events->crown.OnNext({i, Contains(winners, i)});
   m_playersWithKill.Clear();
 }
 
@@ -434,9 +354,8 @@ void GameFieldController::OnDestroy() {
   if (m_gameState) Pool<GameState>::Free(m_gameState);
   if (m_prevState) Pool<GameState>::Free(m_prevState);
   m_gameState = m_prevState = nullptr;
-  if (MatchHooks::feedback.releaseAllEffects) MatchHooks::feedback.releaseAllEffects();
+  m_events->effectsReleased.OnNext(Unit{});
   CameraController::SetFieldController(this, false);
-  if (s_instance == this) s_instance = nullptr;
 }
 
 }  // namespace gf

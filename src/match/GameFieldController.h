@@ -7,8 +7,8 @@
 //
 // Life: created with the gameplay group (Awake builds the match), stepped from Update, torn down
 // with the group. Each match is a new driver; nothing resets one for a second match.
-// Files: GameFieldController.cpp (set-up, stepping, results, ranking), GameFieldRender.cpp (drawing
-// the state), GameFieldRoads.cpp (board scenery).
+// Files: GameFieldController.cpp (set-up, stepping, results, ranking); the drawing and its object
+// pools are a GameFieldView it owns, the board's scenery a GameFieldScenery.
 #include <array>
 #include <deque>
 #include <map>
@@ -19,12 +19,17 @@
 
 #include <glm/glm.hpp>
 
+#include "app/SceneSingleton.h"
 #include "core/Reactive.h"
 #include "engine/Component.h"
 #include "engine/Resources.h"
+#include "match/GameFieldScenery.h"
+#include "match/GameFieldView.h"
+#include "match/MatchEvents.h"
+#include "match/MatchSettings.h"
 #include "profile/IUserInfo.h"
 #include "profile/ResultData.h"
-#include "sim/ClearableList.h"
+#include "core/ClearableList.h"
 #include "sim/GameState.h"
 
 namespace gf {
@@ -39,22 +44,7 @@ struct PlayerDeadEvent {
   PlayerDeadReason reason = PlayerDeadReason::NONE;
 };
 
-// What one step changed that sound, vibration and effects react to, in the order they are issued.
-struct StepFeedback {
-  bool collisionSound = false;
-  bool collisionVibration = false;  // participant 0 was bumped
-  bool deathSound = false;
-  bool deathVibration = false;      // someone else died while the local player is still in
-  bool boostSound = false;
-  bool superAttackSound = false;
-  std::vector<int> hit, boost, super, invincible;  // participants, in index order
-  std::vector<int> stopSuper, stopInvincible;      // running effects to stop
-
-  // Compares each participant active in prev with cur. localOut: participant 0 has a result.
-  static StepFeedback Detect(const GameState& prev, const GameState& cur, bool localOut);
-};
-
-class GameFieldController : public Component {
+class GameFieldController : public SceneSingleton<GameFieldController> {
  public:
   // ---- Constants ----
   static constexpr float k_PLAY_FPS = 60.0f;                     // simulation steps per second
@@ -62,9 +52,11 @@ class GameFieldController : public Component {
   static constexpr double k_STEP_TOLERANCE = 1e-9;               // seconds of rounding allowed per step
   static constexpr float k_FLOOR_HEIGHT_RANGE = 15.0f;           // world units of the board's height range
   static constexpr float k_FLOOR_HEIGHT = 7.5f;                  // world units of one floor
-  static constexpr float k_HEIGHT_MULT = 0.0002288853283971548f;  // world units per board height unit
+  // World units per board height unit: the height range over the board's largest height.
+  static constexpr float k_HEIGHT_MULT = k_FLOOR_HEIGHT_RANGE / static_cast<float>(GameBoardShape::k_MAX_HEIGHT);
   static constexpr float k_NO_TURN_PLAYER_SCALE = 1.3f;          // a trapped character is drawn larger
-  static constexpr int k_UP = 1, k_RIGHT = 2, k_DOWN = 4, k_LEFT = 8;  // connection bits
+  static constexpr int k_UP = DIRMASK_UP, k_RIGHT = DIRMASK_RIGHT, k_DOWN = DIRMASK_DOWN,
+                       k_LEFT = DIRMASK_LEFT;  // connection bits
   static constexpr int k_ROAD_EXTRA_WIDTH = 1;
   static constexpr int k_MAX_DYNAMITE_PER_STEP = 5;
   static constexpr int k_TIME_LIMIT_FRAMES = GameState::k_TIME_LIMIT;
@@ -73,20 +65,13 @@ class GameFieldController : public Component {
 
   // Resource paths of the scene's models (registered by the asset library).
   static constexpr const char* k_ITEM_PATH = "GameField/Prefabs/Items/Item_";     // + ItemType 0 … 6
-  static constexpr const char* k_ROAD_PATH = "GameField/Prefabs/Roads/";          // + piece name
-  static constexpr const char* k_POLE_PATH = "GameField/Prefabs/Roads/Pole";
+  static constexpr const char* k_ROAD_PATH = GameFieldScenery::k_ROAD_PATH;     // + piece name
+  static constexpr const char* k_POLE_PATH = GameFieldScenery::k_POLE_PATH;
   static constexpr const char* k_ARROW_PATH = "GameField/Prefabs/TurnArrow";
-  static constexpr const char* k_ROAD_MATERIAL_PATH = "Materials/Road_Stage";     // + theme 1 … 4
+  static constexpr const char* k_ROAD_MATERIAL_PATH = GameFieldScenery::k_ROAD_MATERIAL_PATH;  // + theme 1 … 4
 
   // ---- Statics ----
-  static GameFieldController* s_instance;  // the live driver, set at the end of set-up
-  static int s_difficulty;                 // AI difficulty of the current match
-  static std::optional<int> s_debugBoardNumber;   // board to use instead of a random one
-  static std::optional<int> s_debugStageThemaId;  // theme 1 … 4 to use instead of a random one
-  // Demos and tests: participant 0 is driven like an opponent and touch input is not read.
-  static bool s_autoplay;
-  // Tests and tools: participant 0 of the next matches instead of the profile (not owned).
-  static IUserInfo* s_localUserOverride;
+  static int s_difficulty;                 // AI difficulty of the current match (MatchSettings may set it)
 
   // ---- Scene references (the gameplay layout sets them before set-up) ----
   Ref<TouchController> m_touchController;
@@ -96,7 +81,7 @@ class GameFieldController : public Component {
   GameState* CurrentState() const { return m_gameState; }
   // The snapshot before the last step, or null.
   GameState* PreviousState() const { return m_prevState; }
-  const std::vector<Ref<GameObject>>& PlayerObjs() const { return m_playerObjs; }
+  const std::vector<Ref<GameObject>>& PlayerObjs() const { return m_view.PlayerObjs(); }
   int PlayerNumber() const { return m_player_number; }
   int BoardNumber() const { return m_boardNumber; }
   int StageNumber() const { return m_stageNumber; }
@@ -118,6 +103,8 @@ class GameFieldController : public Component {
   std::vector<int> WinningPlayers() const;
   // Each death once it becomes visible; completes when the driver is destroyed.
   Observable<PlayerDeadEvent> OnPlayerDead() const { return m_subjectPlayerDead->AsObservable(); }
+  // Everything else a step or a drawn frame changed; valid from creation until destruction.
+  const MatchEvents& Events() const { return *m_events; }
 
   bool Pause() const { return m_paused; }
   void SetPause(bool paused) { m_paused = paused; }
@@ -143,39 +130,29 @@ class GameFieldController : public Component {
   void DebugPopSpecialItem();
   void DebugPopBoostItem();
 
-  // ---- Drawing (GameFieldRender.cpp) ----
+  // ---- Drawing (GameFieldView) ----
   // Draws prev blended toward next by t in [0, 1]; does nothing when prev is null.
-  void Render(const GameState* prevState, const GameState* nextState, float t);
-  // World height at a board point of floor logicZ, with the height change across its tile in dx
-  // (horizontal corridors) or dy (vertical corridors); flat tiles give their own height and 0, 0.
+  void Render(const GameState* prevState, const GameState* nextState, float t) { m_view.Render(prevState, nextState, t); }
   static float InterpolateHeight(std::span<const uint32_t> vertHeight, std::span<const uint32_t> heights,
                                  std::span<const int32_t> connections, float logicX, float logicY, int logicZ,
-                                 float& dx, float& dy);
-  // The object drawn for each bullet slot, or null.
-  GameObject* BulletObject(int slot) const { return m_bulletObjs[slot].Get(); }
-  GameObject* ItemObject(ItemType type, int slot) const;
-  GameObject* ArrowObject() const { return m_arrowObj.Get(); }
-
-  // ---- Board scenery (GameFieldRoads.cpp) ----
-  // Road pieces for every open tile and poles under the bridges, in the theme's material.
-  void CreateRoadsAndPoles(int stageNum);
-  // Whether the w × h ground cells from (x, y) lie inside the board and are free for obstacles.
-  static bool CheckEmptySpace(int w, int h, int x, int y);
-  // Pose of the road piece of tile i of a shape: local position offset (x, height, 3y), rotation in
-  // degrees and scale. False when the tile gets no piece.
-  struct RoadPose {
-    int mask = 0;
-    float height = 0;
-    glm::vec3 euler{0.0f};
-    glm::vec3 scale{1.0f};
-  };
-  static bool ComputeRoadPose(const GameBoardShape& shape, int z, int x, int y, RoadPose& pose);
-  GameObject* RoadObject(int tileIndex) const {
-    return tileIndex >= 0 && tileIndex < static_cast<int>(m_roadObjs.size()) ? m_roadObjs[tileIndex].Get() : nullptr;
+                                 float& dx, float& dy) {
+    return GameFieldView::InterpolateHeight(vertHeight, heights, connections, logicX, logicY, logicZ, dx, dy);
   }
-  const std::vector<Ref<GameObject>>& PoleObjs() const { return m_poleObjs; }
-  // Piece names by connection mask (empty for masks without a piece).
-  static const std::array<const char*, 16>& RoadPieceNames();
+  GameObject* BulletObject(int slot) const { return m_view.BulletObject(slot); }
+  GameObject* ItemObject(ItemType type, int slot) const { return m_view.ItemObject(type, slot); }
+  GameObject* ArrowObject() const { return m_view.ArrowObject(); }
+
+  // ---- Board scenery (GameFieldScenery) ----
+  // Road pieces for every open tile and poles under the bridges, in the theme's material.
+  void CreateRoadsAndPoles(int stageNum) { m_scenery.Build(GetTransform(), m_boardNumber, stageNum); }
+  static bool CheckEmptySpace(int w, int h, int x, int y) { return GameFieldScenery::CheckEmptySpace(w, h, x, y); }
+  using RoadPose = GameFieldScenery::RoadPose;
+  static bool ComputeRoadPose(const GameBoardShape& shape, int z, int x, int y, RoadPose& pose) {
+    return GameFieldScenery::ComputeRoadPose(shape, z, x, y, pose);
+  }
+  GameObject* RoadObject(int tileIndex) const { return m_scenery.RoadObject(tileIndex); }
+  const std::vector<Ref<GameObject>>& PoleObjs() const { return m_scenery.PoleObjs(); }
+  static const std::array<const char*, 16>& RoadPieceNames() { return GameFieldScenery::RoadPieceNames(); }
 
  protected:
   void Awake() override;
@@ -185,12 +162,6 @@ class GameFieldController : public Component {
  private:
   // Set-up
   IUserInfo& LocalUser();
-  void CreateCharacters();
-  void InitBulletPool();
-  void InitSpecialBulletPool(BulletType type, int count);
-  GameObject* InstantiateBullet(int userIndex);
-  GameObject* InstantiateSpecialBullet(BulletType type);
-  void BuildRoadTables();
 
   // Stepping
   // Runs one simulation step; false when the match ended in it.
@@ -198,16 +169,6 @@ class GameFieldController : public Component {
   void ChooseInputs();
   void RecordResults();
   void IssueFeedback(const StepFeedback& feedback);
-  void UpdateRoadsForTime(int gameTime);
-
-  // Drawing
-  void SetPlayerScreenPos();
-  GameObject* GetBulletObject(int userIndex, BulletType type);
-  void ReleaseBulletObject(int userIndex, GameObject* object, BulletType type);
-  void RenderBullets(const GameState& prev, const GameState& next, float t, float u);
-  void RenderItems(const GameState& prev, const GameState& next, float t, float u, float s);
-  void RenderCharacters(const GameState& prev, const GameState& next, float t, float u, float s);
-  void RenderArrow(const PlayerState& p, const PlayerState& n, float s, glm::vec3 at);
 
   // ---- Match ----
   std::vector<std::unique_ptr<IUserInfo>> m_ownedUsers;  // the generated opponents
@@ -228,30 +189,13 @@ class GameFieldController : public Component {
   int m_mostKills = 0;
   ClearableList<int> m_playersWithKill;
   std::unique_ptr<Subject<PlayerDeadEvent>> m_subjectPlayerDead;
+  std::unique_ptr<MatchEvents> m_events = std::make_unique<MatchEvents>();
 
-  // ---- Views ----
-  std::vector<Ref<GameObject>> m_playerObjs;
-  std::vector<bool> m_playerObjEnables;
-  std::vector<TemplateRef> m_bulletPrefabs;
-  std::array<TemplateRef, 5> m_specialBulletPrefabs{};
-  std::map<int, std::deque<Ref<GameObject>>> m_bulletObjPool;
-  std::map<int, std::deque<Ref<GameObject>>> m_specialBulletObjPool;
-  // Every slot the state has, not only n × 4: a participant who fires often uses higher slots.
-  std::array<Ref<GameObject>, GameState::k_MAX_BULLET_NUMBER> m_bulletObjs{};
-  std::array<BulletType, GameState::k_MAX_BULLET_NUMBER> m_bulletObjTypes{};
-  std::array<int, GameState::k_MAX_BULLET_NUMBER> m_bulletObjOwners{};
-  std::array<TemplateRef, GameState::k_ITEM_TYPE_COUNT> m_itemPrefabs{};
-  std::array<std::array<Ref<GameObject>, GameState::k_MAX_ITEM_NUMBER>, GameState::k_ITEM_TYPE_COUNT> m_itemObjs{};
-  Ref<GameObject> m_arrowObj;
-
+  // ---- Rooms ----
+  friend class GameFieldView;  // reads the match and publishes what the drawing reveals
+  GameFieldView m_view;
   // ---- Scenery ----
-  std::array<TemplateRef, 16> m_roadMap{};
-  std::array<TemplateRef, 16> m_roadUpMap{};
-  TemplateRef m_pole;
-  Ref<GameObject> m_roadParent;
-  std::vector<Ref<GameObject>> m_roadObjs;
-  std::vector<Ref<GameObject>> m_poleObjs;
-  int m_shownBlockStep = 0;  // fall stages whose pieces have left the field
+  GameFieldScenery m_scenery;
 };
 
 }  // namespace gf

@@ -9,7 +9,6 @@
 
 namespace gf {
 
-GameFieldUIController* GameFieldUIController::s_instance = nullptr;
 
 // ---- Markers --------------------------------------------------------------------------------------
 
@@ -38,10 +37,10 @@ void EnemyPositionUIController::SetText(const std::string& name) {
 // ---- HUD ------------------------------------------------------------------------------------------
 
 void GameFieldUIController::Awake() {
-  s_instance = this;
+  RegisterInstance();
   if (m_readyText) m_readyText->SetActive(false);
   if (m_startText) m_startText->SetActive(false);
-  m_gameField = GameFieldController::s_instance;
+  m_gameField = GameFieldController::Current();
   if (!m_gameField || !m_enemyPosition) return;
   for (int k = 0; k + 1 < m_gameField->PlayerNumber(); ++k) {
     GameObject* object = Instantiate(m_enemyPosition, &GetTransform());
@@ -54,7 +53,7 @@ void GameFieldUIController::Awake() {
 }
 
 void GameFieldUIController::Update() {
-  GameFieldController* field = GameFieldController::s_instance;
+  GameFieldController* field = GameFieldController::Current();
   if (!field || field != m_gameField || !field->CurrentState() || !m_gameFieldUIRectTransform) return;
   const glm::vec2 canvas = m_gameFieldUIRectTransform->WorldRect().size;
   const auto& screen = field->m_playerScreenPositions;
@@ -81,7 +80,7 @@ void GameFieldUIController::PlayReadyGoAnimation() {
     m_sequence.AppendInterval(k_READY_ANIMATION_TIME_1 + k_READY_ANIMATION_TIME_2);
   }
   m_sequence.AppendInterval(k_READY_WAIT_TIME).AppendCallback([this] {
-    if (m_gameField && m_gameField == GameFieldController::s_instance) m_gameField->SetPlayStarted(true);
+    if (m_gameField && m_gameField == GameFieldController::Current()) m_gameField->SetPlayStarted(true);
     if (GameObject* r = m_readyText.Get()) r->SetActive(false);
     GameObject* s = m_startText.Get();
     if (!s) return;
@@ -97,7 +96,6 @@ void GameFieldUIController::PlayReadyGoAnimation() {
 
 void GameFieldUIController::OnDestroy() {
   m_sequence.Kill();
-  if (s_instance == this) s_instance = nullptr;
 }
 
 // ---- Clock ----------------------------------------------------------------------------------------

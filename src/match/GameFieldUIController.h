@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneSingleton.h"
 #include "engine/Component.h"
 #include "engine/Resources.h"
 #include "engine/Tween.h"
@@ -32,7 +33,7 @@ class EnemyPositionUIController : public Component {
   MarkerPlacement m_placement;
 };
 
-class GameFieldUIController : public Component {
+class GameFieldUIController : public SceneSingleton<GameFieldUIController> {
  public:
   static constexpr float k_INITIAL_ANIMATION_TIME = 2.0f;
   static constexpr float k_READY_ANIMATION_TIME_1 = 0.3f;
@@ -40,7 +41,6 @@ class GameFieldUIController : public Component {
   static constexpr float k_READY_WAIT_TIME = 1.6f;
   static constexpr float k_START_ANIMATION_TIME = 0.5f;
 
-  static GameFieldUIController* s_instance;
 
   // Layout.
   Ref<GameObject> m_readyText;

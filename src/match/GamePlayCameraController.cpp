@@ -39,7 +39,7 @@ void GamePlayCameraController::ApplyFieldOfView() {
 }
 
 glm::vec3 GamePlayCameraController::CharacterPosition(int i) const {
-  const GameFieldController* field = GameFieldController::s_instance;
+  const GameFieldController* field = GameFieldController::Current();
   if (!field || i < 0 || i >= static_cast<int>(field->PlayerObjs().size())) return glm::vec3(0.0f);
   const GameObject* character = field->PlayerObjs()[i].Get();
   return character ? character->GetTransform().Position() : glm::vec3(0.0f);
@@ -50,7 +50,7 @@ void GamePlayCameraController::Awake() {
   m_dollyLevelProperty.AsObservable().DistinctUntilChanged().Subscribe([this](const float& level) {
     m_dollyLevel = level;
     ApplyFieldOfView();
-  }).AddTo(m_subscriptions);
+  }).AddTo(Subscriptions());
 }
 
 void GamePlayCameraController::Start() {
@@ -76,13 +76,13 @@ void GamePlayCameraController::StartGamePlayCamera() {
 Routine GamePlayCameraController::FlyIn() {
   // 1. Until the field view has drawn the local player.
   co_await WaitUntil([this] {
-    const GameFieldController* field = GameFieldController::s_instance;
+    const GameFieldController* field = GameFieldController::Current();
     return field && !field->PlayerObjs().empty() && CharacterPosition(0) != glm::vec3(0.0f);
   });
-  GameFieldController* field = GameFieldController::s_instance;
+  GameFieldController* field = GameFieldController::Current();
 
   // 2. The HUD's start sequence starts the match (at once when the scene has no HUD).
-  if (GameFieldUIController* hud = GameFieldUIController::s_instance) hud->PlayReadyGoAnimation();
+  if (GameFieldUIController* hud = GameFieldUIController::Current()) hud->PlayReadyGoAnimation();
   else field->StartGame();
 
   // 3. Fixed goal of the flight: behind the local player, looking at a weighted mean of everyone.
@@ -107,17 +107,17 @@ Routine GamePlayCameraController::FlyIn() {
 }
 
 Routine GamePlayCameraController::Follow(glm::vec3 handedLook) {
-  GameFieldController* field = GameFieldController::s_instance;
+  GameFieldController* field = GameFieldController::Current();
   if (!field) co_return;
   glm::vec3 nowPos = GetTransform().Position();
   glm::vec3 nowLook = handedLook;
   glm::vec3 playerPos = CharacterPosition(0);
   glm::vec3 enemyPos{0.0f};
-  field->OnPlayerDead().Subscribe([this](const PlayerDeadEvent& e) { OnDeath(e.index, e.reason); }).AddTo(m_subscriptions);
+  field->OnPlayerDead().Subscribe([this](const PlayerDeadEvent& e) { OnDeath(e.index, e.reason); }).AddTo(Subscriptions());
 
   while (true) {
     co_await EndOfFrame();
-    field = GameFieldController::s_instance;
+    field = GameFieldController::Current();
     if (!field || !field->CurrentState()) continue;
     const GameState& state = *field->CurrentState();
     const int n = static_cast<int>(field->PlayerObjs().size());
@@ -190,7 +190,7 @@ GamePlayCameraController::DeathReaction GamePlayCameraController::ReactToDeath(i
 }
 
 void GamePlayCameraController::OnDeath(int index, PlayerDeadReason reason) {
-  const GameFieldController* field = GameFieldController::s_instance;
+  const GameFieldController* field = GameFieldController::Current();
   if (!field || !field->CurrentState()) return;
   const DeathReaction r = ReactToDeath(index, reason, *field->CurrentState(), CharacterPosition(0).x);
   if (r.shake > 0) noiseTimer = r.shake;

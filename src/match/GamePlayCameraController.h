@@ -79,7 +79,6 @@ class GamePlayCameraController : public Component {
   bool m_suddenDeath = false;
   bool m_win = false;
   int m_suddenDeathEnemyIndex = -1;
-  CompositeSubscription m_subscriptions;
 };
 
 }  // namespace gf

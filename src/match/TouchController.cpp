@@ -14,7 +14,7 @@ ReactiveProperty<float>& TouchController::Sensitivity() {
 void TouchController::Awake() {
   Sensitivity().AsObservable().DistinctUntilChanged().Subscribe([this](const float& sensitivity) {
     m_recognizer.SetThreshold(static_cast<float>(Input::ScreenSize().x), sensitivity);
-  }).AddTo(m_subscriptions);
+  }).AddTo(Subscriptions());
 }
 
 TouchWrapper TouchController::MakeTouchWrapperFromMouse(int id) {

@@ -39,7 +39,6 @@ class TouchController : public Component {
 
  private:
   TouchRecognizer m_recognizer;
-  CompositeSubscription m_subscriptions;
 };
 
 }  // namespace gf

@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include "core/Log.h"
-#include "services/VibrationController.h"
 
 namespace gf {
 
@@ -24,9 +23,6 @@ UserData::UserData(std::string name, int totalExp, std::vector<int> skinIDs, std
       m_gameRecordData(std::move(gameRecordData)) {
   TotalExp.AsObservable().DistinctUntilChanged().Subscribe([this](int exp) {
     Rank.SetValue(RankData::GetByTotalExp(exp));
-  }).AddTo(m_subscriptions);
-  MuteVibration.AsObservable().DistinctUntilChanged().Subscribe([](bool muted) {
-    VibrationController::SetVibrationEnabled(!muted);
   }).AddTo(m_subscriptions);
 }
 

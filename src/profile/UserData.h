@@ -17,8 +17,7 @@ class UserData : public IUserInfo {
  public:
   static constexpr const char* k_defaultUserName = "Player";
 
-  // Only the profile manager creates it. Rank follows totalExp from the start; the vibration service's
-  // enable flag follows muteVibration from the start.
+  // Only the profile manager creates it. Rank follows totalExp from the start.
   UserData(std::string name, int totalExp, std::vector<int> skinIDs, std::vector<int> bulletIDs,
            int selectedSkinId, int selectedBulletId, bool muteSound, bool muteVibration,
            std::unique_ptr<TournamentData> tournamentData, bool tutorialFirstView,

@@ -5,7 +5,6 @@
 #include "engine/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "storage/UserDataManager.h"
 
 namespace gf {
 namespace {
@@ -21,6 +20,11 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& path) {
 }  // namespace
 
 SoundController* SoundController::s_instance = nullptr;
+
+ReactiveProperty<bool>& SoundController::Muted() {
+  static ReactiveProperty<bool> s_muted(false);
+  return s_muted;
+}
 
 std::string ToString(SoundTypes type) {
   static const char* const k_NAMES[] = {"SHOOT",    "COLLISION",  "DEATH",          "BOOST",    "SUPER_ATTACK",
@@ -60,7 +64,7 @@ void SoundController::PlaySound(SoundTypes type, bool forceRestart) {
 
 void SoundController::Play(SoundTypes type, bool forceRestart) {
   // Read on every request: a change of the setting takes effect at the next effect.
-  m_isMuted = UserDataManager::GetUserData().MuteSound.Value();
+  m_isMuted = Muted().Value();
   for (AudioSource* source : m_sources) {
     if (!source) continue;
     if (source->IsPlaying()) {
@@ -103,18 +107,15 @@ void MusicController::Start() {
     return;
   }
   m_audioSource->SetLoop(true);
-  // The profile manager always hands out a profile (loading or creating it on first use).
-  UserData& profile = UserDataManager::GetUserData();
-  m_audioSource->SetMute(profile.MuteSound.Value());
+  m_audioSource->SetMute(SoundController::Muted().Value());
   AudioSource* source = m_audioSource;
-  m_muteSubscription = profile.MuteSound.AsObservable().DistinctUntilChanged().Subscribe([source](const bool& muted) {
+  SoundController::Muted().AsObservable().DistinctUntilChanged().Subscribe([source](const bool& muted) {
     source->SetMute(muted);
-  });
+  }).AddTo(Subscriptions());
   m_audioSource->Play();
 }
 
 void MusicController::OnDestroy() {
-  m_muteSubscription.Dispose();
   if (m_audioSource) m_audioSource->Stop();
 }
 

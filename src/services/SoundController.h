@@ -15,8 +15,8 @@ class AudioClip;
 class AudioSource;
 
 // Plays the short effects through a fixed pool of channels (audio sources on its own object).
-// One live instance; PlaySound does nothing while there is none. Follows the profile's MuteSound,
-// read at every request (the first request loads the profile).
+// One live instance; PlaySound does nothing while there is none. Follows Muted(), read at every
+// request.
 class SoundController : public Component {
  public:
   static constexpr int k_NUM_CHANNELS = 6;
@@ -24,6 +24,10 @@ class SoundController : public Component {
   // Fire and forget. With forceRestart the channel that is busy first (channel 0 when all are)
   // is cut and reused; while muted every channel is stopped and nothing plays.
   static void PlaySound(SoundTypes type, bool forceRestart = false);
+
+  // The sound setting the effects and the music follow (false at start). The game's wiring keeps
+  // it equal to the profile's MuteSound; services never read the profile themselves.
+  static ReactiveProperty<bool>& Muted();
 
   static SoundController* s_instance;
   // Effect number to resource path, built once.
@@ -49,7 +53,7 @@ class SoundController : public Component {
 };
 
 // Plays its object's audio source as a loop from before its first frame until it is destroyed,
-// muted while the profile's MuteSound is set (the track keeps its place while muted).
+// muted while SoundController::Muted() is set (the track keeps its place while muted).
 class MusicController : public Component {
  protected:
   void Start() override;
@@ -57,7 +61,6 @@ class MusicController : public Component {
 
  private:
   AudioSource* m_audioSource = nullptr;
-  Subscription m_muteSubscription;
 };
 
 }  // namespace gf

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "sim/ClearableList.h"
+#include "core/ClearableList.h"
 #include "sim/Direction.h"
 #include "sim/FixedPoint.h"
 #include "sim/GameBoardShape.h"

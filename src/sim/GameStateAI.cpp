@@ -5,7 +5,7 @@
 
 #include "core/Log.h"
 #include "sim/MathUtils.h"
-#include "sim/Pool.h"
+#include "core/Pool.h"
 #include "sim/Random.h"
 
 namespace gf {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/ClearableList.h"
+#include "core/ClearableList.h"
 #include "sim/GameState.h"
 
 namespace gf {

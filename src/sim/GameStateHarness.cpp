@@ -3,7 +3,7 @@
 
 #include "core/Log.h"
 #include "sim/GameStateAI.h"
-#include "sim/Pool.h"
+#include "core/Pool.h"
 
 namespace gf {
 

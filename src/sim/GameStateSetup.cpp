@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "sim/GameState.h"
-#include "sim/Pool.h"
+#include "core/Pool.h"
 #include "sim/Random.h"
 
 namespace gf {

@@ -5,6 +5,9 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "match/MatchSettings.h"
+#include "ui/Widgets.h"
 
 namespace gf {
 
@@ -12,12 +15,13 @@ void MainPanelUIController::Awake() {
   m_fade = FindObjectOfType<StateTransitionEffectController>();
   m_transition = false;
   if (Button* start = m_startButton.Get())
-    start->OnClick().Subscribe([this](const Unit&) { OnStartButton(); }).AddTo(m_subscriptions);
+    start->OnClick().Subscribe([this](const Unit&) { OnStartButton(); }).AddTo(Subscriptions());
 }
 
 void MainPanelUIController::Start() {
-  if (!s_autoStart) return;
-  s_autoStart = false;
+  bool& autoStart = MatchSettings::Current().autoStart;
+  if (!autoStart) return;
+  autoStart = false;
   StartRoutine([](MainPanelUIController* self) -> Routine {
     co_await WaitSeconds(k_AUTO_START_DELAY);
     self->OnStartButton();
@@ -33,6 +37,15 @@ void MainPanelUIController::OnStartButton() {
   } else {
     StateController::TransitionTo(State::GAMEPLAY);
   }
+}
+
+void AddMainPanel(GameObject& mainPanel) {
+  GameObject* canvasObject = GameObject::Create("MainPanelCanvas", &mainPanel.GetTransform());
+  canvasObject->AddComponent<Canvas>()->m_sortingOrder = 0;
+  canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
+  auto* panel = canvasObject->AddComponent<MainPanelUIController>();
+  panel->m_startButton = MakeButton(canvasObject->GetTransform(), "StartButton", "ＳＴＡＲＴ",
+                                    RectLayout::At({0.5f, 0.0f}, {0.0f, 330.0f}, {620.0f, 190.0f}), Color::Hex(0xFF8A3D));
 }
 
 }  // namespace gf

@@ -9,15 +9,13 @@
 namespace gf {
 
 class Button;
+class GameObject;
 class StateTransitionEffectController;
 
 class MainPanelUIController : public Component {
  public:
   // Layout.
   Ref<Button> m_startButton;
-
-  // Demos and tests: the next main panel presses its start button by itself once the menu is up.
-  static inline bool s_autoStart = false;
   static constexpr double k_AUTO_START_DELAY = 0.5;  // seconds of menu before the press
 
   // The start: ignored once a transition is under way; otherwise the fade sequence into GAMEPLAY.
@@ -31,7 +29,9 @@ class MainPanelUIController : public Component {
  private:
   StateTransitionEffectController* m_fade = nullptr;
   bool m_transition = false;
-  CompositeSubscription m_subscriptions;
 };
+
+// Adds the main panel's canvas, its controller and the start button to the main panel object.
+void AddMainPanel(GameObject& mainPanel);
 
 }  // namespace gf

@@ -4,6 +4,7 @@
 #include "core/Reactive.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Resources.h"
 
 namespace gf {
 
@@ -22,7 +23,9 @@ class MatchOverPanelController : public Component {
 
  private:
   bool m_leaving = false;
-  CompositeSubscription m_subscriptions;
 };
+
+// The results group: a canvas over the field with the panel, its texts and the menu button.
+TemplateRef ResultsGroupTemplate();
 
 }  // namespace gf

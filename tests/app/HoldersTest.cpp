@@ -4,7 +4,6 @@
 #include "app/InstanceHolder.h"
 #include "app/MainMenuController.h"
 #include "app/SceneSingleton.h"
-#include "app/ShellHooks.h"
 #include "app/StateController.h"
 #include "core/Log.h"
 #include "engine/Engine.h"
@@ -94,12 +93,10 @@ class PostProcess : public SceneSingleton<PostProcess> {};
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ShellHooks::Reset();
     engine.AddScene(0, "Empty", nullptr);
     engine.AddScene(1, "Main", nullptr);
     engine.Boot();
   }
-  void TearDown() override { ShellHooks::Reset(); }
   Engine engine;
 };
 
@@ -112,6 +109,18 @@ TEST_F(SceneTest, SecondSingletonDestroysItselfAtSetUp) {
   EXPECT_EQ(PostProcess::Instance(), first);
   EXPECT_TRUE(b->Components().empty());
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "[Singleton] object of type + PostProcess"));
+}
+
+TEST_F(SceneTest, OneOnItsWayOutGivesWayToItsSuccessorInTheSameFrame) {
+  GameObject* old = GameObject::Create("Old");
+  old->AddComponent<PostProcess>();
+  Destroy(old);  // takes effect at the end of the frame
+  LogCapture capture;
+  PostProcess* successor = GameObject::Create("New")->AddComponent<PostProcess>();
+  EXPECT_EQ(PostProcess::Current(), successor);
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(PostProcess::Current(), successor);
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
 }
 
 TEST_F(SceneTest, InstanceSearchesTheSceneAndReportsAbsence) {
@@ -131,13 +140,9 @@ TEST_F(SceneTest, InstanceSearchesTheSceneAndReportsAbsence) {
 
 // Main menu panels and popups ------------------------------------------------------------------
 
-TEST_F(SceneTest, MainMenuShowsTheMainPanelThenRankUpsThenSkins) {
+TEST_F(SceneTest, MainMenuShowsTheMainPanelAndAnnouncesItsArrival) {
   std::vector<std::string> opened;
-  ShellHooks::openRankUpPopup = [&](std::function<void()> then) {
-    opened.push_back("rank-up");
-    then();  // nothing pending
-  };
-  ShellHooks::openSkinPopup = [&] { opened.push_back("skin"); };
+  Subscription arrivals = MainMenuController::Arrived().Subscribe([&](const Unit&) { opened.push_back("arrived"); });
 
   GameObject* mainPanel = GameObject::Create("MainPanel");
   GameObject* skinPanel = GameObject::Create("SkinPanel");
@@ -151,9 +156,9 @@ TEST_F(SceneTest, MainMenuShowsTheMainPanelThenRankUpsThenSkins) {
   }
   EXPECT_TRUE(mainPanel->ActiveSelf());
   EXPECT_FALSE(skinPanel->ActiveSelf());
-  EXPECT_TRUE(opened.empty()) << "popups open before the first frame, not at set-up";
+  EXPECT_TRUE(opened.empty()) << "the arrival is announced at the first frame, not at set-up";
   engine.Step(1.0 / 60);
-  EXPECT_THAT(opened, ElementsAre("rank-up", "skin"));
+  EXPECT_THAT(opened, ElementsAre("arrived"));
 
   menu->ShowSkinPanel();
   EXPECT_TRUE(skinPanel->ActiveSelf());

@@ -6,13 +6,13 @@
 
 #include "app/MainMenuController.h"
 #include "app/SceneCores.h"
-#include "app/ShellHooks.h"
 #include "app/StateController.h"
 #include "app/StateTransitionEffectController.h"
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/ScreenFade.h"
 #include "engine/Time.h"
+#include "engine/render/Light.h"
 
 namespace gf {
 namespace {
@@ -40,13 +40,11 @@ class GroupMarker : public Component {
 class StateControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ShellHooks::Reset();
     engine = std::make_unique<Engine>();
     engine->AddScene(0, "Main", [this] { BuildMainScene(); });
   }
   void TearDown() override {
     engine.reset();
-    ShellHooks::Reset();
   }
 
   TemplateRef Marked(const std::string& group, std::function<void(GameObject&)> more = nullptr) {
@@ -58,7 +56,9 @@ class StateControllerTest : public ::testing::Test {
 
   void BuildMainScene() {
     GameObject::Create("Main Camera")->SetTag("MainCamera");
-    GameObject::Create("Directional Light")->SetTag("Light");
+    GameObject* light = GameObject::Create("Directional Light");
+    light->SetTag("Light");
+    light->AddComponent<Light>()->m_shadows = LightShadows::Hard;
     StateController* controller = GameObject::Create("StateController")->AddComponent<StateController>();
     controller->m_commonUIObj = {Marked("common", [](GameObject& root) {
                                    root.AddComponent<ScreenFade>();
@@ -72,8 +72,8 @@ class StateControllerTest : public ::testing::Test {
 
   void Boot() {
     engine->Boot();
-    stateSub = StateController::s_instance->GameState().Subscribe([this](const State& s) { heard.push_back(s); });
-    changeSub = StateController::s_instance->OnStateChanged().Subscribe([this](const State& s) { changes.push_back(s); });
+    stateSub = StateController::Current()->GameState().Subscribe([this](const State& s) { heard.push_back(s); });
+    changeSub = StateController::Current()->OnStateChanged().Subscribe([this](const State& s) { changes.push_back(s); });
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Step(k_FRAME);
@@ -104,7 +104,7 @@ TEST_F(StateControllerTest, StartsWithTheCommonGroupThenForcesTheMainMenu) {
   LogCapture capture;
   Boot();
   EXPECT_THAT(log, ElementsAre("+common", "+menu"));
-  EXPECT_EQ(StateController::s_instance->GameState().Value(), State::MAIN_MENU);
+  EXPECT_EQ(StateController::Current()->GameState().Value(), State::MAIN_MENU);
   EXPECT_TRUE(capture.Contains(LogLevel::Info, "[StateController] state MAIN_MENU (forced)"));
   EXPECT_EQ(Time::TargetFrameRate(), 60);
 }
@@ -136,7 +136,7 @@ TEST_F(StateControllerTest, ObserversHearTheNewStateBetweenTheTwoGroups) {
   FindObjectsOfType(markers);
   Ref<GroupMarker> menu = markers.back();
   std::vector<std::string> seen;
-  Subscription probe = StateController::s_instance->OnStateChanged().Subscribe([&](const State&) {
+  Subscription probe = StateController::Current()->OnStateChanged().Subscribe([&](const State&) {
     seen = Alive();
     // The group being left is marked, and still readable until the end of the frame.
     seen.push_back(menu && menu->GetGameObject().IsDestroying() ? menu->group + " marked" : "?");
@@ -181,7 +181,7 @@ TEST_F(StateControllerTest, UndefinedStateLogsAndKeepsTheStateButNotTheGroup) {
   StateController::TransitionTo(static_cast<State>(7));
   Frames(1);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "Tried to transition to undefined state 7"));
-  EXPECT_EQ(StateController::s_instance->GameState().Value(), State::MAIN_MENU);
+  EXPECT_EQ(StateController::Current()->GameState().Value(), State::MAIN_MENU);
   EXPECT_TRUE(changes.empty());
   EXPECT_THAT(Alive(), ElementsAre("common")) << "the group was already destroyed";
 }
@@ -197,9 +197,9 @@ TEST(StateControllerAbsent, TransitionWithoutAControllerOnlyLogs) {
 
 TEST_F(StateControllerTest, ControllerClearsItsInstanceWhenDestroyed) {
   Boot();
-  Destroy(&StateController::s_instance->GetGameObject());
+  Destroy(&StateController::Current()->GetGameObject());
   Frames(1);
-  EXPECT_EQ(StateController::s_instance, nullptr);
+  EXPECT_EQ(StateController::Current(), nullptr);
 }
 
 // The fade -----------------------------------------------------------------------------------
@@ -259,17 +259,23 @@ class CameraBehaviour : public Component {
 
 TEST_F(StateControllerTest, CoresSetUpCameraLightAndBackdropAndTakeThemBack) {
   std::vector<std::string> calls;
-  ShellHooks::addMainMenuCamera = [](GameObject& camera) { return camera.AddComponent<CameraBehaviour>("menu"); };
-  ShellHooks::addGameplayCamera = [](GameObject& camera) { return camera.AddComponent<CameraBehaviour>("gameplay"); };
-  ShellHooks::switchOffTiltShift = [&](GameObject& camera) { calls.push_back("tilt-shift off on " + camera.Name()); };
-  ShellHooks::switchOffShadows = [&](GameObject& light) { calls.push_back("no shadows on " + light.Name()); };
-  ShellHooks::useSoftShadows = [&](GameObject& light) { calls.push_back("soft shadows on " + light.Name()); };
+  CompositeSubscription links;
+  MainMenuCore::Entered().Subscribe([&](const CoreEntered<MainMenuCore>& e) {
+    calls.push_back("menu core on " + e.camera->Name());
+    e.core->Adopt(*e.camera->AddComponent<CameraBehaviour>("menu"));
+  }).AddTo(links);
+  GamePlayCore::Entered().Subscribe([&](const CoreEntered<GamePlayCore>& e) {
+    calls.push_back("gameplay core on " + e.camera->Name());
+    e.core->Adopt(*e.camera->AddComponent<CameraBehaviour>("gameplay"));
+  }).AddTo(links);
   Resources::AddTemplate(MainMenuCore::k_BACKDROP_PATH, [](GameObject& root) { root.SetTag("Backdrop"); });
 
   Boot();
   GameObject* camera = FindWithTag("MainCamera");
+  Light* light = FindWithTag("Light")->GetComponent<Light>();
   EXPECT_EQ(camera->GetComponent<CameraBehaviour>()->kind, "menu");
   EXPECT_NE(FindWithTag("Backdrop"), nullptr);
+  EXPECT_EQ(light->m_shadows, LightShadows::None);
 
   StateController::TransitionTo(State::GAMEPLAY);
   Frames(1);
@@ -278,8 +284,8 @@ TEST_F(StateControllerTest, CoresSetUpCameraLightAndBackdropAndTakeThemBack) {
   ASSERT_EQ(behaviours.size(), 1u);
   EXPECT_EQ(behaviours[0]->kind, "gameplay");
   EXPECT_EQ(FindWithTag("Backdrop"), nullptr);
-  EXPECT_THAT(calls, ElementsAre("tilt-shift off on Main Camera", "no shadows on Directional Light",
-                                 "soft shadows on Directional Light"));
+  EXPECT_EQ(light->m_shadows, LightShadows::Soft);
+  EXPECT_THAT(calls, ElementsAre("menu core on Main Camera", "gameplay core on Main Camera"));
 
   StateController::TransitionTo(State::MAIN_MENU);
   Frames(1);
@@ -290,7 +296,7 @@ TEST_F(StateControllerTest, CoresSetUpCameraLightAndBackdropAndTakeThemBack) {
   Resources::Remove(MainMenuCore::k_BACKDROP_PATH);
 }
 
-TEST_F(StateControllerTest, CoresWithoutInstalledLayersOnlyMissTheBackdrop) {
+TEST_F(StateControllerTest, CoresWithoutSubscribersOnlyMissTheBackdrop) {
   LogCapture capture;
   Boot();
   StateController::TransitionTo(State::GAMEPLAY);

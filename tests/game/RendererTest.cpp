@@ -10,6 +10,13 @@
 #include "engine/render/CameraView.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiPainter.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/frame/SceneRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Sprites.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -163,6 +170,86 @@ TEST_F(RendererTest, CanvasesDrawTextAndColourOverTheScene) {
   for (int y = 0; y < h - 20; ++y)
     for (int x = 20; x < w; ++x) bright += px[(static_cast<size_t>(y) * w + x) * 4 + 1] > 200;
   EXPECT_GT(bright, 200) << "the letters are drawn";
+}
+
+// A canvas mask with a model inside: the model is drawn only within the mask's rectangle, and
+// what the interface draws after the mask is whole again.
+TEST_F(RendererTest, AnInterfaceMaskCutsTheModelInsideIt) {
+  CameraPass background = TopDown();
+  background.items.clear();
+  background.background = Color(0, 0, 1, 1);
+  frame.cameras.push_back(background);
+  const Rect mask{{40, 30}, {80, 60}};
+  ImageStyle rounded;  // the mask's shape: a panel with round corners
+  rounded.sprite = &Sprites::RoundedRect(24);
+  rounded.type = ImageType::Sliced;
+  UiPainter painter(frame.ui);
+  painter.SetStencil(1, UiStencilOp::Push);
+  painter.DrawImage(mask, rounded);
+  painter.SetStencil(1);
+  CameraView overlay;  // as the interface sees an overlay canvas: the screen in pixels
+  overlay.m_orthographic = true;
+  overlay.m_orthographicSize = frame.size.y * 0.5f;
+  overlay.m_position = glm::vec3(frame.size.x * 0.5f, frame.size.y * 0.5f, -1000.0f);
+  overlay.m_nearClip = 1.0f;
+  overlay.m_farClip = 2000.0f;
+  overlay.m_targetSize = frame.size;
+  Material red{ShaderKind::Unlit, Color(1, 0, 0, 1)};
+  const glm::mat4 everywhere = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(80, 60, 0)), glm::vec3(150, 150, 10));
+  painter.Models(overlay).items.push_back({&box, &red, everywhere, false, false});
+  painter.SetStencil(1, UiStencilOp::Pop);
+  painter.DrawImage(mask, rounded);
+  painter.SetStencil(0);
+  ImageStyle green;
+  green.color = Color(0, 1, 0, 1);
+  painter.DrawImage(Rect{{0, 0}, {10, 10}}, green);  // bottom left, after the mask
+  s_renderer->Render(frame);
+  EXPECT_EQ(Pixel(80, 60), glm::u8vec4(255, 0, 0, 255)) << "inside the mask";
+  EXPECT_EQ(Pixel(20, 60), glm::u8vec4(0, 0, 255, 255)) << "left of the mask: cut";
+  EXPECT_EQ(Pixel(80, 10), glm::u8vec4(0, 0, 255, 255)) << "above the mask: cut";
+  EXPECT_EQ(Pixel(41, k_H - 1 - 31), glm::u8vec4(0, 0, 255, 255)) << "outside the rounded corner: cut";
+  EXPECT_EQ(Pixel(60, k_H - 1 - 60), glm::u8vec4(255, 0, 0, 255)) << "inside the edge beside it";
+  EXPECT_EQ(Pixel(5, k_H - 5), glm::u8vec4(0, 255, 0, 255)) << "drawing after the mask is not cut";
+}
+
+
+// A model inside a camera canvas lands where the canvas puts its node, also when the node is
+// pushed back in depth off the view's centre (the perspective of the rectangles and of the
+// models agree).
+TEST_F(RendererTest, ACameraCanvasDrawsItsModelsWhereItsNodesAre) {
+  Engine engine;  // headless: the scene only, drawn here by the test's renderer
+  engine.AddScene(0, "Empty", nullptr);
+  engine.Boot();
+  Camera* camera = GameObject::Create("UICamera")->AddComponent<Camera>();
+  camera->m_clearFlags = CameraClearFlags::SolidColor;
+  camera->m_backgroundColor = Color(0, 0, 1, 1);
+  camera->m_cullingMask = 0;
+  GameObject* canvasObject = GameObject::Create("Canvas");
+  Canvas* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->m_renderMode = CanvasRenderMode::ScreenSpaceCamera;
+  canvas->m_worldCamera = camera;
+  auto cube = std::make_shared<const Mesh>(Mesh::Box(glm::vec3(2.0f)));
+  auto red = std::make_shared<Material>(ShaderKind::Unlit, Color(1, 0, 0, 1));
+  GameObject* node = GameObject::Create("Cell", &canvasObject->GetTransform());
+  node->AddComponent<RectTransform>()->m_layout = RectLayout::At({0.25f, 0.5f}, {0, 0}, {300, 300});
+  node->GetTransform().SetLocalPosition({0, 0, 1500});
+  GameObject* model = GameObject::Create("Model", &node->GetTransform());
+  model->GetTransform().SetLocalScale(glm::vec3(120.0f));  // 240 of the node's 300 units
+  model->AddComponent<MeshRenderer>(cube, red);
+  engine.Step(1.0 / 60.0);
+
+  CollectRenderFrame(frame, frame.size);
+  ASSERT_EQ(frame.ui.models.size(), 1u);
+  EXPECT_TRUE(frame.cameras[0].items.empty());
+  s_renderer->Render(frame);
+  const Rect r = node->GetComponent<RectTransform>()->ScreenRect();
+  ASSERT_GT(r.size.x, 0.0f);
+  auto at = [&](float dx) {
+    const glm::vec2 p = r.Center() + glm::vec2(dx * r.size.x, 0.0f);
+    return Pixel(static_cast<int>(p.x), frame.size.y - 1 - static_cast<int>(p.y));
+  };
+  for (float dx : {0.0f, -0.3f, 0.3f}) EXPECT_EQ(at(dx), glm::u8vec4(255, 0, 0, 255)) << dx;
+  for (float dx : {-0.6f, 0.6f}) EXPECT_EQ(at(dx), glm::u8vec4(0, 0, 255, 255)) << dx;
 }
 
 }  // namespace

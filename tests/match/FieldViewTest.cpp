@@ -215,7 +215,7 @@ TEST_P(BoardSceneryTest, HeightsAreContinuousAcrossStraightTiles) {
 // Every open tile has a piece; a sloped straight piece is tilted and stretched so that its two ends
 // meet the heights of its two edges; poles reach up to the piece above them.
 TEST_P(BoardSceneryTest, RoadPiecesSpanTheirEdgesAndPolesReachThem) {
-  GameFieldController::s_debugBoardNumber = GetParam();
+  MatchSettings::Current().debugBoardNumber = GetParam();
   GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
   const GameBoardShape& shape = GameBoardShape::k_BOARDS[GetParam()];
   int sloped = 0;
@@ -274,7 +274,7 @@ namespace {
 
 // At a fall stage the pieces of the tiles that fell leave the field; the others stay.
 TEST_F(FieldViewTest, FallenTilesTakeTheirPiecesWithThem) {
-  GameFieldController::s_autoplay = true;
+  MatchSettings::Current().autoplay = true;
   GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
   Frames(1);
   driver->StartGame();

@@ -5,7 +5,7 @@
 
 #include "MatchTestUtil.h"
 #include "app/StateController.h"
-#include "sim/Pool.h"
+#include "core/Pool.h"
 
 namespace gf {
 namespace {
@@ -17,7 +17,7 @@ class DriverTest : public MatchTest {};
 
 TEST_F(DriverTest, SetUpFollowsTheRank) {
   GameFieldController* driver = MakeDriver(test::k_EXP_12_PLAYERS_DIFFICULTY_5);
-  EXPECT_EQ(GameFieldController::s_instance, driver);
+  EXPECT_EQ(GameFieldController::Current(), driver);
   EXPECT_EQ(GameFieldController::s_difficulty, 5);
   EXPECT_EQ(driver->PlayerNumber(), 12);
   ASSERT_EQ(driver->m_userInfos.size(), 12u);
@@ -30,6 +30,13 @@ TEST_F(DriverTest, SetUpFollowsTheRank) {
   EXPECT_EQ(driver->StageNumber(), 1);
   EXPECT_EQ(driver->RankedPlayersList.Value(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
   EXPECT_EQ(driver->ResultDatas.Count(), 0);
+}
+
+TEST_F(DriverTest, ADifficultyOverrideKeepsTheRanksMatchSize) {
+  MatchSettings::Current().difficulty = 1;
+  GameFieldController* driver = MakeDriver(test::k_EXP_12_PLAYERS_DIFFICULTY_5);
+  EXPECT_EQ(GameFieldController::s_difficulty, 1);
+  EXPECT_EQ(driver->PlayerNumber(), 12);
 }
 
 TEST_F(DriverTest, WaitsAtTheFirstStepUntilStarted) {
@@ -119,14 +126,30 @@ TEST_F(DriverTest, RemainingSeconds) {
 
 TEST_F(DriverTest, ResultsSettleInOrderAndEndWithTheWinner) {
   GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
-  GameFieldController::s_autoplay = true;
+  MatchSettings::Current().autoplay = true;
   Frames(1);
   driver->StartGame();
   std::vector<int> added;
   CompositeSubscription subs;
   driver->ResultDatas.ObserveAdd().Subscribe([&](const auto& e) { added.push_back(e.value.PlayerIndex); }).AddTo(subs);
+  // The events of the whole match, as sound, vibration and the views hear them.
+  int steps = 0, deathSteps = 0, shots = 0;
+  const int firstStep = driver->CurrentState()->m_gameTime;
+  driver->Events().stepped.Subscribe([&](const StepFeedback& f) {
+    ++steps;
+    deathSteps += f.deathSound;
+  }).AddTo(subs);
+  driver->Events().fired.Subscribe([&](const CharacterEvent& e) {
+    ++shots;
+    EXPECT_TRUE(e.participant >= 0 && e.participant < 4);
+    EXPECT_EQ(e.character, driver->PlayerObjs()[e.participant].Get());
+  }).AddTo(subs);
   for (int f = 0; f < 6000 && !driver->IsOver(); ++f) engine->Step(1.0 / 60.0);
   ASSERT_TRUE(driver->IsOver());
+  EXPECT_EQ(steps, driver->CurrentState()->m_gameTime - firstStep) << "one feedback per step";
+  EXPECT_GE(deathSteps, 1);
+  EXPECT_LE(deathSteps, 4);
+  EXPECT_GT(shots, 0);
   ASSERT_EQ(driver->ResultDatas.Count(), 4);
   EXPECT_EQ(static_cast<int>(added.size()), 4);
   const ResultData& last = driver->ResultDatas[3];
@@ -181,10 +204,16 @@ TEST_F(DriverTest, TearDownReturnsBothStatesToThePool) {
   driver->StartGame();
   Frames(5);
   ASSERT_NE(driver->PreviousState(), nullptr);
+  int released = 0;
+  bool completed = false;
+  Subscription heard = driver->Events().effectsReleased.Subscribe([&](const Unit&) { ++released; },
+                                                                  [&] { completed = true; });
   Destroy(&driver->GetGameObject());
   Frames(1);
+  EXPECT_EQ(released, 1);
+  EXPECT_TRUE(completed) << "the streams end with the driver";
   EXPECT_EQ(Pool<GameState>::Count(), before);
-  EXPECT_EQ(GameFieldController::s_instance, nullptr);
+  EXPECT_EQ(GameFieldController::Current(), nullptr);
 }
 
 TEST_F(DriverTest, DepthZeroOpponentsNeverPressShoot) {
@@ -206,9 +235,11 @@ TEST_F(DriverTest, DepthZeroOpponentsNeverPressShoot) {
 TEST_F(DriverTest, KillsMoveTheKillerUpAndCrownTheLeaders) {
   GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
   std::vector<std::pair<int, bool>> crowns;
-  MatchHooks::setCrown = [&](int i, bool on) { crowns.emplace_back(i, on); };
+  std::vector<std::pair<int, int>> kills;
   std::vector<std::vector<int>> rankings;
   CompositeSubscription subs;
+  driver->Events().crown.Subscribe([&](const CrownEvent& e) { crowns.emplace_back(e.participant, e.crown); }).AddTo(subs);
+  driver->Events().kill.Subscribe([&](const KillEvent& e) { kills.emplace_back(e.killer, e.dead); }).AddTo(subs);
   driver->RankedPlayersList.AsObservable().Subscribe([&](const std::vector<int>& r) { rankings.push_back(r); }).AddTo(subs);
   rankings.clear();
 
@@ -225,6 +256,7 @@ TEST_F(DriverTest, KillsMoveTheKillerUpAndCrownTheLeaders) {
   driver->UpdatePlayerRanking();
   EXPECT_EQ(driver->RankedPlayersList.Value(), (std::vector<int>{2, 3, 0, 1}));
   EXPECT_EQ(driver->WinningPlayers(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(kills, (std::vector<std::pair<int, int>>{{2, 1}, {3, 0}}));
 
   // Without a kill since the last update nothing changes.
   crowns.clear();

@@ -10,7 +10,6 @@
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
 #include "match/GameFieldController.h"
-#include "match/MatchHooks.h"
 #include "match/TouchController.h"
 #include "ProfileTestUtil.h"
 #include "sim/Random.h"
@@ -29,16 +28,12 @@ class MatchTest : public EngineTest {
     Input::Reset();
     EngineRandom::SetSource(&m_engineRandom);
     RandomUtils::Shared().SetSeed(7);
-    GameFieldController::s_debugBoardNumber = 0;
-    GameFieldController::s_debugStageThemaId = 1;
+    MatchSettings::Current().debugBoardNumber = 0;
+    MatchSettings::Current().debugStageThemaId = 1;
   }
   void TearDown() override {
     EngineTest::TearDown();
-    GameFieldController::s_localUserOverride = nullptr;
-    GameFieldController::s_debugBoardNumber.reset();
-    GameFieldController::s_debugStageThemaId.reset();
-    GameFieldController::s_autoplay = false;
-    MatchHooks::Reset();
+    MatchSettings::Current() = {};
     EngineRandom::SetSource(nullptr);
     Input::Reset();
   }
@@ -46,7 +41,7 @@ class MatchTest : public EngineTest {
   // A driver (with its touch input) for a local player at `totalExp`.
   GameFieldController* MakeDriver(int totalExp) {
     m_user = MakeUser(totalExp);
-    GameFieldController::s_localUserOverride = m_user.get();
+    MatchSettings::Current().localUserOverride = m_user.get();
     BuildScope scope;
     GameObject* object = GameObject::Create("GameField");
     TouchController* touch = object->AddComponent<TouchController>();

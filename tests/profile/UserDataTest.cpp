@@ -6,7 +6,6 @@
 #include "ProfileTestUtil.h"
 #include "profile/SkinData.h"
 #include "profile/UserTempData.h"
-#include "services/VibrationController.h"
 
 namespace gf {
 namespace {
@@ -48,18 +47,6 @@ TEST(UserDataTest, BattleAccessorsReadTheSelectionsQuietly) {
   EXPECT_TRUE(user->RankListFirstView.Value());
   EXPECT_EQ(user->GetKillCountForBattle(), 0);
   EXPECT_EQ(user->GetLoseCountForBattle(), 0);
-}
-
-TEST(UserDataTest, VibrationFlagFollowsMuteVibration) {
-  LogCapture log;
-  auto user = test::MakeUser(0, {1}, {1}, /*muteVibration=*/true);
-  EXPECT_FALSE(VibrationController::IsVibrationEnabled());
-  user->MuteVibration.SetValue(false);
-  EXPECT_TRUE(VibrationController::IsVibrationEnabled());
-  user->MuteVibration.SetValue(false);
-  ASSERT_EQ(log.Lines().size(), 2u);
-  EXPECT_EQ(log.Lines()[0].text, "IsVibrationEnabled: False");
-  EXPECT_EQ(log.Lines()[1].text, "IsVibrationEnabled: True");
 }
 
 TEST(UserDataTest, SkinByRankGrantsNothingWhileEverySkinCountsAsOwned) {

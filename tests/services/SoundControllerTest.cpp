@@ -1,7 +1,4 @@
-#include <filesystem>
 #include <memory>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -12,16 +9,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/io/ResourceFiles.h"
 #include "services/SoundController.h"
-#include "storage/DataFolder.h"
-#include "storage/UserDataManager.h"
 
 namespace gf {
 namespace {
 
 constexpr double k_FRAME = 1.0 / 60.0;
 
-// A headless engine with the silent audio device, the committed sounds and a fresh profile saved
-// in a folder of its own.
+// A headless engine with the silent audio device, the committed sounds and sound unmuted.
 class SoundTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -32,17 +26,11 @@ class SoundTest : public testing::Test {
     engine = std::make_unique<Engine>();
     engine->AddScene(0, "Empty", nullptr);
     engine->Boot();
-    m_folder = std::filesystem::temp_directory_path() / ("gridfire_sound_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_folder);
-    DataFolder::SetPersistentDataPath(m_folder.string());
-    UserDataManager::UnloadForTests();
-    profile = &UserDataManager::GetUserData();
+    SoundController::Muted().SetValue(false);
   }
   void TearDown() override {
     engine.reset();
-    UserDataManager::UnloadForTests();
-    DataFolder::SetPersistentDataPath("");
-    std::filesystem::remove_all(m_folder);
+    SoundController::Muted().SetValue(false);
     AudioDevice::Install(nullptr);
   }
   SoundController* CreateController() {
@@ -59,10 +47,8 @@ class SoundTest : public testing::Test {
 
   SilentAudioDevice* device = nullptr;
   std::unique_ptr<Engine> engine;
-  UserData* profile = nullptr;
 
  private:
-  std::filesystem::path m_folder;
 };
 
 TEST_F(SoundTest, SetUpMakesSixQuietChannelsAndRegistersTheInstance) {
@@ -121,14 +107,14 @@ TEST_F(SoundTest, MutingStopsEverythingAtTheNextRequestAndStaysSilent) {
   SoundController::PlaySound(SoundTypes::FANFARE);
   SoundController::PlaySound(SoundTypes::DEATH);
   ASSERT_EQ(Playing(*c), 2);
-  profile->MuteSound.SetValue(true);
+  SoundController::Muted().SetValue(true);
   EXPECT_EQ(Playing(*c), 2) << "the flag is read at the next request, not watched";
   SoundController::PlaySound(SoundTypes::SHOOT);
   EXPECT_EQ(Playing(*c), 0);
   EXPECT_TRUE(c->IsMuted());
   SoundController::PlaySound(SoundTypes::SHOOT);
   EXPECT_EQ(Playing(*c), 0);
-  profile->MuteSound.SetValue(false);
+  SoundController::Muted().SetValue(false);
   SoundController::PlaySound(SoundTypes::SHOOT);
   EXPECT_EQ(Playing(*c), 1);
 }
@@ -160,17 +146,17 @@ class MusicTest : public SoundTest {
   }
 };
 
-TEST_F(MusicTest, LoopsFromTheFirstFrameAndMutesAtOnceWithTheProfile) {
+TEST_F(MusicTest, LoopsFromTheFirstFrameAndMutesAtOnceWithTheSetting) {
   AudioSource* s = CreateMusic();
   EXPECT_FALSE(s->IsPlaying()) << "starts before its first frame, not at creation";
   Frames(1);
   EXPECT_TRUE(s->IsPlaying());
   EXPECT_TRUE(s->Loop());
   EXPECT_FALSE(s->Mute());
-  profile->MuteSound.SetValue(true);
+  SoundController::Muted().SetValue(true);
   EXPECT_TRUE(s->Mute());
   EXPECT_TRUE(s->IsPlaying()) << "muting keeps the track going";
-  profile->MuteSound.SetValue(false);
+  SoundController::Muted().SetValue(false);
   EXPECT_FALSE(s->Mute());
   Frames(60 * 40);
   EXPECT_TRUE(s->IsPlaying()) << "still looping after the track's length";
@@ -180,7 +166,7 @@ TEST_F(MusicTest, LoopsFromTheFirstFrameAndMutesAtOnceWithTheProfile) {
 }
 
 TEST_F(MusicTest, StartsMutedWhenTheSettingIsOnAndNeedsItsAudioSource) {
-  profile->MuteSound.SetValue(true);
+  SoundController::Muted().SetValue(true);
   AudioSource* s = CreateMusic();
   Frames(1);
   EXPECT_TRUE(s->Mute());

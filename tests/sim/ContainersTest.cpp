@@ -3,8 +3,8 @@
 #include <array>
 
 #include "sim/ArrayUtils.h"
-#include "sim/ClearableList.h"
-#include "sim/Pool.h"
+#include "core/ClearableList.h"
+#include "core/Pool.h"
 
 namespace gf {
 

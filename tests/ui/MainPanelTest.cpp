@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/ScreenFade.h"
 #include "engine/ui/Button.h"
+#include "match/MatchSettings.h"
 #include "ui/MainPanelUIController.h"
 
 namespace gf {
@@ -33,12 +34,12 @@ class MainPanelTest : public ::testing::Test {
       controller->m_gameplayObj = {MakeTemplate("Match", [](GameObject&) {})};
     });
     engine->Boot();
-    sub = StateController::s_instance->OnStateChanged().Subscribe([this](const State& s) { changes.push_back(s); });
+    sub = StateController::Current()->OnStateChanged().Subscribe([this](const State& s) { changes.push_back(s); });
   }
   void TearDown() override {
     sub.Dispose();
     engine.reset();
-    MainPanelUIController::s_autoStart = false;
+    MatchSettings::Current().autoStart = false;
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Step(k_FRAME);
@@ -67,12 +68,12 @@ TEST_F(MainPanelTest, StartFadesOutStartsOneMatchAndFadesIn) {
 }
 
 TEST_F(MainPanelTest, AutoStartPressesTheButtonOnce) {
-  MainPanelUIController::s_autoStart = true;
+  MatchSettings::Current().autoStart = true;
   StateController::TransitionTo(State::MAIN_MENU, true);  // a fresh panel sees the flag
   changes.clear();
   Frames(90);
   EXPECT_EQ(changes, std::vector<State>{State::GAMEPLAY});
-  EXPECT_FALSE(MainPanelUIController::s_autoStart);
+  EXPECT_FALSE(MatchSettings::Current().autoStart);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "Commands.h"
 #include "core/Log.h"
 #include "sim/GameState.h"
-#include "sim/Pool.h"
+#include "core/Pool.h"
 #include "sim/Random.h"
 
 namespace gf::sim_tool {

@@ -10,7 +10,7 @@
 #include "core/Log.h"
 #include "sim/GameState.h"
 #include "sim/GameStateJson.h"
-#include "sim/Pool.h"
+#include "core/Pool.h"
 #include "sim/Random.h"
 
 namespace gf::sim_tool {

@@ -491,6 +491,7 @@ void GlRenderer::DrawParticles(const CameraPass& pass) {
   glUseProgram(m_sprite.id);
   glUniformMatrix4fv(m_sprite.Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform1i(m_sprite.Uniform("u_alphaOnly"), 0);
+  glUniform1f(m_sprite.Uniform("u_alphaClip"), 0.0f);
   std::vector<Vertex> verts;
   std::vector<uint32_t> idx;
   for (const ParticleDraw& draw : pass.particles) {
@@ -498,9 +499,12 @@ void GlRenderer::DrawParticles(const CameraPass& pass) {
     const ParticleSettings& s = draw.simulation->m_settings;
     verts.clear();
     idx.clear();
-    for (const Particle& p : draw.simulation->Particles()) {
+    const float worldScale = glm::length(glm::vec3(draw.world[0]));
+    for (const Particle& particle : draw.simulation->Particles()) {
+      Particle p = particle;
+      p.position = glm::vec3(draw.world * glm::vec4(p.position, 1.0f));
       const float t = p.age / p.lifetime;
-      const float size = p.size * (1.0f + (s.endSizeFactor - 1.0f) * t) * 0.5f;
+      const float size = p.size * worldScale * (1.0f + (s.endSizeFactor - 1.0f) * t) * 0.5f;
       const Color c = Color::Lerp(p.color, s.endColor * p.color, t);
       const float cs = std::cos(p.rotation) * size, sn = std::sin(p.rotation) * size;
       const glm::vec3 r = right * cs + up * sn, u = up * cs - right * sn;
@@ -553,8 +557,19 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices.size() * sizeof(uint32_t)), ui.indices.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
+  // Masks count levels in the stencil, cleared for each frame's interface.
+  glStencilMask(0xFF);
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  glEnable(GL_STENCIL_TEST);
   for (const UiBatch& b : ui.batches) {
+    if (b.modelGroup >= 0 && b.modelGroup < static_cast<int>(ui.models.size())) {
+      DrawUiModels(frame, ui.models[b.modelGroup], b.stencilRef);
+      RestoreUiState(frame, verts);
+      continue;
+    }
     if (b.indexCount == 0) continue;
+    SetUiStencil(b);
     glBindTexture(GL_TEXTURE_2D, UploadTexture(b.texture));
     glUniform1i(m_sprite.Uniform("u_alphaOnly"), b.texture && b.texture->m_alphaOnly ? 1 : 0);
     if (b.hasClip) {
@@ -567,9 +582,73 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
                    reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
   }
   glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void GlRenderer::SetUiStencil(const UiBatch& b) {
+  // A mask's shape is what its sprite covers by at least half, so rounded corners cut too.
+  glUniform1f(m_sprite.Uniform("u_alphaClip"), b.stencilOp == UiStencilOp::None ? 0.0f : 0.5f);
+  switch (b.stencilOp) {
+    case UiStencilOp::Push:  // the mask's shape one level up, no colour
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      glStencilFunc(GL_EQUAL, b.stencilRef - 1, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+      break;
+    case UiStencilOp::Pop:
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+      break;
+    case UiStencilOp::None:
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+      break;
+  }
+}
+
+void GlRenderer::DrawUiModels(const RenderFrame& frame, const UiModelGroup& group, int stencilRef) {
+  // Over what the interface drew so far, with a depth buffer of their own, cut by the masks.
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilFunc(GL_EQUAL, stencilRef, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  CameraPass pass;
+  pass.view = group.view;
+  pass.view.m_targetSize = frame.size;
+  pass.items = group.items;
+  pass.particles = group.particles;
+  const glm::mat4 noShadow(1.0f);
+  DrawItems(frame, pass, noShadow, false);
+  DrawParticles(pass);
+  DrawItems(frame, pass, noShadow, true);
+}
+
+void GlRenderer::RestoreUiState(const RenderFrame& frame, const std::vector<Vertex>& verts) {
+  const UiDrawList& ui = frame.ui;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(m_sprite.id);
+  const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(frame.size.x), 0.0f, static_cast<float>(frame.size.y), -1.0f, 1.0f);
+  glUniformMatrix4fv(m_sprite.Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(ortho));
+  glUniform4f(m_sprite.Uniform("_MainColor"), 1, 1, 1, 1);
+  glUniform1i(m_sprite.Uniform("_MainTex"), 0);
+  // Particles stream through the same buffers: the canvas geometry goes back in.
+  glBindVertexArray(m_dynVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_dynVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices.size() * sizeof(uint32_t)), ui.indices.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) {

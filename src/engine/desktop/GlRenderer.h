@@ -59,6 +59,9 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   void DrawItems(const RenderFrame& frame, const CameraPass& pass, const glm::mat4& lightViewProjection, bool transparent);
   void DrawParticles(const CameraPass& pass);
   void DrawUi(const RenderFrame& frame);
+  void SetUiStencil(const UiBatch& batch);
+  void DrawUiModels(const RenderFrame& frame, const UiModelGroup& group, int stencilRef);
+  void RestoreUiState(const RenderFrame& frame, const std::vector<Vertex>& verts);
   void EvictUnused();
 
   // ImageEffectContext

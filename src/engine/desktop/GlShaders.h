@@ -142,11 +142,13 @@ in vec4 v_color;
 uniform vec4 _MainColor;
 uniform sampler2D _MainTex;
 uniform int u_alphaOnly;  // the texture holds coverage in red (font atlas)
+uniform float u_alphaClip;  // > 0: fragments less opaque are dropped (mask shapes in the stencil)
 out vec4 o_color;
 void main() {
   vec4 t = texture(_MainTex, v_uv);
   if (u_alphaOnly == 1) t = vec4(1.0, 1.0, 1.0, t.r);
   o_color = _MainColor * v_color * t;
+  if (o_color.a < u_alphaClip) discard;
 }
 )";
 

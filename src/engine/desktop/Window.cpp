@@ -72,6 +72,7 @@ GLFWwindow* Window::Open(const std::string& title, glm::ivec2 size, bool visible
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_STENCIL_BITS, 8);  // interface masks
     glfwWindowHint(GLFW_SAMPLES, samples);
     if (GLFWwindow* w = glfwCreateWindow(size.x, size.y, title.c_str(), nullptr, nullptr)) {
       glfwMakeContextCurrent(w);

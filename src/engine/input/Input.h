@@ -18,8 +18,9 @@ struct Touch {
 
 // Keys by GLFW's key numbers (printable keys are their upper-case ASCII), the usual ones named.
 namespace Key {
-inline constexpr int Space = 32, Escape = 256, Enter = 257, Tab = 258, Backspace = 259, Right = 262, Left = 263,
-                     Down = 264, Up = 265, F1 = 290, BackQuote = 96;
+inline constexpr int Space = 32, Escape = 256, Enter = 257, Tab = 258, Backspace = 259, Delete = 261, Right = 262,
+                     Left = 263, Down = 264, Up = 265, Home = 268, End = 269, F1 = 290, KeypadEnter = 335,
+                     LeftShift = 340, RightShift = 344, BackQuote = 96;
 }
 
 // This frame's input, the same for every reader during the frame. A backend feeds events as

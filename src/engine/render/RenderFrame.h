@@ -53,6 +53,7 @@ struct DrawItem {
 struct ParticleDraw {
   const ParticleSimulation* simulation = nullptr;
   const Material* material = nullptr;
+  glm::mat4 world{1.0f};  // maps the simulation's space to the world (interface particles)
 };
 
 class ImageEffectContext;
@@ -96,22 +97,43 @@ struct UiVertex {
   Color color = Color::White();
 };
 
+// Masks: a Push batch writes its shape into the stencil (level stencilRef, over stencilRef - 1)
+// without colour, a Pop batch takes it out again; every other batch draws only where the stencil
+// equals its stencilRef (0: no mask).
+enum class UiStencilOp : uint8_t { None, Push, Pop };
+
+// Models inside the interface: drawn with `view` (the canvas's camera, or an orthographic view of
+// the screen) over what was drawn before, under what follows, with a depth buffer of their own.
+struct UiModelGroup {
+  CameraView view;
+  std::vector<DrawItem> items;
+  std::vector<ParticleDraw> particles;
+};
+
 struct UiBatch {
   const Texture2D* texture = nullptr;  // nullptr = plain colour
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
   bool hasClip = false;  // scissor rectangle in pixels
   glm::vec4 clip{0.0f};  // x, y, width, height
+  int stencilRef = 0;
+  UiStencilOp stencilOp = UiStencilOp::None;
+  int modelGroup = -1;  // >= 0: this batch draws models[modelGroup] instead of triangles
 };
 
 struct UiDrawList {
   std::vector<UiVertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<UiBatch> batches;
+  std::vector<UiModelGroup> models;
+  // Renderers and particle systems drawn by the interface; the scene's cameras leave them out.
+  std::vector<const void*> claimed;
   void Clear() {
     vertices.clear();
     indices.clear();
     batches.clear();
+    models.clear();
+    claimed.clear();
   }
 };
 

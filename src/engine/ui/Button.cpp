@@ -6,15 +6,16 @@
 
 namespace gf {
 
-bool Button::IsInteractable() const {
-  if (!m_interactable) return false;
-  for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
+bool GroupsAllowInteraction(const Transform& node) {
+  for (const Transform* t = &node; t; t = t->Parent()) {
     if (const CanvasGroup* g = t->GetGameObject().GetComponent<CanvasGroup>()) {
       if (g->IsActiveAndEnabled() && !g->m_interactable) return false;
     }
   }
   return true;
 }
+
+bool Button::IsInteractable() const { return m_interactable && GroupsAllowInteraction(GetTransform()); }
 
 void Button::Click() {
   if (IsActiveAndEnabled() && IsInteractable()) m_onClick.OnNext(Unit{});

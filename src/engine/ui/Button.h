@@ -11,10 +11,15 @@
 namespace gf {
 
 class Graphic;
+class Transform;
 
 struct PointerEvent {
-  int pointerId = 0;          // finger ID, or mouse button
-  glm::vec2 position{0.0f};   // canvas units of the handler's canvas
+  int pointerId = 0;              // finger ID, or mouse button
+  glm::vec2 position{0.0f};       // canvas units of the handler's canvas
+  glm::vec2 delta{0.0f};          // canvas units moved since the last event of this pointer
+  glm::vec2 pressPosition{0.0f};  // canvas units, where it went down
+  glm::vec2 screenPosition{0.0f}; // pixels from the bottom left
+  glm::vec2 screenDelta{0.0f};    // pixels moved since the last event
 };
 
 // Implemented by components that take pointer events; the interface finds the first one on the
@@ -24,10 +29,24 @@ class IPointerHandler {
   virtual ~IPointerHandler() = default;
   virtual void OnPointerDown(const PointerEvent&) {}
   virtual void OnPointerUp(const PointerEvent&) {}
-  // Released over the same handler it went down on.
+  // Released over the same handler it went down on, without a drag having begun elsewhere.
   virtual void OnPointerClick(const PointerEvent&) {}
-  virtual void OnDrag(const PointerEvent&) {}
 };
+
+// Implemented by components that follow a pointer once it has moved k_DRAG_THRESHOLD pixels from
+// where it went down; the first one on the object hit or above it gets the drag. A drag taken by
+// another component than the pressed one cancels that one's click (a button inside a scroll view).
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  virtual void OnBeginDrag(const PointerEvent&) {}
+  // Every frame the pointer moved while dragging (and once at the begin).
+  virtual void OnDrag(const PointerEvent&) {}
+  virtual void OnEndDrag(const PointerEvent&) {}
+};
+
+// Interactable as far as the canvas groups above `node` (itself included) allow.
+bool GroupsAllowInteraction(const Transform& node);
 
 // A pressable control: clicks while interactable (itself and every canvas group above it) emit
 // on OnClick. Its target graphic is tinted for pressed and disabled states.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
+
+#include "engine/ui/SpriteAtlas.h"
 
 namespace gf::Sprites {
 namespace {
@@ -10,20 +13,17 @@ namespace {
 // Coverage of a pixel by a shape given as a signed distance (negative inside), 1 px smoothing.
 float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
 
-Sprite MakeSprite(std::shared_ptr<Texture2D> tex, float border, const char* name) {
-  Sprite s;
-  s.texture = std::move(tex);
-  s.borderLeft = s.borderRight = s.borderTop = s.borderBottom = border;
-  s.name = name;
-  return s;
+// Into the shared atlas, so interface images batch together.
+const Sprite& MakeSprite(const std::shared_ptr<Texture2D>& tex, float border, const std::string& name) {
+  return SpriteAtlas::Shared().Add(name, *tex, border);
 }
 
 }  // namespace
 
 const Sprite& RoundedRect(int radius) {
-  static std::map<int, Sprite> s_cache;
+  static std::map<int, const Sprite*> s_cache;
   auto it = s_cache.find(radius);
-  if (it != s_cache.end()) return it->second;
+  if (it != s_cache.end()) return *it->second;
   const int size = radius * 2 + 4;
   auto tex = std::make_shared<Texture2D>(size, size, Color(1, 1, 1, 0));
   const float half = size * 0.5f, inner = half - radius;
@@ -35,11 +35,11 @@ const Sprite& RoundedRect(int radius) {
       tex->SetPixel(x, y, Color(1, 1, 1, Coverage(d)));
     }
   tex->Apply();
-  return s_cache.emplace(radius, MakeSprite(tex, static_cast<float>(radius + 2), "RoundedRect")).first->second;
+  return *s_cache.emplace(radius, &MakeSprite(tex, static_cast<float>(radius + 2), "RoundedRect" + std::to_string(radius))).first->second;
 }
 
 const Sprite& Circle() {
-  static const Sprite s_sprite = [] {
+  static const Sprite& s_sprite = []() -> const Sprite& {
     const int size = 128;
     auto tex = std::make_shared<Texture2D>(size, size, Color(1, 1, 1, 0));
     const float r = size * 0.5f - 1.0f;
@@ -55,7 +55,7 @@ const Sprite& Circle() {
 }
 
 const Sprite& SoftSpot() {
-  static const Sprite s_sprite = [] {
+  static const Sprite& s_sprite = []() -> const Sprite& {
     const int size = 64;
     auto tex = std::make_shared<Texture2D>(size, size, Color(1, 1, 1, 0));
     for (int y = 0; y < size; ++y)

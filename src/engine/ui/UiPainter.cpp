@@ -104,12 +104,15 @@ void UiPainter::Begin(const Texture2D* texture) {
   const glm::vec4 clip = hasClip ? glm::vec4(m_clips.back().min, m_clips.back().size) : glm::vec4(0.0f);
   if (!m_list.batches.empty()) {
     UiBatch& last = m_list.batches.back();
-    if (last.texture == texture && last.hasClip == hasClip && last.clip == clip) return;
-    if (last.indexCount == 0) {
-      last.texture = texture;
-      last.hasClip = hasClip;
-      last.clip = clip;
-      return;
+    const bool sameStencil = last.stencilRef == m_stencilRef && last.stencilOp == m_stencilOp;
+    if (last.modelGroup < 0 && sameStencil) {
+      if (last.texture == texture && last.hasClip == hasClip && last.clip == clip) return;
+      if (last.indexCount == 0) {
+        last.texture = texture;
+        last.hasClip = hasClip;
+        last.clip = clip;
+        return;
+      }
     }
   }
   UiBatch b;
@@ -117,6 +120,8 @@ void UiPainter::Begin(const Texture2D* texture) {
   b.firstIndex = static_cast<uint32_t>(m_list.indices.size());
   b.hasClip = hasClip;
   b.clip = clip;
+  b.stencilRef = m_stencilRef;
+  b.stencilOp = m_stencilOp;
   m_list.batches.push_back(b);
 }
 
@@ -247,6 +252,30 @@ void UiPainter::PushClip(const Rect& rect) {
     r = Rect{mn, glm::max(mx - mn, glm::vec2(0.0f))};
   }
   m_clips.push_back(r);
+}
+
+void UiPainter::SetStencil(int ref, UiStencilOp op) {
+  m_stencilRef = ref;
+  m_stencilOp = op;
+}
+
+UiModelGroup& UiPainter::Models(const CameraView& view) {
+  if (!m_list.batches.empty()) {
+    const UiBatch& last = m_list.batches.back();
+    if (last.modelGroup >= 0 && last.stencilRef == m_stencilRef) {
+      UiModelGroup& g = m_list.models[last.modelGroup];
+      if (g.view.m_position == view.m_position && g.view.m_rotation == view.m_rotation &&
+          g.view.m_orthographic == view.m_orthographic)
+        return g;
+    }
+  }
+  UiBatch b;
+  b.firstIndex = static_cast<uint32_t>(m_list.indices.size());
+  b.stencilRef = m_stencilRef;
+  b.modelGroup = static_cast<int>(m_list.models.size());
+  m_list.batches.push_back(b);
+  m_list.models.push_back(UiModelGroup{view, {}, {}});
+  return m_list.models.back();
 }
 
 void UiPainter::PopClip() {

@@ -59,6 +59,11 @@ class UiPainter {
   // Clip later drawing to `rect` (intersected with the current clip) until PopClip.
   void PushClip(const Rect& rect);
   void PopClip();
+  // Later drawing goes through the stencil as `op` at mask level `ref` (see UiStencilOp).
+  void SetStencil(int ref, UiStencilOp op = UiStencilOp::None);
+  // The model group drawn at this point of the list; consecutive calls at one stencil level and
+  // with one view share a group. The returned group stays valid until the next call.
+  UiModelGroup& Models(const CameraView& view);
 
  private:
   void Begin(const Texture2D* texture);
@@ -68,6 +73,8 @@ class UiPainter {
 
   UiDrawList& m_list;
   std::vector<Rect> m_clips;
+  int m_stencilRef = 0;
+  UiStencilOp m_stencilOp = UiStencilOp::None;
 };
 
 }  // namespace gf

@@ -1,33 +1,51 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ScreenFade.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
 
 namespace gf {
 namespace {
 
 struct Pressed {
-  Ref<Component> handler;
+  Ref<Component> handler;   // took the down (IPointerHandler)
+  Ref<Component> dragger;   // may take a drag (IDragHandler)
   Ref<Canvas> canvas;
+  glm::vec2 pressPixels{0.0f};
+  glm::vec2 lastPixels{0.0f};
+  bool dragging = false;
+  bool eligibleForClick = true;
 };
 std::map<int, Pressed>& PressedByPointer() {
   static std::map<int, Pressed> s_pressed;
   return s_pressed;
 }
+Ref<GameObject>& SelectedObject() {
+  static Ref<GameObject> s_selected;
+  return s_selected;
+}
 
-// The first pointer handler on `object` or above it, as a component.
-Component* HandlerOf(GameObject* object) {
+// The first component of interface I on `object` or above it.
+template <typename I>
+Component* FirstAbove(GameObject* object) {
   for (Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent()) {
     for (const auto& c : t->GetGameObject().Components()) {
-      if (!c->IsDestroying() && c->IsActiveAndEnabled() && dynamic_cast<IPointerHandler*>(c.get())) return c.get();
+      if (!c->IsDestroying() && c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get())) return c.get();
     }
   }
   return nullptr;
@@ -39,7 +57,152 @@ Canvas* CanvasOf(GameObject* object) {
   return nullptr;
 }
 
+Rect Intersect(const Rect& a, const Rect& b) {
+  const glm::vec2 mn = glm::max(a.min, b.min), mx = glm::min(a.Max(), b.Max());
+  return Rect{mn, glm::max(mx - mn, glm::vec2(0.0f))};
+}
+
 }  // namespace
+
+// How one canvas maps its units to the screen and, for models, to a world seen by a view.
+struct UiSystem::Space {
+  float scale = 1.0f;            // pixels per canvas unit
+  Rect canvasRect;               // canvas units
+  float depthFactor = 0.0f;      // camera canvases: shrink per canvas unit of depth
+  CameraView view;               // what models are drawn with
+  glm::mat4 toWorld{1.0f};       // canvas units (z away from the viewer) to the view's world
+  UiPainter* painter = nullptr;  // null: layout and raycasts only
+
+  // Where a rectangle `depth` units behind the canvas plane lands on the screen, in pixels.
+  // `pixelsPerUnit` is the scale there (smaller for what lies further back).
+  bool Project(const Rect& r, float depth, Rect& out, float& pixelsPerUnit) const {
+    float f = 1.0f;
+    if (depthFactor > 0.0f) {
+      const float d = 1.0f + depth * depthFactor;
+      if (d < 0.05f) return false;  // at or behind the camera
+      f = 1.0f / d;
+    }
+    const glm::vec2 c = canvasRect.Center();
+    out = Rect{(c + (r.min - c) * f) * scale, r.size * f * scale};
+    pixelsPerUnit = scale * f;
+    return true;
+  }
+};
+
+struct UiSystem::NodeState {
+  Rect rect;          // canvas units
+  float depth = 0.0f; // canvas units behind the plane
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocks = true;
+  bool clipped = false;
+  Rect clip;          // pixels, when clipped
+  int stencil = 0;
+  // Models below a node without a RectTransform hang from the nearest node with one.
+  Transform* anchor = nullptr;
+  glm::mat4 anchorToWorld{1.0f};  // the anchor's own frame in the view's world
+};
+
+void UiSystem::Visit(const Space& space, Transform* node, const NodeState& parent, UiDrawList* list,
+                     std::vector<Target>* targets) {
+  GameObject& object = node->GetGameObject();
+  if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
+  NodeState st = parent;
+  RectTransform* rt = object.GetComponent<RectTransform>();
+  if (rt) {
+    RectLayout layout = rt->m_layout;
+    const glm::vec3 s = node->LocalScale();
+    const glm::vec3 p = node->LocalPosition();
+    layout.scale *= glm::vec2(s.x, s.y);
+    st.rect = layout.Resolve(parent.rect);
+    st.rect.min += glm::vec2(p.x, p.y);
+    st.depth = parent.depth + p.z;
+    rt->m_rect = st.rect;
+    rt->m_depth = st.depth;
+    st.anchor = node;
+    const glm::vec2 c = st.rect.Center();
+    st.anchorToWorld = space.toWorld * glm::translate(glm::mat4(1.0f), glm::vec3(c, st.depth)) *
+                       glm::mat4_cast(node->LocalRotation()) * glm::scale(glm::mat4(1.0f), s);
+  }
+  Rect pixels;
+  float pixelsPerUnit = space.scale;
+  if (!space.Project(st.rect, st.depth, pixels, pixelsPerUnit)) return;
+  if (rt) rt->m_screenRect = pixels;
+
+  if (CanvasGroup* g = object.GetComponent<CanvasGroup>(); g && g->IsActiveAndEnabled()) {
+    st.alpha *= g->m_alpha;
+    st.interactable = st.interactable && g->m_interactable;
+    st.blocks = st.blocks && g->m_blocksRaycasts;
+  }
+  if (GridLayoutGroup* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->IsActiveAndEnabled()) grid->Arrange();
+
+  UiPainter* painter = list ? space.painter : nullptr;
+  std::vector<Graphic*> graphics;
+  object.GetComponents(graphics);
+  Mask* mask = object.GetComponent<Mask>();
+  if (mask && !mask->IsActiveAndEnabled()) mask = nullptr;
+  for (Graphic* g : graphics) {
+    if (!g->IsActiveAndEnabled()) continue;
+    if (painter && (!mask || mask->m_showMaskGraphic)) g->Paint(*painter, pixels, st.alpha, pixelsPerUnit);
+    if (targets && g->m_raycastTarget && st.blocks) {
+      const Rect hit = st.clipped ? Intersect(pixels, st.clip) : pixels;
+      if (hit.size.x > 0 && hit.size.y > 0)
+        targets->push_back({&object, hit.min.x, hit.min.y, hit.Max().x, hit.Max().y, st.interactable});
+    }
+  }
+
+  // A mask writes its rectangle one stencil level up; what lies below is drawn at that level.
+  // Its shape is its image's sprite (a rounded panel cuts round corners), opaque whatever its colour.
+  const bool masking = mask != nullptr;
+  ImageStyle maskShape;
+  if (const Image* image = object.GetComponent<Image>(); image && image->m_type != ImageType::Filled) {
+    maskShape.sprite = image->m_sprite;
+    maskShape.type = image->m_type;
+  }
+  if (masking) {
+    if (painter) {
+      painter->SetStencil(parent.stencil + 1, UiStencilOp::Push);
+      painter->DrawImage(pixels, maskShape);
+      painter->SetStencil(parent.stencil + 1);
+    }
+    st.stencil = parent.stencil + 1;
+    st.clip = st.clipped ? Intersect(pixels, st.clip) : pixels;
+    st.clipped = true;
+  }
+
+  // Models and particles on this object, drawn with the canvas's view at this point.
+  if (painter && st.anchor) {
+    std::vector<MeshRenderer*> meshes;
+    object.GetComponents(meshes);
+    std::vector<ParticleSystem*> particles;
+    object.GetComponents(particles);
+    if (!meshes.empty() || !particles.empty()) {
+      const glm::mat4 toWorld = st.anchorToWorld * st.anchor->WorldToLocal();
+      UiModelGroup* group = nullptr;
+      for (MeshRenderer* m : meshes) {
+        if (!m->IsActiveAndEnabled() || !m->m_mesh || !m->SharedMaterial()) continue;
+        list->claimed.push_back(m);
+        if (!group) group = &painter->Models(space.view);
+        group->items.push_back({m->m_mesh.get(), m->SharedMaterial().get(), toWorld * node->LocalToWorld(), false, false});
+      }
+      for (ParticleSystem* p : particles) {
+        if (!p->IsActiveAndEnabled() || !p->IsAlive()) continue;
+        list->claimed.push_back(p);
+        if (!group) group = &painter->Models(space.view);
+        group->particles.push_back({&p->Simulation(), p->m_material.get(), toWorld});
+      }
+      painter->SetStencil(st.stencil);
+    }
+  }
+
+  for (int i = 0; i < node->ChildCount(); ++i) Visit(space, node->GetChild(i), st, list, targets);
+
+  if (masking && painter) {
+    painter->SetStencil(st.stencil, UiStencilOp::Pop);
+    painter->DrawImage(pixels, maskShape);
+    painter->SetStencil(parent.stencil);
+  }
+}
 
 void UiSystem::Collect(glm::ivec2 screen, UiDrawList* list, std::vector<Target>* targets) {
   Engine* engine = Engine::Current();
@@ -55,57 +218,46 @@ void UiSystem::Collect(glm::ivec2 screen, UiDrawList* list, std::vector<Target>*
                  canvases.end());
   std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->m_sortingOrder < b->m_sortingOrder; });
 
-  UiDrawList unused;  // the painter's target when only raycast targets are wanted
   for (Canvas* canvas : canvases) {
-    const float scale = canvas->ScaleFactor(screen);
-    UiPainter painter(list ? *list : unused);
-    // Depth-first, parents before children; alpha and flags accumulate down the tree.
-    struct Frame {
-      Transform* node;
-      Rect parentRect;
-      float alpha;
-      bool interactable;
-      bool blocks;
-    };
-    const Rect canvasRect{{0, 0}, glm::vec2(screen) / scale};
-    std::vector<Frame> stack{{&canvas->GetTransform(), canvasRect, 1.0f, true, true}};
-    while (!stack.empty()) {
-      Frame f = stack.back();
-      stack.pop_back();
-      GameObject& object = f.node->GetGameObject();
-      if (!object.ActiveInHierarchy() || object.IsDestroying()) continue;
-      Rect rect = f.parentRect;
-      if (RectTransform* rt = object.GetComponent<RectTransform>()) {
-        RectLayout layout = rt->m_layout;
-        const glm::vec3 s = f.node->LocalScale();
-        layout.scale *= glm::vec2(s.x, s.y);
-        rect = layout.Resolve(f.parentRect);
-        rt->m_rect = rect;
-      }
-      if (CanvasGroup* g = object.GetComponent<CanvasGroup>(); g && g->IsActiveAndEnabled()) {
-        f.alpha *= g->m_alpha;
-        f.interactable = f.interactable && g->m_interactable;
-        f.blocks = f.blocks && g->m_blocksRaycasts;
-      }
-      const Rect pixels{rect.min * scale, rect.size * scale};
-      std::vector<Graphic*> graphics;
-      object.GetComponents(graphics);
-      for (Graphic* g : graphics) {
-        if (!g->IsActiveAndEnabled()) continue;
-        if (list) g->Paint(painter, pixels, f.alpha, scale);
-        if (targets && g->m_raycastTarget && f.blocks) {
-          targets->push_back({&object, pixels.min.x, pixels.min.y, pixels.Max().x, pixels.Max().y, f.interactable});
-        }
-      }
-      // Children in sibling order: pushed in reverse so the first is drawn first.
-      for (int i = f.node->ChildCount() - 1; i >= 0; --i) {
-        stack.push_back({f.node->GetChild(i), rect, f.alpha, f.interactable, f.blocks});
-      }
+    Space space;
+    space.scale = canvas->ScaleFactor(screen);
+    space.canvasRect = Rect{{0, 0}, glm::vec2(screen) / space.scale};
+    const glm::vec2 size = space.canvasRect.size;
+    Camera* camera = canvas->m_renderMode == CanvasRenderMode::ScreenSpaceCamera ? canvas->m_worldCamera.Get() : nullptr;
+    if (camera && camera->IsActiveAndEnabled() && !camera->m_orthographic) {
+      // The canvas fills the camera's view at the plane distance; k world units per canvas unit.
+      space.view = camera->View();
+      space.view.m_targetSize = screen;
+      const float d = canvas->m_planeDistance;
+      const float tanHalf = std::tan(glm::radians(space.view.m_fieldOfView) * 0.5f);
+      const float k = 2.0f * d * tanHalf / size.y;
+      space.depthFactor = k / d;
+      space.toWorld = glm::translate(glm::mat4(1.0f), space.view.m_position) * glm::mat4_cast(space.view.m_rotation) *
+                      glm::translate(glm::mat4(1.0f), glm::vec3(-size.x * 0.5f * k, -size.y * 0.5f * k, d)) *
+                      glm::scale(glm::mat4(1.0f), glm::vec3(k));
+    } else {
+      // Overlay: the world is the screen in pixels, z into it, seen from far in front.
+      constexpr float k_DEPTH_RANGE = 20000.0f;
+      space.view.m_orthographic = true;
+      space.view.m_orthographicSize = screen.y * 0.5f;
+      space.view.m_position = glm::vec3(screen.x * 0.5f, screen.y * 0.5f, -k_DEPTH_RANGE * 0.5f);
+      space.view.m_nearClip = 1.0f;
+      space.view.m_farClip = k_DEPTH_RANGE;
+      space.view.m_targetSize = screen;
+      space.toWorld = glm::scale(glm::mat4(1.0f), glm::vec3(space.scale));
     }
+    UiDrawList scratch;
+    UiPainter painter(list ? *list : scratch);
+    space.painter = &painter;
+    NodeState root;
+    root.rect = space.canvasRect;
+    Visit(space, &canvas->GetTransform(), root, list, targets);
   }
 }
 
 void UiSystem::Draw(UiDrawList& list, glm::ivec2 screen) { Collect(screen, &list, nullptr); }
+
+void UiSystem::Layout(glm::ivec2 screen) { Collect(screen, nullptr, nullptr); }
 
 GameObject* UiSystem::Raycast(glm::vec2 p, glm::ivec2 screen) {
   std::vector<Target> targets;
@@ -114,6 +266,20 @@ GameObject* UiSystem::Raycast(glm::vec2 p, glm::ivec2 screen) {
     if (p.x >= it->left && p.x <= it->right && p.y >= it->bottom && p.y <= it->top) return it->object;
   }
   return nullptr;
+}
+
+GameObject* UiSystem::Selected() { return SelectedObject().Get(); }
+
+void UiSystem::SetSelected(GameObject* object) {
+  GameObject* previous = SelectedObject().Get();
+  if (previous == object) return;
+  SelectedObject() = object;
+  if (previous)
+    for (const auto& c : previous->Components())
+      if (auto* s = dynamic_cast<ISelectHandler*>(c.get())) s->OnDeselect();
+  if (object)
+    for (const auto& c : object->Components())
+      if (auto* s = dynamic_cast<ISelectHandler*>(c.get())) s->OnSelect();
 }
 
 void UiSystem::ProcessPointers(glm::ivec2 screen) {
@@ -144,33 +310,73 @@ void UiSystem::ProcessPointers(glm::ivec2 screen) {
   auto& pressed = PressedByPointer();
   for (const Pointer& p : pointers) {
     if (blocked && p.down) continue;
-    auto eventFor = [&](Component* handler) {
+    auto eventFor = [&](Component* handler, const Pressed& state) {
       Canvas* canvas = handler ? CanvasOf(&handler->GetGameObject()) : nullptr;
       const float scale = canvas ? canvas->ScaleFactor(screen) : 1.0f;
-      return PointerEvent{p.id, p.position / scale};
+      PointerEvent e;
+      e.pointerId = p.id;
+      e.position = p.position / scale;
+      e.screenPosition = p.position;
+      e.screenDelta = p.position - state.lastPixels;
+      e.delta = e.screenDelta / scale;
+      e.pressPosition = state.pressPixels / scale;
+      return e;
     };
     if (p.down) {
       GameObject* hit = Raycast(p.position, screen);
-      Component* handler = HandlerOf(hit);
-      pressed[p.id] = Pressed{handler, CanvasOf(hit)};
-      if (handler) dynamic_cast<IPointerHandler*>(handler)->OnPointerDown(eventFor(handler));
+      Pressed state;
+      state.handler = FirstAbove<IPointerHandler>(hit);
+      state.dragger = FirstAbove<IDragHandler>(hit);
+      state.canvas = CanvasOf(hit);
+      state.pressPixels = state.lastPixels = p.position;
+      pressed[p.id] = state;
+      // A press elsewhere takes the keyboard from a text field.
+      Component* selectable = FirstAbove<ISelectHandler>(hit);
+      SetSelected(selectable ? &selectable->GetGameObject() : nullptr);
+      if (Component* h = state.handler.Get()) dynamic_cast<IPointerHandler*>(h)->OnPointerDown(eventFor(h, state));
     }
     auto it = pressed.find(p.id);
     if (it == pressed.end()) continue;
-    Component* handler = it->second.handler.Get();
-    if (handler && p.held && !p.down) dynamic_cast<IPointerHandler*>(handler)->OnDrag(eventFor(handler));
-    if (p.up) {
-      pressed.erase(it);
-      if (!handler) continue;
-      auto* h = dynamic_cast<IPointerHandler*>(handler);
-      h->OnPointerUp(eventFor(handler));
-      // Click only when released over the same handler; the handler may be gone after its up.
-      GameObject* hit = Raycast(p.position, screen);
-      if (HandlerOf(hit) == handler) h->OnPointerClick(eventFor(handler));
+    Pressed& state = it->second;
+    // Drags begin once the pointer has moved far enough, and follow it while it moves.
+    if (Component* d = state.dragger.Get(); d && !p.down) {
+      auto* drag = dynamic_cast<IDragHandler*>(d);
+      const bool moved = p.position != state.lastPixels;
+      if (!state.dragging && glm::length(p.position - state.pressPixels) >= k_DRAG_THRESHOLD) {
+        state.dragging = true;
+        if (state.handler.Get() != d) state.eligibleForClick = false;
+        drag->OnBeginDrag(eventFor(d, state));
+        // The first step carries the whole way from the press, so what is dragged stays under
+        // the finger.
+        Pressed fromPress = state;
+        fromPress.lastPixels = state.pressPixels;
+        drag->OnDrag(eventFor(d, fromPress));
+      } else if (state.dragging && moved) {
+        drag->OnDrag(eventFor(d, state));
+      }
     }
+    if (p.up) {
+      const Pressed done = state;
+      pressed.erase(it);
+      Component* handler = done.handler.Get();
+      if (handler) {
+        auto* h = dynamic_cast<IPointerHandler*>(handler);
+        h->OnPointerUp(eventFor(handler, done));
+        // Click only when released over the same handler; the handler may be gone after its up.
+        GameObject* hit = Raycast(p.position, screen);
+        if (done.eligibleForClick && handler == done.handler.Get() && FirstAbove<IPointerHandler>(hit) == handler)
+          h->OnPointerClick(eventFor(handler, done));
+      }
+      if (Component* d = done.dragger.Get(); d && done.dragging) dynamic_cast<IDragHandler*>(d)->OnEndDrag(eventFor(d, done));
+      continue;
+    }
+    state.lastPixels = p.position;
   }
 }
 
-void UiSystem::Reset() { PressedByPointer().clear(); }
+void UiSystem::Reset() {
+  PressedByPointer().clear();
+  SelectedObject() = nullptr;
+}
 
 }  // namespace gf

@@ -12,19 +12,40 @@ namespace gf {
 class Canvas;
 class Component;
 class GameObject;
+class Transform;
+class UiPainter;
+
+// Implemented by components that take the keyboard while selected (text fields). A press on
+// anything else, or SetSelected, moves the selection and tells the one losing it first.
+class ISelectHandler {
+ public:
+  virtual ~ISelectHandler() = default;
+  virtual void OnSelect() {}
+  virtual void OnDeselect() {}
+};
 
 // Lays out, draws and routes pointers through every canvas of the scene. Main thread only.
 class UiSystem {
  public:
+  // Pixels a pressed pointer must move before a drag begins.
+  static constexpr float k_DRAG_THRESHOLD = 10.0f;
+
   // Turns this frame's Input (touches, else mouse button 0) into pointer events: down on the
   // topmost raycast target under the pointer, up and click (if released over the same handler)
-  // to the handler that got the down. Call once per frame after Input::BeginFrame().
+  // to the handler that got the down, begin-drag / drag / end-drag to the drag handler. Every
+  // backend calls it once per frame after Input::BeginFrame().
   static void ProcessPointers(glm::ivec2 screen);
   // Appends every canvas to `list`, in pixels of a `screen`-sized target.
   static void Draw(UiDrawList& list, glm::ivec2 screen);
+  // Lays every canvas out for a `screen`-sized target without drawing (RectTransform rects).
+  static void Layout(glm::ivec2 screen);
   // The topmost raycast target under `screenPixels`, or null (for tests and tools).
   static GameObject* Raycast(glm::vec2 screenPixels, glm::ivec2 screen);
-  // Forgets pressed handlers (scene changes, tests).
+  // The object holding the keyboard (a text field being edited), or null.
+  static GameObject* Selected();
+  // Moves the keyboard to `object` (null: nobody); the previous holder is told first.
+  static void SetSelected(GameObject* object);
+  // Forgets pressed handlers and the selection (scene changes, tests).
   static void Reset();
 
  private:
@@ -33,7 +54,11 @@ class UiSystem {
     float left, bottom, right, top;  // pixels
     bool interactable;
   };
+  struct Space;
+  struct NodeState;
   static void Collect(glm::ivec2 screen, UiDrawList* list, std::vector<Target>* targets);
+  static void Visit(const Space& space, Transform* node, const NodeState& parent, UiDrawList* list,
+                    std::vector<Target>* targets);
 };
 
 }  // namespace gf

@@ -1,4 +1,5 @@
-// The field view: two consecutive states blended into one drawn frame.
+#include "match/GameFieldView.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,10 +8,8 @@
 #include "engine/GameObject.h"
 #include "match/CameraController.h"
 #include "match/GameFieldController.h"
-#include "match/MatchHooks.h"
+#include "profile/SkinData.h"
 #include "profile/BulletData.h"
-#include "services/SoundController.h"
-#include "services/VibrationController.h"
 #include "sim/MathUtils.h"
 
 namespace gf {
@@ -53,7 +52,7 @@ struct Heights {
   std::span<const uint32_t> vert, tile;
   std::span<const int32_t> conn;
   float At(float x, float y, int z, float& dx, float& dy) const {
-    return GameFieldController::InterpolateHeight(vert, tile, conn, x, y, z, dx, dy);
+    return GameFieldView::InterpolateHeight(vert, tile, conn, x, y, z, dx, dy);
   }
   float At(float x, float y, int z) const {
     float dx, dy;
@@ -73,7 +72,7 @@ void SetActiveIfNeeded(GameObject* object, bool active) {
 
 // ---- Heights --------------------------------------------------------------------------------------
 
-float GameFieldController::InterpolateHeight(std::span<const uint32_t> vertHeight, std::span<const uint32_t> heights,
+float GameFieldView::InterpolateHeight(std::span<const uint32_t> vertHeight, std::span<const uint32_t> heights,
                                              std::span<const int32_t> connections, float logicX, float logicY,
                                              int logicZ, float& dx, float& dy) {
   constexpr int W = GameBoardShape::k_BOARD_WIDTH;
@@ -90,62 +89,100 @@ float GameFieldController::InterpolateHeight(std::span<const uint32_t> vertHeigh
   // Straight corridors blend between the heights of their two edges; everything else is flat.
   int nearX = cx, nearY = cy, farX = cx, farY = cy;
   float f;
-  if (c == (k_UP | k_DOWN)) {
+  if (c == (GameFieldController::k_UP | GameFieldController::k_DOWN)) {
     if (cy >= 1 && connected(cx, cy - 1)) nearY = cy - 1;
     if (cy + 1 <= 16 && connected(cx, cy + 1)) farY = cy + 1;
     f = y - static_cast<float>(cy);
-  } else if (c == (k_LEFT | k_RIGHT)) {
+  } else if (c == (GameFieldController::k_LEFT | GameFieldController::k_RIGHT)) {
     if (cx >= 1 && connected(cx - 1, cy)) nearX = cx - 1;
     if (cx + 1 <= 62 && connected(cx + 1, cy)) farX = cx + 1;
     f = x - static_cast<float>(cx);
   } else {
-    return static_cast<float>(heights[i]) * k_HEIGHT_MULT;
+    return static_cast<float>(heights[i]) * GameFieldController::k_HEIGHT_MULT;
   }
   auto edge = [&](int nx, int ny) {
-    if (nx == cx && ny == cy) return static_cast<float>(heights[i]) * k_HEIGHT_MULT;
-    return static_cast<float>(vertHeight[GameBoardShape::GetEdgeIndex(cx, nx, cy, ny, logicZ)]) * k_HEIGHT_MULT;
+    if (nx == cx && ny == cy) return static_cast<float>(heights[i]) * GameFieldController::k_HEIGHT_MULT;
+    return static_cast<float>(vertHeight[GameBoardShape::GetEdgeIndex(cx, nx, cy, ny, logicZ)]) * GameFieldController::k_HEIGHT_MULT;
   };
   const float m = edge(nearX, nearY);
   const float o = edge(farX, farY);
-  if (c == (k_UP | k_DOWN)) dy = o - m; else dx = o - m;
+  if (c == (GameFieldController::k_UP | GameFieldController::k_DOWN)) dy = o - m; else dx = o - m;
   return f * o + (1.0f - f) * m;
+}
+
+void GameFieldView::Build(GameFieldController& field) {
+  m_field = &field;
+  CreateCharacters();
+  InitBulletPool();
+  for (int type = 1; type < static_cast<int>(BulletType::MAX); ++type)
+    InitSpecialBulletPool(static_cast<BulletType>(type), GameFieldController::k_SPECIAL_POOL_SIZES[type]);
+  for (int type = 0; type < GameState::k_ITEM_TYPE_COUNT; ++type)
+    m_itemPrefabs[type] = Resources::Exists(GameFieldController::k_ITEM_PATH + std::to_string(type))
+                              ? Resources::LoadTemplate(GameFieldController::k_ITEM_PATH + std::to_string(type))
+                              : nullptr;
+  if (Resources::Exists(GameFieldController::k_ARROW_PATH)) {
+    m_arrowObj = Instantiate(Resources::LoadTemplate(GameFieldController::k_ARROW_PATH), &Root());
+    if (m_arrowObj) m_arrowObj->SetActive(false);
+  }
+}
+
+void GameFieldView::CreateCharacters() {
+  m_playerObjs.assign(m_field->m_player_number, nullptr);
+  m_playerObjEnables.assign(m_field->m_player_number, false);
+  const auto& skins = SkinData::Table();
+  for (int i = 0; i < m_field->m_player_number; ++i) {
+    const int skinId = std::clamp(m_field->m_userInfos[i]->GetSkinIdForNextBattle(), 1, static_cast<int>(skins.size()));
+    TemplateRef model = skins[skinId - 1].LoadPrefab();
+    // Without a model the participant still needs a node for the camera and the HUD to follow.
+    GameObject* character = model ? Instantiate(model, &Root()) : nullptr;
+    if (!character) {
+      LogWarning("[Character] No model at ", skins[skinId - 1].PrefabPath(), "?");
+      character = GameObject::Create("Character_" + std::to_string(skinId), &Root());
+    }
+    character->SetActive(false);
+    m_playerObjs[i] = character;
+    if (m_field->m_playerSignboardPrefab) {
+      GameObject* board = Instantiate(m_field->m_playerSignboardPrefab, &character->GetTransform());
+      if (board) m_field->m_events->signboardMade.OnNext({board, m_field->m_userInfos[i]->GetName(), i});
+    }
+  }
 }
 
 // ---- Bullet and item objects ----------------------------------------------------------------------
 
-GameObject* GameFieldController::InstantiateBullet(int userIndex) {
-  GameObject* object = m_bulletPrefabs[userIndex] ? Instantiate(m_bulletPrefabs[userIndex], &GetTransform()) : nullptr;
-  if (!object) object = GameObject::Create("Bullet", &GetTransform());
+GameObject* GameFieldView::InstantiateBullet(int userIndex) {
+  GameObject* object = m_bulletPrefabs[userIndex] ? Instantiate(m_bulletPrefabs[userIndex], &Root()) : nullptr;
+  if (!object) object = GameObject::Create("Bullet", &Root());
   object->SetActive(false);
   return object;
 }
 
-GameObject* GameFieldController::InstantiateSpecialBullet(BulletType type) {
+GameObject* GameFieldView::InstantiateSpecialBullet(BulletType type) {
   const TemplateRef& prefab = m_specialBulletPrefabs[static_cast<int>(type)];
-  GameObject* object = prefab ? Instantiate(prefab, &GetTransform()) : nullptr;
-  if (!object) object = GameObject::Create("SpecialBullet", &GetTransform());
+  GameObject* object = prefab ? Instantiate(prefab, &Root()) : nullptr;
+  if (!object) object = GameObject::Create("SpecialBullet", &Root());
   object->SetActive(false);
   return object;
 }
 
-void GameFieldController::InitBulletPool() {
-  m_bulletPrefabs.assign(m_player_number, nullptr);
+void GameFieldView::InitBulletPool() {
+  m_bulletPrefabs.assign(m_field->m_player_number, nullptr);
   const auto& bullets = BulletData::Table();
-  for (int i = 0; i < m_player_number; ++i) {
-    const int id = std::clamp(m_userInfos[i]->GetBulletIdForNextBattle(), 1, static_cast<int>(bullets.size()));
+  for (int i = 0; i < m_field->m_player_number; ++i) {
+    const int id = std::clamp(m_field->m_userInfos[i]->GetBulletIdForNextBattle(), 1, static_cast<int>(bullets.size()));
     m_bulletPrefabs[i] = bullets[id - 1].LoadPrefab();
     auto& queue = m_bulletObjPool[i];
     for (int k = 0; k < GameState::k_BULLET_PER_PLAYER; ++k) queue.push_back(InstantiateBullet(i));
   }
 }
 
-void GameFieldController::InitSpecialBulletPool(BulletType type, int count) {
+void GameFieldView::InitSpecialBulletPool(BulletType type, int count) {
   m_specialBulletPrefabs[static_cast<int>(type)] = BulletData::SpecialBulletPrefabs()[static_cast<int>(type)];
   auto& queue = m_specialBulletObjPool[static_cast<int>(type)];
   for (int k = 0; k < count; ++k) queue.push_back(InstantiateSpecialBullet(type));
 }
 
-GameObject* GameFieldController::GetBulletObject(int userIndex, BulletType type) {
+GameObject* GameFieldView::GetBulletObject(int userIndex, BulletType type) {
   const bool normal = type == BulletType::NORMAL;
   auto& queue = normal ? m_bulletObjPool[userIndex] : m_specialBulletObjPool[static_cast<int>(type)];
   GameObject* object = nullptr;
@@ -155,19 +192,26 @@ GameObject* GameFieldController::GetBulletObject(int userIndex, BulletType type)
   }
   // An empty queue grows by one; objects come back through ReleaseBulletObject.
   if (!object) {
-    object = normal && userIndex >= 0 && userIndex < m_player_number ? InstantiateBullet(userIndex)
+    object = normal && userIndex >= 0 && userIndex < m_field->m_player_number ? InstantiateBullet(userIndex)
                                                                      : InstantiateSpecialBullet(type);
   }
   return object;
 }
 
-void GameFieldController::ReleaseBulletObject(int userIndex, GameObject* object, BulletType type) {
+void GameFieldView::ReleaseBulletObject(int userIndex, GameObject* object, BulletType type) {
   object->SetActive(false);
   if (type == BulletType::NORMAL) m_bulletObjPool[userIndex].push_back(object);
   else m_specialBulletObjPool[static_cast<int>(type)].push_back(object);
 }
 
-GameObject* GameFieldController::ItemObject(ItemType type, int slot) const {
+Transform& GameFieldView::Root() const { return m_field->GetTransform(); }
+
+GameObject* GameFieldView::Character(int participant) const {
+  return participant >= 0 && participant < static_cast<int>(m_playerObjs.size()) ? m_playerObjs[participant].Get()
+                                                                                   : nullptr;
+}
+
+GameObject* GameFieldView::ItemObject(ItemType type, int slot) const {
   const int t = static_cast<int>(type);
   if (t < 0 || t >= GameState::k_ITEM_TYPE_COUNT || slot < 0 || slot >= GameState::k_MAX_ITEM_NUMBER) return nullptr;
   return m_itemObjs[t][slot].Get();
@@ -175,17 +219,17 @@ GameObject* GameFieldController::ItemObject(ItemType type, int slot) const {
 
 // ---- One frame ------------------------------------------------------------------------------------
 
-void GameFieldController::SetPlayerScreenPos() {
-  for (int i = 0; i < m_player_number; ++i) {
+void GameFieldView::SetPlayerScreenPos() {
+  for (int i = 0; i < m_field->m_player_number; ++i) {
     GameObject* character = m_playerObjs[i].Get();
     if (!character) continue;
     glm::vec3 viewport;
     if (CameraController::WorldToViewport(character->GetTransform().Position(), viewport))
-      m_playerScreenPositions[i] = glm::vec2(viewport);
+      m_field->m_playerScreenPositions[i] = glm::vec2(viewport);
   }
 }
 
-void GameFieldController::Render(const GameState* prev, const GameState* next, float t) {
+void GameFieldView::Render(const GameState* prev, const GameState* next, float t) {
   if (!prev || !next) return;
   const float u = 1.0f - t;
   const float s = MathUtils::SmoothStep(t);
@@ -195,9 +239,9 @@ void GameFieldController::Render(const GameState* prev, const GameState* next, f
   RenderCharacters(*prev, *next, t, u, s);
 }
 
-void GameFieldController::RenderBullets(const GameState& prev, const GameState& next, float t, float u) {
+void GameFieldView::RenderBullets(const GameState& prev, const GameState& next, float t, float u) {
   const Heights heights = HeightsOf(prev);
-  const MatchHooks::Feedback& out = MatchHooks::feedback;
+  MatchEvents& out = *m_field->m_events;
   // Every slot the state can use: a participant who fires often fills slots beyond n × 4.
   for (int b = 0; b < GameState::k_MAX_BULLET_NUMBER; ++b) {
     const BulletState& P = prev.m_bulletStates[b];
@@ -225,10 +269,8 @@ void GameFieldController::RenderBullets(const GameState& prev, const GameState& 
       O->GetTransform().SetLocalPosition({wx, h, 3.0f * wy});
       O->GetTransform().SetLocalEulerAngles({0.0f, Yaw(S.m_direction), 0.0f});
       if (justFired) {
-        GameObject* shooter = P.m_parent >= 0 && P.m_parent < m_player_number ? m_playerObjs[P.m_parent].Get() : nullptr;
-        if (out.fireBullet) out.fireBullet(shooter);
-        SoundController::PlaySound(SoundTypes::SHOOT);
-        if (P.m_parent == 0) VibrationController::Vibrate(VibrationController::VibrationTypes::SHOOT);
+        GameObject* shooter = P.m_parent >= 0 && P.m_parent < m_field->m_player_number ? m_playerObjs[P.m_parent].Get() : nullptr;
+        out.fired.OnNext({P.m_parent, shooter});
       }
       continue;
     }
@@ -238,11 +280,11 @@ void GameFieldController::RenderBullets(const GameState& prev, const GameState& 
     if (N.m_hitting && N.m_hitPlayerId >= 0 && N.m_hitPlayerId < GameState::k_MAX_PLAYER_NUMBER) {
       const PlayerState& hit = next.m_playerStates[N.m_hitPlayerId];
       if (hit.m_deadReason == PlayerDeadReason::BULLET_HIT || hit.m_deadReason == PlayerDeadReason::SPECIAL_HIT) {
-        AddKill(P.m_parent, N.m_hitPlayerId);
-        UpdatePlayerRanking();
-      } else if (hit.m_deadReason == PlayerDeadReason::NONE && out.pingArmour) {
-        GameObject* target = N.m_hitPlayerId < m_player_number ? m_playerObjs[N.m_hitPlayerId].Get() : nullptr;
-        out.pingArmour(O, target, hit.m_direction, N.m_direction);
+        m_field->AddKill(P.m_parent, N.m_hitPlayerId);
+        m_field->UpdatePlayerRanking();
+      } else if (hit.m_deadReason == PlayerDeadReason::NONE) {
+        GameObject* target = N.m_hitPlayerId < m_field->m_player_number ? m_playerObjs[N.m_hitPlayerId].Get() : nullptr;
+        out.pingArmour.OnNext({O, target, hit.m_direction, N.m_direction});
       }
     }
     if (O->ActiveSelf()) {
@@ -252,7 +294,7 @@ void GameFieldController::RenderBullets(const GameState& prev, const GameState& 
   }
 }
 
-void GameFieldController::RenderItems(const GameState& prev, const GameState& next, float t, float u, float s) {
+void GameFieldView::RenderItems(const GameState& prev, const GameState& next, float t, float u, float s) {
   const Heights heights = HeightsOf(prev);
   for (int i = 0; i < GameState::k_MAX_ITEM_NUMBER; ++i) {
     const ItemState& P = prev.m_itemStates[i];
@@ -267,8 +309,8 @@ void GameFieldController::RenderItems(const GameState& prev, const GameState& ne
     }
     // Made on first need per (kind, slot), then switched on and off.
     if (!slot) {
-      GameObject* object = m_itemPrefabs[type] ? Instantiate(m_itemPrefabs[type], &GetTransform()) : nullptr;
-      slot = object ? object : GameObject::Create("Item", &GetTransform());
+      GameObject* object = m_itemPrefabs[type] ? Instantiate(m_itemPrefabs[type], &Root()) : nullptr;
+      slot = object ? object : GameObject::Create("Item", &Root());
     }
     SetActiveIfNeeded(slot.Get(), true);
 
@@ -303,10 +345,10 @@ void GameFieldController::RenderItems(const GameState& prev, const GameState& ne
   }
 }
 
-void GameFieldController::RenderCharacters(const GameState& prev, const GameState& next, float t, float u, float s) {
+void GameFieldView::RenderCharacters(const GameState& prev, const GameState& next, float t, float u, float s) {
   const Heights heights = HeightsOf(prev);
   GameObject* arrow = m_arrowObj.Get();
-  for (int i = 0; i < m_player_number; ++i) {
+  for (int i = 0; i < m_field->m_player_number; ++i) {
     const PlayerState& P = prev.m_playerStates[i];
     const PlayerState& N = next.m_playerStates[i];
     GameObject* C = m_playerObjs[i].Get();
@@ -321,7 +363,7 @@ void GameFieldController::RenderCharacters(const GameState& prev, const GameStat
         if (m_playerObjEnables[i]) {
           // The death becomes visible: the character leaves the field and the death is told once.
           C->SetActive(false);
-          if (m_subjectPlayerDead) m_subjectPlayerDead->OnNext(PlayerDeadEvent{N, i, N.m_deadReason});
+          if (m_field->m_subjectPlayerDead) m_field->m_subjectPlayerDead->OnNext(PlayerDeadEvent{N, i, N.m_deadReason});
         } else {
           C->SetActive(true);
         }
@@ -332,8 +374,8 @@ void GameFieldController::RenderCharacters(const GameState& prev, const GameStat
         continue;
       }
       // Trapped (no turning) characters are drawn larger.
-      if (P.m_noTurnEndTime != N.m_noTurnEndTime) node.SetLocalScale(glm::vec3(k_NO_TURN_PLAYER_SCALE));
-      else if (m_gameState->m_gameTime >= P.m_noTurnEndTime) node.SetLocalScale(glm::vec3(1.0f));
+      if (P.m_noTurnEndTime != N.m_noTurnEndTime) node.SetLocalScale(glm::vec3(GameFieldController::k_NO_TURN_PLAYER_SCALE));
+      else if (m_field->m_gameState->m_gameTime >= P.m_noTurnEndTime) node.SetLocalScale(glm::vec3(1.0f));
     }
 
     // Place between the two records, on P's floor.
@@ -371,7 +413,7 @@ void GameFieldController::RenderCharacters(const GameState& prev, const GameStat
   }
 }
 
-void GameFieldController::RenderArrow(const PlayerState& P, const PlayerState& N, float s, glm::vec3 at) {
+void GameFieldView::RenderArrow(const PlayerState& P, const PlayerState& N, float s, glm::vec3 at) {
   GameObject* arrow = m_arrowObj.Get();
   Direction fromP, toN;
   const bool hasP = PendingTurn(P, fromP);

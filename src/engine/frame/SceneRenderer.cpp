@@ -1,4 +1,4 @@
-#include "engine/render/SceneRenderer.h"
+#include "engine/frame/SceneRenderer.h"
 
 #include <algorithm>
 
@@ -37,10 +37,17 @@ void CollectRenderFrame(RenderFrame& frame, glm::ivec2 screen) {
   FindObjectsOfType(cameras);
   cameras.erase(std::remove_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->IsActiveAndEnabled(); }), cameras.end());
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->m_depth < b->m_depth; });
+  // The interface first: models inside canvases are its own and stay out of the cameras' passes.
+  UiSystem::Draw(frame.ui, screen);
+  std::vector<const void*> claimed = frame.ui.claimed;
+  std::sort(claimed.begin(), claimed.end());
+  auto isUi = [&claimed](const void* c) { return !claimed.empty() && std::binary_search(claimed.begin(), claimed.end(), c); };
   std::vector<MeshRenderer*> renderers;
   FindObjectsOfType(renderers);
+  std::erase_if(renderers, [&](MeshRenderer* r) { return isUi(r); });
   std::vector<ParticleSystem*> particles;
   FindObjectsOfType(particles);
+  std::erase_if(particles, [&](ParticleSystem* p) { return isUi(p); });
 
   for (Camera* camera : cameras) {
     CameraPass pass;
@@ -67,7 +74,6 @@ void CollectRenderFrame(RenderFrame& frame, glm::ivec2 screen) {
     }
     frame.cameras.push_back(std::move(pass));
   }
-  UiSystem::Draw(frame.ui, screen);
 
   // Screen fades cover everything, the interface included.
   std::vector<ScreenFade*> fades;

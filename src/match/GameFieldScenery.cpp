@@ -1,19 +1,21 @@
-// Board scenery: a road piece for every open tile and poles under the bridges.
+#include "match/GameFieldScenery.h"
+
 #include <cmath>
 #include <string>
 
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "match/GameFieldController.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "match/GameFieldController.h"
 
 namespace gf {
 
 namespace {
 constexpr float k_RAD_TO_DEG = 57.2957795f;
 constexpr float k_POSITION_EPSILON = 0.001f;  // world units; poles and pieces share cell centres
+using Field = GameFieldController;  // the field's units and connection bits
 
 // The theme's material on the first mesh of a piece.
 void ApplyMaterial(GameObject& object, const std::shared_ptr<Material>& material) {
@@ -22,14 +24,14 @@ void ApplyMaterial(GameObject& object, const std::shared_ptr<Material>& material
 }
 }  // namespace
 
-const std::array<const char*, 16>& GameFieldController::RoadPieceNames() {
+const std::array<const char*, 16>& GameFieldScenery::RoadPieceNames() {
   // By connection mask: U = 1, R = 2, D = 4, L = 8.
   static const std::array<const char*, 16> k_NAMES = {
       "", "", "", "UR", "", "V", "RD", "URD", "", "UL", "H", "URL", "DL", "UDL", "RDL", "All"};
   return k_NAMES;
 }
 
-void GameFieldController::BuildRoadTables() {
+void GameFieldScenery::LoadTemplates() {
   const auto& names = RoadPieceNames();
   for (int mask = 0; mask < 16; ++mask) {
     m_roadMap[mask] = m_roadUpMap[mask] = nullptr;
@@ -42,7 +44,7 @@ void GameFieldController::BuildRoadTables() {
   m_pole = Resources::Exists(k_POLE_PATH) ? Resources::LoadTemplate(k_POLE_PATH) : nullptr;
 }
 
-bool GameFieldController::ComputeRoadPose(const GameBoardShape& shape, int z, int x, int y, RoadPose& pose) {
+bool GameFieldScenery::ComputeRoadPose(const GameBoardShape& shape, int z, int x, int y, RoadPose& pose) {
   constexpr int W = GameBoardShape::k_BOARD_WIDTH;
   const int i = z * GameBoardShape::k_BOARD_LEN + y * W + x;
   const int c = shape.m_connections[i];
@@ -50,9 +52,9 @@ bool GameFieldController::ComputeRoadPose(const GameBoardShape& shape, int z, in
   pose = RoadPose{};
   pose.mask = c;
   auto edge = [&](int nx, int ny) {
-    return static_cast<float>(shape.m_vertHeight[GameBoardShape::GetEdgeIndex(x, nx, y, ny, z)]) * k_HEIGHT_MULT;
+    return static_cast<float>(shape.m_vertHeight[GameBoardShape::GetEdgeIndex(x, nx, y, ny, z)]) * Field::k_HEIGHT_MULT;
   };
-  if (c == (k_UP | k_DOWN)) {
+  if (c == (Field::k_UP | Field::k_DOWN)) {
     // Along z: pitched and stretched to span its two edges.
     const float I = edge(x, y - 1), J = edge(x, y + 1);
     const float delta = std::fabs(J - I);
@@ -60,7 +62,7 @@ bool GameFieldController::ComputeRoadPose(const GameBoardShape& shape, int z, in
     pose.euler = {I <= J ? 360.0f - a : a, 0.0f, 0.0f};
     pose.scale = {1.0f, 1.0f, std::sqrt(1.0f + (delta / 3.0f) * (delta / 3.0f))};
     pose.height = (I + J) * 0.5f;
-  } else if (c == (k_LEFT | k_RIGHT)) {
+  } else if (c == (Field::k_LEFT | Field::k_RIGHT)) {
     // Along x: rolled and stretched likewise.
     const float I = edge(x - 1, y), J = edge(x + 1, y);
     const float delta = std::fabs(J - I);
@@ -69,22 +71,24 @@ bool GameFieldController::ComputeRoadPose(const GameBoardShape& shape, int z, in
     pose.scale = {std::sqrt(1.0f + delta * delta), 1.0f, 1.0f};
     pose.height = (I + J) * 0.5f;
   } else {
-    pose.height = static_cast<float>(shape.m_height[i]) * k_HEIGHT_MULT;
+    pose.height = static_cast<float>(shape.m_height[i]) * Field::k_HEIGHT_MULT;
   }
   return true;
 }
 
-void GameFieldController::CreateRoadsAndPoles(int stageNum) {
+void GameFieldScenery::Build(Transform& parent, int boardNumber, int stageNum) {
   const std::string materialPath = std::string(k_ROAD_MATERIAL_PATH) + std::to_string(stageNum);
   // Shared by every piece; the renderers only read it.
   const std::shared_ptr<Material> material =
       Resources::Exists(materialPath) ? std::const_pointer_cast<Material>(Resources::Load<Material>(materialPath)) : nullptr;
-  const GameBoardShape& shape = GameBoardShape::k_BOARDS[m_boardNumber];
+  const GameBoardShape& shape = GameBoardShape::k_BOARDS[boardNumber];
   if (static_cast<int>(m_roadObjs.size()) != shape.k_FULL_BOARD_LEN) m_roadObjs.assign(shape.k_FULL_BOARD_LEN, nullptr);
   else std::fill(m_roadObjs.begin(), m_roadObjs.end(), nullptr);
   for (auto& pole : m_poleObjs) Destroy(pole.Get());
   m_poleObjs.clear();
-  if (!m_roadParent) m_roadParent = GameObject::Create("Roads", &GetTransform());
+  if (m_roadParent) Destroy(m_roadParent.Get());
+  m_roadParent = GameObject::Create("Roads", &parent);
+  m_shownBlockStep = 0;
   Transform& roads = m_roadParent->GetTransform();
 
   // One piece per open tile, raised pieces above the ground.
@@ -127,13 +131,42 @@ void GameFieldController::CreateRoadsAndPoles(int stageNum) {
       const glm::vec3 p = piece->GetTransform().Position();
       if (std::fabs(p.x - at.x) > k_POSITION_EPSILON || std::fabs(p.z - at.z) > k_POSITION_EPSILON) continue;
       const glm::vec3 scale = pole.LocalScale();
-      pole.SetLocalScale({scale.x, p.y / k_FLOOR_HEIGHT, scale.z});
+      pole.SetLocalScale({scale.x, p.y / Field::k_FLOOR_HEIGHT, scale.z});
       break;
     }
   }
 }
 
-bool GameFieldController::CheckEmptySpace(int w, int h, int x, int y) {
+void GameFieldScenery::FollowFalls(const GameState& state) {
+  // The warning blink, the explosions and the physical drop belong to the falling floor, which
+  // replaces this plain switch-off.
+  if (state.m_blockStep <= m_shownBlockStep) return;
+  m_shownBlockStep = state.m_blockStep;
+  const GameBoardShape& shape = *state.m_shape;
+  for (int i = 0; i < static_cast<int>(m_roadObjs.size()); ++i) {
+    GameObject* piece = m_roadObjs[i].Get();
+    if (piece && piece->ActiveSelf() && shape.m_data[i] != GameBoardShape::OPEN) piece->SetActive(false);
+  }
+  for (auto& poleRef : m_poleObjs) {
+    GameObject* pole = poleRef.Get();
+    if (!pole || !pole->ActiveSelf()) continue;
+    const glm::vec3 at = pole->GetTransform().Position();
+    bool held = false;
+    for (const auto& pieceRef : m_roadObjs) {
+      const GameObject* piece = pieceRef.Get();
+      if (!piece || !piece->ActiveSelf()) continue;
+      const glm::vec3 p = piece->GetTransform().Position();
+      if (std::abs(p.x - at.x) < k_POSITION_EPSILON && std::abs(p.z - at.z) < k_POSITION_EPSILON &&
+          p.y > k_POSITION_EPSILON) {
+        held = true;
+        break;
+      }
+    }
+    if (!held) pole->SetActive(false);
+  }
+}
+
+bool GameFieldScenery::CheckEmptySpace(int w, int h, int x, int y) {
   if (x < 0 || y < 0 || x + w - 1 > GameBoardShape::k_BOARD_WIDTH - 1 || y + h - 1 > GameBoardShape::k_BOARD_HEIGHT - 1)
     return false;
   // No obstacles are scattered yet, so every ground cell inside the board is free.

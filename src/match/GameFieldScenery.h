@@ -1,0 +1,68 @@
+#pragma once
+// GameFieldScenery: what stands on the board around the participants — a road piece for every open
+// tile and poles under the bridges, in the theme's material — and how it follows the falling
+// floor. Owned by the match driver, which keeps the public front; panels, obstacles and the falling
+// floor's own effects join it here.
+#include <array>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/Object.h"
+#include "engine/Resources.h"
+
+namespace gf {
+
+class GameBoardShape;
+class GameObject;
+class GameState;
+class Transform;
+
+class GameFieldScenery {
+ public:
+  static constexpr const char* k_ROAD_PATH = "GameField/Prefabs/Roads/";       // + piece name
+  static constexpr const char* k_POLE_PATH = "GameField/Prefabs/Roads/Pole";
+  static constexpr const char* k_ROAD_MATERIAL_PATH = "Materials/Road_Stage";  // + theme 1 … 4
+
+  // Pose of the road piece of tile (x, y) on floor z: local position offset (x, height, 3y), rotation
+  // in degrees and scale.
+  struct RoadPose {
+    int mask = 0;
+    float height = 0;
+    glm::vec3 euler{0.0f};
+    glm::vec3 scale{1.0f};
+  };
+
+  // Looks up the road and pole templates under their resource paths (missing ones draw nothing).
+  void LoadTemplates();
+  // Replaces what was built before with the pieces and poles of board `boardNumber` in theme
+  // `stageNum` (1 … 4), under a "Roads" object made under `parent`.
+  void Build(Transform& parent, int boardNumber, int stageNum);
+  // After a step: once a fall stage has happened, the pieces of the fallen tiles and the poles that
+  // held them leave the field.
+  void FollowFalls(const GameState& state);
+
+  // The piece of tile index z · k_BOARD_LEN + y · k_BOARD_WIDTH + x, or null.
+  GameObject* RoadObject(int tileIndex) const {
+    return tileIndex >= 0 && tileIndex < static_cast<int>(m_roadObjs.size()) ? m_roadObjs[tileIndex].Get() : nullptr;
+  }
+  const std::vector<Ref<GameObject>>& PoleObjs() const { return m_poleObjs; }
+
+  // False when the tile gets no piece.
+  static bool ComputeRoadPose(const GameBoardShape& shape, int z, int x, int y, RoadPose& pose);
+  // Whether the w × h ground cells from (x, y) lie inside the board and are free for obstacles.
+  static bool CheckEmptySpace(int w, int h, int x, int y);
+  // Piece names by connection mask (empty for masks without a piece).
+  static const std::array<const char*, 16>& RoadPieceNames();
+
+ private:
+  std::array<TemplateRef, 16> m_roadMap{};
+  std::array<TemplateRef, 16> m_roadUpMap{};
+  TemplateRef m_pole;
+  Ref<GameObject> m_roadParent;
+  std::vector<Ref<GameObject>> m_roadObjs;
+  std::vector<Ref<GameObject>> m_poleObjs;
+  int m_shownBlockStep = 0;  // fall stages whose pieces have left the field
+};
+
+}  // namespace gf

@@ -1,0 +1,31 @@
+#pragma once
+// The one record of how the next matches are set up beyond the profile: set by main() from the
+// command line, by tests and by the developer console; read by the match driver at each set-up and
+// by the main panel. Main thread only; `MatchSettings::Current() = {}` restores the defaults.
+#include <optional>
+
+namespace gf {
+
+class IUserInfo;
+
+struct MatchSettings {
+  // AI difficulty (0 … 5) instead of the one the local player's rank gives.
+  std::optional<int> difficulty;
+  // Board number instead of a random one.
+  std::optional<int> debugBoardNumber;
+  // Theme 1 … 4 instead of a random one.
+  std::optional<int> debugStageThemaId;
+  // Demos and tests: participant 0 is driven like an opponent and touch input is not read.
+  bool autoplay = false;
+  // Participant 0 instead of the profile (not owned; must outlive the matches it is used in).
+  IUserInfo* localUserOverride = nullptr;
+  // The main panel presses its start button by itself the next time it is shown (then clears it).
+  bool autoStart = false;
+
+  static MatchSettings& Current() {
+    static MatchSettings s_current;
+    return s_current;
+  }
+};
+
+}  // namespace gf

@@ -1,0 +1,11 @@
+#pragma once
+// The match's heads-up display: the clock, the start texts and the off-screen markers of the
+// opponents, on a canvas over the field. Its controllers live with the match.
+namespace gf {
+
+class GameObject;
+
+// Adds the HUD canvas under `root`; the group's GameFieldController must already exist.
+void BuildGameFieldHud(GameObject& root);
+
+}  // namespace gf

@@ -1,0 +1,25 @@
+#pragma once
+// The game's small widget builders, shared by every screen's layout: a laid-out node, a label in the
+// game's lettering, a rounded two-tone button.
+#include <string>
+
+#include "engine/render/Color.h"
+#include "engine/ui/UiGeometry.h"
+#include "ui/Palette.h"
+
+namespace gf {
+
+class Button;
+class GameObject;
+class Text;
+class Transform;
+
+// An empty node under `parent` with a rect transform at `layout`.
+GameObject* UiNode(const std::string& name, Transform& parent, const RectLayout& layout);
+// A single-line label on `node` with the game's soft drop shadow; it lets clicks through.
+Text* Label(GameObject& node, const std::string& text, float size, Color color = Palette::k_UI_TEXT);
+// A rounded button: a darker shadow slab under a lighter `surface`, with its label (72 px).
+Button* MakeButton(Transform& parent, const std::string& name, const std::string& text, const RectLayout& layout,
+                   Color surface);
+
+}  // namespace gf
