@@ -9,7 +9,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/desktop/OpenAlDevice.h"
 #include "engine/input/Input.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/frame/SceneRenderer.h"
 #include "engine/ui/UiSystem.h"
 
 namespace gf {
