@@ -117,10 +117,9 @@ EMSCRIPTEN_KEEPALIVE void gridfire_start() {
 EMSCRIPTEN_KEEPALIVE const char* gridfire_status() {
   static std::string text;
   if (!s_engine) return "null";
-  const int state = gf::StateController::s_instance
-                        ? static_cast<int>(gf::StateController::s_instance->GameState().Value())
-                        : 0;
-  const gf::GameFieldController* field = gf::GameFieldController::s_instance;
+  const gf::StateController* controller = gf::StateController::Current();
+  const int state = controller ? static_cast<int>(controller->GameState().Value()) : 0;
+  const gf::GameFieldController* field = gf::GameFieldController::Current();
   const int frame = field && field->CurrentState() ? field->CurrentState()->m_gameTime : -1;
   gf::UserData& profile = gf::UserDataManager::GetUserData();
   std::string name;
