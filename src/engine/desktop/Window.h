@@ -35,6 +35,8 @@ class Window {
   // Sleeps until a window event arrives or `seconds` pass, then processes the events.
   void WaitEvents(double seconds);
   static double Now();  // seconds, monotonic
+  // The GLFW window (null when it did not open), for the clipboard.
+  GLFWwindow* Handle() const { return m_window; }
 
  private:
   static GLFWwindow* Open(const std::string& title, glm::ivec2 size, bool visible, int samples);

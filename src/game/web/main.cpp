@@ -4,8 +4,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -14,20 +12,11 @@
 #include "app/StateController.h"
 #include "core/Log.h"
 #include "engine/Engine.h"
+#include "engine/platform/web/WebPlatform.h"
 #include "engine/web/WebBackend.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
-#include "services/VibrationController.h"
 #include "sim/GameState.h"
-// With the platform layer, its web platform syncs the folder after each write; without it, the
-// frame loop notices a new save file and syncs it.
-#if __has_include("engine/platform/Platform.h")
-#define GRIDFIRE_WEB_PLATFORM 1
-#include "engine/platform/web/WebPlatform.h"
-#else
-#include "game/web/WebVibrator.h"
-#include "storage/DataFolder.h"
-#endif
 #include "storage/UserDataManager.h"
 
 namespace {
@@ -36,34 +25,6 @@ std::unique_ptr<gf::Engine> s_engine;
 gf::WebBackend* s_backend = nullptr;
 double s_lastFrame = -1.0;  // wall seconds of the last frame run; -1: the next one starts afresh
 
-#if !GRIDFIRE_WEB_PLATFORM
-constexpr const char* k_DATA_FOLDER = "/persistent";
-constexpr const char* k_SAVE_FILE = "/persistent/SavedData.dat";
-
-// The save file as last synced: every save writes a new file and renames it over the old one, so
-// a new inode (or size, or time) means a save happened since.
-struct FileMark {
-  ino_t inode = 0;
-  off_t size = -1;
-  int64_t mtime = 0;
-  bool operator==(const FileMark&) const = default;
-};
-FileMark s_synced;
-
-FileMark Mark() {
-  struct stat st {};
-  if (::stat(k_SAVE_FILE, &st) != 0) return {};
-  return {st.st_ino, st.st_size, static_cast<int64_t>(st.st_mtime)};
-}
-
-// After a frame that saved: the folder goes to IndexedDB (queued behind a sync still running).
-void SyncIfSaved() {
-  const FileMark now = Mark();
-  if (now == s_synced) return;
-  s_synced = now;
-  EM_ASM({ Module['gridfireSyncOut'](); });
-}
-#endif
 
 void Frame() {
   if (s_backend->Suspended()) {
@@ -75,9 +36,6 @@ void Frame() {
   s_lastFrame = now;
   s_engine->Step(frameTime);
   s_backend->NoteFrameEnd();
-#if !GRIDFIRE_WEB_PLATFORM
-  SyncIfSaved();
-#endif
 }
 
 }  // namespace
@@ -86,14 +44,8 @@ extern "C" {
 
 // Called by the page once IndexedDB's copy of the data folder is in place.
 EMSCRIPTEN_KEEPALIVE void gridfire_start() {
-#if GRIDFIRE_WEB_PLATFORM
   static gf::WebPlatform platform;  // syncs the folder out after each of its writes
   gf::Platform::Install(&platform);
-#else
-  gf::DataFolder::SetPersistentDataPath(k_DATA_FOLDER);
-  s_synced = Mark();
-  gf::VibrationController::SetPlatform(gf::WebVibrator());
-#endif
 
   auto owned = std::make_unique<gf::WebBackend>();
   s_backend = owned.get();
