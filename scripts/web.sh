@@ -69,9 +69,11 @@ ln -sfn /usr/include/glm "$headers/glm"
 ln -sfn /usr/include/flatbuffers "$headers/flatbuffers"
 for h in /usr/include/stb/*.h; do ln -sfn "$h" "$headers/stb/$(basename "$h")"; done
 
+# Warnings stay warnings here: the desktop build (gcc, -Werror) is the gate, and this compiler
+# (clang 14) warns about other things, which must not keep the page from building.
 emcmake cmake -S . -B "$root/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DGRIDFIRE_TESTS=OFF -DGRIDFIRE_BENCH=OFF \
-  -DGRIDFIRE_WEB_THIRD_PARTY="$third" >/dev/null
+  -DGRIDFIRE_WERROR=OFF -DGRIDFIRE_WEB_THIRD_PARTY="$third" >/dev/null
 cmake --build "$root/game" -j "$jobs" --target gridfire
 
 site=$root/site
