@@ -30,6 +30,8 @@ class DesktopBackend final : public Backend {
   bool QuitRequested() const override;
   ScreenSize Screen() const override;
   double WallSeconds() const override { return Window::Now(); }
+  bool Suspended() const override { return m_window && m_window->Iconified(); }
+  void WaitWhileSuspended() override;
   void WaitForNextFrame(double frameStartSeconds, int targetFrameRate) override;
 
   // The image drawn by the last Render(), RGBA rows from the top; false when unavailable.
