@@ -14,6 +14,15 @@ root=$PWD/build-web
 third=$root/third_party
 mkdir -p "$third"
 
+# The Debian archive this machine's apt already uses (deb822 or one-line form).
+debian_archive() {
+  local uri
+  uri=$(sed -n 's#^URIs:[[:space:]]*\([^[:space:]]*/debian\)/\?[[:space:]]*$#\1#p' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n 1)
+  [ -n "$uri" ] || uri=$(awk '$1 == "deb" && $2 ~ /\/debian\/?$/ { print $2; exit }' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null)
+  [ -n "$uri" ] || { echo "No Debian archive found in /etc/apt: cannot fetch source packages" >&2; exit 1; }
+  echo "$uri"
+}
+
 # Source packages through a private source list, so the machine's apt set-up stays as it was.
 fetch_source() {  # fetch_source PACKAGE -> prints the unpacked folder
   local pkg=$1 apt=$root/apt
@@ -21,7 +30,7 @@ fetch_source() {  # fetch_source PACKAGE -> prints the unpacked folder
   dir=$(find "$third/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" 2>/dev/null | head -n 1)
   if [ -n "$dir" ]; then echo "$dir"; return; fi
   mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$third/src"
-  echo "deb-src http://deb.debian.org/debian bookworm main" > "$apt/sources.list"
+  echo "deb-src $(debian_archive) $(. /etc/os-release && echo "$VERSION_CODENAME") main" > "$apt/sources.list"
   local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
               -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -q)
   [ -s "$apt/lists/updated" ] || { apt-get "${opts[@]}" update >&2 && date > "$apt/lists/updated"; }
