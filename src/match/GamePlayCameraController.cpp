@@ -1,6 +1,7 @@
 #include "match/GamePlayCameraController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/EngineRandom.h"
@@ -38,6 +39,16 @@ glm::vec3 GamePlayCameraController::Offset() const {
 
 void GamePlayCameraController::ApplyFieldOfView() {
   if (m_cam) m_cam->m_fieldOfView = FoV();
+}
+
+glm::vec3 GamePlayCameraController::FollowLookPoint(glm::vec3 player, std::span<const glm::vec3> positions,
+                                                    const GameState& state, float weight) {
+  const int live = ActiveCount(state);
+  glm::vec3 look = player * weight;
+  for (size_t i = 1; i < positions.size(); ++i)
+    if (state.m_playerStates[i].m_active)
+      look += positions[i] * ((1.0f - weight) / static_cast<float>(std::max(1, live - 1)));
+  return look;
 }
 
 glm::vec3 GamePlayCameraController::CharacterPosition(int i) const {
@@ -128,6 +139,7 @@ Routine GamePlayCameraController::Follow(glm::vec3 handedLook) {
   glm::vec3 nowLook = handedLook;
   glm::vec3 playerPos = CharacterPosition(0);
   glm::vec3 enemyPos{0.0f};
+  std::array<glm::vec3, GameState::k_MAX_PLAYER_NUMBER> positions{};
   field->OnPlayerDead().Subscribe([this](const PlayerDeadEvent& e) { OnDeath(e.index, e.reason); }).AddTo(Subscriptions());
 
   while (true) {
@@ -140,13 +152,13 @@ Routine GamePlayCameraController::Follow(glm::vec3 handedLook) {
 
     // 1-2. Look point: the local player and the others (or the last opponent) by weight.
     const int a = ActiveCount(state);
-    glm::vec3 look = playerPos * m_playerLookWeight;
+    glm::vec3 look;
     if (!m_suddenDeath) {
-      for (int i = 1; i < n; ++i)
-        if (state.m_playerStates[i].m_active)
-          look += CharacterPosition(i) * ((1.0f - m_playerLookWeight) / static_cast<float>(std::max(1, a - 1)));
+      for (int i = 1; i < n && i < GameState::k_MAX_PLAYER_NUMBER; ++i) positions[i] = CharacterPosition(i);
+      look = FollowLookPoint(playerPos, std::span<const glm::vec3>(positions.data(), std::min(n, GameState::k_MAX_PLAYER_NUMBER)), state,
+                             m_playerLookWeight);
     } else {
-      look += enemyPos * (1.0f - m_playerLookWeight);
+      look = playerPos * m_playerLookWeight + enemyPos * (1.0f - m_playerLookWeight);
     }
     // 3. Positions for the next frame; a fallen participant's last place stays.
     if (state.m_playerStates[0].m_active) playerPos = CharacterPosition(0);

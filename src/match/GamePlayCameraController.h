@@ -5,6 +5,8 @@
 // for the endings: the local player shot, fallen or out of time, and the last duel won.
 // The fly-in and the follow run after each frame is drawn, so a frame is drawn with the pose the
 // previous frame computed.
+#include <span>
+
 #include <glm/glm.hpp>
 
 #include "core/Reactive.h"
@@ -55,6 +57,10 @@ class GamePlayCameraController : public Component {
     int suddenDeathEnemyIndex = -1;
   };
   static DeathReaction ReactToDeath(int index, PlayerDeadReason reason, const GameState& state, float localX);
+  // Follow look point outside the sudden death: `player` × weight, plus each other participant
+  // active in `state` at positions[i] × (1 − weight) ÷ max(1, live − 1). positions[0] is unused.
+  static glm::vec3 FollowLookPoint(glm::vec3 player, std::span<const glm::vec3> positions, const GameState& state,
+                                   float weight);
 
   Sequence RunningSequence() const { return m_sequence; }
   bool SuddenDeath() const { return m_suddenDeath; }
