@@ -208,6 +208,10 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
       }
     });
     for (int i = 0; i < limit && !engine.QuitRequested(); ++i) {
+      // Draw only the kept frames and the one before each (image effects read the previous frame).
+      const int next = engine.FrameCount() + 1;
+      backend->SetDrawing(options.stats || std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), next) ||
+                          std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), next + 1));
       engine.Step(1.0 / 60.0);
       if (untilResults && resultsFrame >= 0 && engine.FrameCount() >= resultsFrame + k_FRAMES_AFTER_RESULTS &&
           engine.FrameCount() >= options.screenshotAt.back())
@@ -223,7 +227,10 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
     const int hook = engine.AddHook(gf::Engine::Phase::AfterRender, [&] {
       if (engine.FrameCount() == frames) captured = backend->ReadPixels(pixels, w, h);
     });
-    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Step(1.0 / 60.0);
+    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
+      backend->SetDrawing(options.stats || engine.FrameCount() + 2 >= frames);
+      engine.Step(1.0 / 60.0);
+    }
     engine.RemoveHook(hook);
     if (!captured || !stbi_write_png(options.screenshot.c_str(), w, h, 4, pixels.data(), w * 4)) {
       gf::LogError("[gridfire] could not write the screenshot ", options.screenshot);

@@ -37,7 +37,7 @@ void DesktopBackend::Render() {
   const auto start = std::chrono::steady_clock::now();
   const ScreenSize s = Screen();
   CollectRenderFrame(m_frame, glm::ivec2(s.width, s.height));
-  m_renderer->Render(m_frame);
+  if (m_drawing) m_renderer->Render(m_frame);
   m_lastRenderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
