@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprites.h"
 #include "services/SoundController.h"
-#include "ui/MainPanelUIController.h"
+#include "ui/MainPanelLayout.h"
 #include "ui/Palette.h"
 
 namespace gf {
