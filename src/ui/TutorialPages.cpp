@@ -86,11 +86,10 @@ GameObject* Model(Transform& picture, const std::string& path, vec2 at, float ya
   holder->GetTransform().SetLocalPosition(vec3(at, 0.0f));
   holder->GetTransform().SetLocalEulerAngles(vec3(-k_TILT, 0.0f, 0.0f));
   holder->GetTransform().SetLocalScale(vec3(scale));
+  // A missing model is logged by the resources and leaves an empty spot.
   if (TemplateRef model = Resources::LoadTemplate(path)) {
     GameObject* copy = Instantiate(model, &holder->GetTransform());
     copy->GetTransform().SetLocalEulerAngles(vec3(0.0f, yaw, 0.0f));
-  } else {
-    LogWarning("[Tutorial] no model at ", path, "?");
   }
   return holder;
 }
