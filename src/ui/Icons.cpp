@@ -41,7 +41,7 @@ float Triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
     const vec2 e = e1 - e0, n = glm::normalize(vec2(e.y, -e.x));
     return glm::dot(p - e0, n);
   };
-  const float s = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0 ? -1.0f : 1.0f;
+  const float s = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0 ? 1.0f : -1.0f;
   return std::max({edge(a, b) * s, edge(b, c) * s, edge(c, a) * s});
 }
 // An arc of a ring between angles a0 and a1 (radians, counter-clockwise from +x).
@@ -64,9 +64,9 @@ float Gear(vec2 p) {
 
 float Speaker(vec2 p) {
   const float body = Box(p, vec2(-0.62f, 0), vec2(0.16f, 0.22f), 0.04f);
-  const float cone = Triangle(p, vec2(-0.55f, 0.2f), vec2(-0.1f, 0.62f), vec2(-0.1f, -0.62f));
-  const float box = Box(p, vec2(-0.2f, 0), vec2(0.12f, 0.62f));
-  return Union(body, Union(cone, std::max(box, cone - 0.0f)));
+  const float cone = Union(Triangle(p, vec2(-0.56f, 0.22f), vec2(-0.1f, 0.62f), vec2(-0.1f, -0.62f)),
+                           Triangle(p, vec2(-0.56f, 0.22f), vec2(-0.1f, -0.62f), vec2(-0.56f, -0.22f)));
+  return Union(body, cone);
 }
 
 float SoundOn(vec2 p) {
@@ -200,6 +200,7 @@ Shape ShapeOf(Icon icon) {
     case Icon::RESET: return Reset;
     case Icon::FINGER: return Finger;
     case Icon::ARROW: return Arrow;
+    case Icon::ARROW_LEFT: return [](vec2 p) { return Arrow(vec2(-p.x, p.y)); };
     case Icon::CROSS: return Cross;
     case Icon::CHECK: return Check;
     case Icon::PENCIL: return Pencil;

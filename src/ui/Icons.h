@@ -19,6 +19,7 @@ enum class Icon {
   RESET,      // a circular arrow
   FINGER,     // a fingertip touching (the tutorial's gestures)
   ARROW,      // a bold arrow pointing right
+  ARROW_LEFT, // the same pointing left
   CROSS,      // a cross, "no"
   CHECK,      // a tick, "yes"
   PENCIL,     // the name can be edited

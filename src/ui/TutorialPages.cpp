@@ -27,7 +27,7 @@ using glm::vec3;
 
 constexpr float k_PICTURE_W = 860.0f, k_PICTURE_H = 440.0f;
 constexpr float k_TILT = 40.0f;       // degrees the little board leans back, as the match camera sees it
-constexpr float k_MODEL_SCALE = 95.0f;  // canvas units per world unit of a model
+constexpr float k_MODEL_SCALE = 68.0f;  // canvas units per world unit of a model
 constexpr float k_ROAD_WIDTH = 96.0f;
 const Color k_PICTURE_GROUND = Palette::k_MEADOW;
 const Color k_BLINK_RED = Color::Hex(0xFF4A4A);
@@ -80,10 +80,15 @@ void Road(Transform& picture, vec2 a, vec2 b) {
 }
 
 // One of the game's models standing on the picture's board at `at`, turned by `yaw` degrees
-// (0: facing up the picture, 90: to the right). The holder leans the board back.
+// (0: facing up the picture, 90: to the right), over a soft shadow. The returned node is the
+// shadow's (moved by Place); the model hangs below it, in a holder that leans the board back.
 GameObject* Model(Transform& picture, const std::string& path, vec2 at, float yaw, float scale = k_MODEL_SCALE) {
-  GameObject* holder = GameObject::Create("Model", &picture);
-  holder->GetTransform().SetLocalPosition(vec3(at, 0.0f));
+  GameObject* spot = UiNode("Spot", picture, RectLayout::At({0.5f, 0.5f}, at, {scale * 1.3f, scale * 0.6f}));
+  Image* shadow = spot->AddComponent<Image>();
+  shadow->m_sprite = &Sprites::SoftSpot();
+  shadow->m_color = Color(0.05f, 0.15f, 0.05f, 0.45f);
+  shadow->m_raycastTarget = false;
+  GameObject* holder = GameObject::Create("Model", &spot->GetTransform());
   holder->GetTransform().SetLocalEulerAngles(vec3(-k_TILT, 0.0f, 0.0f));
   holder->GetTransform().SetLocalScale(vec3(scale));
   // A missing model is logged by the resources and leaves an empty spot.
@@ -91,18 +96,19 @@ GameObject* Model(Transform& picture, const std::string& path, vec2 at, float ya
     GameObject* copy = Instantiate(model, &holder->GetTransform());
     copy->GetTransform().SetLocalEulerAngles(vec3(0.0f, yaw, 0.0f));
   }
-  return holder;
+  return spot;
 }
 
-void Face(GameObject* holder, float yaw) {
-  if (holder && holder->GetTransform().ChildCount() > 0)
-    holder->GetTransform().GetChild(0)->SetLocalEulerAngles(vec3(0.0f, yaw, 0.0f));
+Transform* Holder(GameObject* spot) { return spot && spot->GetTransform().ChildCount() > 0 ? spot->GetTransform().GetChild(0) : nullptr; }
+
+void Face(GameObject* spot, float yaw) {
+  Transform* holder = Holder(spot);
+  if (holder && holder->ChildCount() > 0) holder->GetChild(0)->SetLocalEulerAngles(vec3(0.0f, yaw, 0.0f));
 }
 
+// Moves a node of the picture to `at` (picture units from its centre).
 void Place(GameObject* node, vec2 at) {
-  if (!node) return;
-  const float z = node->GetTransform().LocalPosition().z;
-  node->GetTransform().SetLocalPosition(vec3(at, z));
+  if (RectTransform* rect = node ? node->GetComponent<RectTransform>() : nullptr) rect->m_layout.anchoredPosition = at;
 }
 
 std::string SkinPath(int id) { return SkinData::Table()[id - 1].PrefabPath(); }
@@ -112,9 +118,10 @@ std::string ItemPath(ItemType type) { return GameFieldController::k_ITEM_PATH + 
 Transform& Page(Transform& content, int index, const std::string& title, const std::string& caption) {
   GameObject* page = UiNode("Page" + std::to_string(index), content, RectLayout::Fill());
   GameObject* titleNode = UiNode("Title", page->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0, -50}, {880, 90}));
-  Label(*titleNode, title, 56.0f, Color::Hex(0xFFE27A));
+  Label(*titleNode, title, 48.0f, Color::Hex(0xFFE27A));
   GameObject* frame = Panel(page->GetTransform(), "Frame", {0, 40}, {k_PICTURE_W + 24, k_PICTURE_H + 24}, Palette::k_UI_SHADOW, 30);
   GameObject* picture = Panel(frame->GetTransform(), "Picture", {0, 0}, {k_PICTURE_W, k_PICTURE_H}, k_PICTURE_GROUND, 24);
+  picture->AddComponent<Mask>();  // models that reach past the picture are cut at its edge
   GameObject* captionNode = UiNode("Caption", page->GetTransform(), RectLayout::At({0.5f, 0.0f}, {0, 85}, {860, 150}));
   Text* text = Label(*captionNode, caption, 38.0f);
   text->m_wrap = true;
@@ -125,9 +132,9 @@ Transform& Page(Transform& content, int index, const std::string& title, const s
 // 0: a character runs to a junction and turns up as the finger swipes up.
 void TurnPage(Transform& content) {
   Transform& pic = Page(content, 0, "ＳＷＩＰＥ　ＴＯ　ＴＵＲＮ",
-                        "Swipe up, down, left or right. You turn at the next\ncorner where the road goes that way.");
+                        "Swipe up, down, left or right. You turn at the next corner where the road goes that way.");
   Road(pic, {-360, -90}, {360, -90});
-  Road(pic, {60, -90}, {60, 170});
+  Road(pic, {60, -90}, {60, 150});
   GameObject* runner = Model(pic, SkinPath(1), {-320, -90}, 90.0f);
   GameObject* arrow = IconNode(pic, "TurnArrow", Icon::ARROW, {60, 0}, 90, Color::Hex(0xFFF15A));
   arrow->GetTransform().SetLocalEulerAngles(vec3(0, 0, 90));
@@ -139,7 +146,7 @@ void TurnPage(Transform& content) {
   loop->m_apply = [r, f, a, t](float time) {
     // Run right to the corner (1.4 s), turn, run up (1.2 s), rest.
     const float along = Smooth(time / 1.4f), up = Clamp01((time - 1.5f) / 1.2f);
-    Place(r.Get(), up > 0 ? vec2(60, -90 + 250 * up) : vec2(-320 + 380 * along, -90));
+    Place(r.Get(), up > 0 ? vec2(60, -90 + 150 * up) : vec2(-320 + 380 * along, -90));
     Face(r.Get(), time > 1.45f ? 0.0f : 90.0f);
     // The swipe: the finger slides up while the runner nears the corner.
     const float swipe = Smooth((time - 0.5f) / 0.5f);
@@ -152,7 +159,7 @@ void TurnPage(Transform& content) {
 // 1: the floor panels of one side blink red, then drop away; the character waits on the safe side.
 void FloorPage(Transform& content) {
   Transform& pic = Page(content, 1, "ＷＡＴＣＨ　ＹＯＵＲ　ＳＴＥＰ",
-                        "At 25 and 50 seconds parts of the floor fall away.\nLeave the area blinking red before it drops!");
+                        "At 25 and 50 seconds parts of the floor fall away. Leave the area blinking red before it drops!");
   std::vector<Ref<GameObject>> falling;
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 6; ++x) {
@@ -187,32 +194,33 @@ void FloorPage(Transform& content) {
 // 2: a shot in the back knocks out; one in the face bounces off.
 void ShootPage(Transform& content) {
   Transform& pic = Page(content, 2, "ＳＨＯＯＴ　ＦＲＯＭ　ＢＥＨＩＮＤ",
-                        "Tap to shoot. Only a shot in the back knocks a rival out;\nfrom the front or the side it is stopped.");
-  const float top = 95, bottom = -115;
+                        "Tap to shoot. Only a shot in the back knocks a rival out; from the front or the side it is stopped.");
+  const float top = 40, bottom = -150;
+  constexpr float k_DUEL_SCALE = 56.0f;
   Road(pic, {-380, top}, {250, top});
   Road(pic, {-380, bottom}, {250, bottom});
-  Model(pic, SkinPath(1), {-300, top}, 90.0f);
-  GameObject* backTarget = Model(pic, SkinPath(2), {130, top}, 90.0f);
-  Model(pic, SkinPath(1), {-300, bottom}, 90.0f);
-  Model(pic, SkinPath(2), {130, bottom}, 270.0f);
+  Model(pic, SkinPath(1), {-300, top}, 90.0f, k_DUEL_SCALE);
+  GameObject* backTarget = Model(pic, SkinPath(2), {130, top}, 90.0f, k_DUEL_SCALE);
+  Model(pic, SkinPath(1), {-300, bottom}, 90.0f, k_DUEL_SCALE);
+  Model(pic, SkinPath(2), {130, bottom}, 270.0f, k_DUEL_SCALE);
   const std::string bulletPath = BulletData::Table().front().PrefabPath();
-  GameObject* shotTop = Model(pic, bulletPath, {-240, top}, 90.0f);
-  GameObject* shotBottom = Model(pic, bulletPath, {-240, bottom}, 90.0f);
-  GameObject* yes = IconNode(pic, "Knocked", Icon::CHECK, {345, top}, 110, Color::Hex(0x5BE37D));
-  GameObject* no = IconNode(pic, "Stopped", Icon::CROSS, {345, bottom}, 110, Color::Hex(0xFF5A5A));
-  GameObject* finger = IconNode(pic, "Tap", Icon::FINGER, {-300, -10}, 100, Color::White());
+  GameObject* shotTop = Model(pic, bulletPath, {-240, top + 30}, 90.0f, k_DUEL_SCALE);
+  GameObject* shotBottom = Model(pic, bulletPath, {-240, bottom + 30}, 90.0f, k_DUEL_SCALE);
+  GameObject* yes = IconNode(pic, "Knocked", Icon::CHECK, {345, top + 40}, 100, Color::Hex(0x5BE37D));
+  GameObject* no = IconNode(pic, "Stopped", Icon::CROSS, {345, bottom + 40}, 100, Color::Hex(0xFF5A5A));
+  GameObject* finger = IconNode(pic, "Tap", Icon::FINGER, {-390, -55}, 90, Color::White());
   auto* loop = pic.GetGameObject().AddComponent<PictureLoop>();
   loop->m_period = 3.0f;
   Ref<GameObject> bt(backTarget), st(shotTop), sb(shotBottom), y(yes), n(no), f(finger);
   loop->m_apply = [=](float time) {
     const float fly = Clamp01((time - 0.4f) / 0.8f);
-    Place(st.Get(), vec2(-240 + 320 * fly, top));
-    Place(sb.Get(), vec2(-240 + 300 * fly, bottom));
+    Place(st.Get(), vec2(-240 + 320 * fly, top + 30));
+    Place(sb.Get(), vec2(-240 + 300 * fly, bottom + 30));
     const bool hit = fly >= 1.0f;
-    if (GameObject* s = st.Get()) s->GetTransform().SetLocalScale(vec3(hit ? 0.0f : k_MODEL_SCALE));
-    if (GameObject* s = sb.Get()) s->GetTransform().SetLocalScale(vec3(hit && time > 1.6f ? 0.0f : k_MODEL_SCALE));
+    if (GameObject* s = st.Get()) s->SetActive(!hit);
+    if (GameObject* s = sb.Get()) s->SetActive(!(hit && time > 1.6f));
     // The one shot in the back topples over.
-    if (GameObject* t = bt.Get()) t->GetTransform().SetLocalEulerAngles(vec3(-k_TILT, 0.0f, hit ? -75.0f * Smooth((time - 1.2f) / 0.3f) : 0.0f));
+    if (Transform* t = Holder(bt.Get())) t->SetLocalEulerAngles(vec3(-k_TILT, 0.0f, hit ? -75.0f * Smooth((time - 1.2f) / 0.3f) : 0.0f));
     if (Image* i = y.Get() ? y->GetComponent<Image>() : nullptr) i->m_color.a = hit ? 1.0f : 0.0f;
     if (Image* i = n.Get() ? n->GetComponent<Image>() : nullptr) i->m_color.a = hit ? 1.0f : 0.0f;
     const float press = time > 0.25f && time < 0.45f ? 0.85f : 1.0f;
@@ -223,7 +231,7 @@ void ShootPage(Transform& content) {
 // 3: the items, spinning as they do on the board, each with its name.
 void ItemsPage(Transform& content) {
   Transform& pic = Page(content, 3, "ＩＴＥＭＳ",
-                        "Run over items to take them: speed, a super shot that\nknocks out from any side, a shield and special bullets.");
+                        "Run over items to take them: speed, a super shot that knocks out from any side, a shield and special bullets.");
   struct Entry {
     ItemType type;
     const char* name;
@@ -236,7 +244,7 @@ void ItemsPage(Transform& content) {
     const int row = i < 4 ? 0 : 1, column = row == 0 ? i : i - 4;
     const float x = row == 0 ? -300 + 200 * column : -200 + 200 * column, y = row == 0 ? 95 : -115;
     Panel(pic, "Spot", {x, y - 30}, {150, 60}, Palette::k_MEADOW_DARK, 30);
-    Model(pic, ItemPath(entries[i].type), {x, y}, 0.0f, 120.0f);
+    Model(pic, ItemPath(entries[i].type), {x, y}, 0.0f, 90.0f);
     GameObject* name = UiNode("Name", pic, RectLayout::At({0.5f, 0.5f}, {x, y - 80}, {200, 44}));
     Label(*name, entries[i].name, 32.0f);
   }

@@ -78,9 +78,8 @@ TemplateRef TutorialPopupTemplate() {
     ScrollViewSnapController* snap = view->AddComponent<ScrollViewSnapController>();
 
     // Previous / next at the sides, the dots and the close button under the pages.
-    Button* prev = MakeIconButton(window->GetTransform(), "PrevButton", Icon::ARROW, "",
+    Button* prev = MakeIconButton(window->GetTransform(), "PrevButton", Icon::ARROW_LEFT, "",
                                   RectLayout::At({0, 0}, {110, 135}, {150, 130}), k_PAGE_BUTTON);
-    if (Image* arrow = IconOf(*prev)) arrow->GetTransform().SetLocalEulerAngles(glm::vec3(0, 0, 180));
     Button* next = MakeIconButton(window->GetTransform(), "NextButton", Icon::ARROW, "",
                                   RectLayout::At({1, 0}, {-110, 135}, {150, 130}), k_PAGE_BUTTON);
     Button* close = MakeButton(window->GetTransform(), "BackButton", "ＣＬＯＳＥ", RectLayout::At({0.5f, 0}, {0, 135}, {400, 130}),
