@@ -160,6 +160,8 @@ void TurnPage(Transform& content) {
 void FloorPage(Transform& content) {
   Transform& pic = Page(content, 1, "ＷＡＴＣＨ　ＹＯＵＲ　ＳＴＥＰ",
                         "At 25 and 50 seconds parts of the floor fall away. Leave the area blinking red before it drops!");
+  // Under the side that falls: the pit it leaves.
+  Panel(pic, "Pit", {180, -10}, {356, 356}, Palette::k_SOIL_DARK * 0.6f, 20);
   std::vector<Ref<GameObject>> falling;
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 6; ++x) {
