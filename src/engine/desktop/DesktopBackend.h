@@ -36,6 +36,8 @@ class DesktopBackend final : public Backend {
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
   // CPU seconds spent in the last frame's Render() (collecting and issuing draws).
   double LastRenderSeconds() const { return m_lastRenderSeconds; }
+  // The window (for the platform's clipboard); null when it did not open.
+  Window* GetWindow() const { return m_window.get(); }
 
  private:
   Options m_options;

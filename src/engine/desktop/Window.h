@@ -29,6 +29,8 @@ class Window {
   // Drawable size in pixels (differs from the window size on high-density screens).
   glm::ivec2 FramebufferSize() const;
   static double Now();  // seconds, monotonic
+  // The GLFW window (null when it did not open), for the clipboard.
+  GLFWwindow* Handle() const { return m_window; }
 
  private:
   static GLFWwindow* Open(const std::string& title, glm::ivec2 size, bool visible, int samples);
