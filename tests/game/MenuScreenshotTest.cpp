@@ -112,7 +112,9 @@ TEST(MenuScreenshotTest, EveryMenuScreenIsDrawn) {
 
   for (const Shot& shot : shots) {
     EXPECT_GT(Variance(shot), 100.0) << shot.name << ": one flat colour";
-    if (&shot != &shots.front()) EXPECT_GT(Difference(shot, shots.front()), 0.5) << shot.name << " looks like the bare menu";
+    if (&shot != &shots.front()) {
+      EXPECT_GT(Difference(shot, shots.front()), 0.5) << shot.name << " looks like the bare menu";
+    }
   }
   for (size_t i = 4; i < shots.size(); ++i) EXPECT_GT(Difference(shots[i], shots[i - 1]), 1.0) << shots[i].name << ": the same page";
   UserDataManager::UnloadForTests();
