@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "match/GameFieldController.h"
 #include "match/GameFieldUIController.h"
+#include "match/MatchSettings.h"
 #include "storage/UserDataManager.h"
 
 namespace gf {
@@ -81,8 +82,9 @@ Observable<GamePlayCameraController::FirstTimePopup> GamePlayCameraController::R
 }
 
 void GamePlayCameraController::ShowTutorialAndRankList() {
-  // Scenes without these popups (tests, tools) never touch the profile.
-  if (!TutorialRequests().HasObservers() && !RankListRequests().HasObservers()) {
+  // Scenes without these popups (tests, tools) never touch the profile; a match the search plays
+  // for the player has nobody to close them, so it keeps them for a match played by hand.
+  if (MatchSettings::Current().autoplay || (!TutorialRequests().HasObservers() && !RankListRequests().HasObservers())) {
     StartGamePlayCamera();
     return;
   }
