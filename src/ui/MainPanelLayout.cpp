@@ -80,21 +80,23 @@ SettingsController* AddSettings(Transform& canvas, MainPanelUIController& panel)
 
   GameObject* column = UiNode("SettingsPanel", track->GetTransform(), RectLayout::At({0.5f, 1}, {0, 0}, {150, 3 * k_SETTINGS_ROW + 20}, {0.5f, 1}));
   AddImage(*column, Palette::k_UI_SHADOW.WithAlpha(0.8f), 30);
-  auto row = [&](const char* name, Icon icon, int index, Color colour) {
+  // The two toggles sound for themselves (turning vibration on clicks), the reset row as any button.
+  auto row = [&](const char* name, Icon icon, int index, Color colour, bool clickSound) {
     return MakeIconButton(column->GetTransform(), name, icon, "",
-                          RectLayout::At({0.5f, 1}, {0, -20 - k_SETTINGS_ROW * index}, {130, 140}, {0.5f, 1}), colour);
+                          RectLayout::At({0.5f, 1}, {0, -20 - k_SETTINGS_ROW * index}, {130, 140}, {0.5f, 1}), colour,
+                          clickSound);
   };
   SettingsController* settings = column->AddComponent<SettingsController>();
   settings->m_vibrationButtonSpaceY = k_SETTINGS_ROW;
-  settings->m_SoundButton = row("SoundButton", Icon::SOUND_ON, 0, k_ENTRY);
+  settings->m_SoundButton = row("SoundButton", Icon::SOUND_ON, 0, k_ENTRY, false);
   settings->m_SoundOnSprite = &IconSprite(Icon::SOUND_ON);
   settings->m_SoundOffSprite = &IconSprite(Icon::SOUND_OFF);
   settings->m_soundIcon = IconOf(*settings->m_SoundButton);
-  settings->m_vibrationButton = row("VibrationButton", Icon::VIBRATION_ON, 1, k_ENTRY);
+  settings->m_vibrationButton = row("VibrationButton", Icon::VIBRATION_ON, 1, k_ENTRY, false);
   settings->m_vibrationOnSprite = &IconSprite(Icon::VIBRATION_ON);
   settings->m_vibrationOffSprite = &IconSprite(Icon::VIBRATION_OFF);
   settings->m_vibrationIcon = IconOf(*settings->m_vibrationButton);
-  panel.m_rankResetButton = row("RankResetButton", Icon::RESET, 2, Color::Hex(0xE8604C));
+  panel.m_rankResetButton = row("RankResetButton", Icon::RESET, 2, Color::Hex(0xE8604C), true);
   settings->m_rows = {&panel.m_rankResetButton->GetGameObject()};
   panel.m_settingPanel = settings;
   return settings;

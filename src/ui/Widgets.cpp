@@ -33,7 +33,7 @@ namespace {
 // The slab under the face, then the face, so that the face is drawn over it. The button on the
 // root takes the presses that land on the face.
 Button* ButtonBody(Transform& parent, const std::string& name, const RectLayout& layout, Color surface, GameObject*& face,
-                   CommonButtonUIController*& decorator) {
+                   CommonButtonUIController*& decorator, bool clickSound = true) {
   GameObject* root = UiNode(name, parent, layout);
   GameObject* shadow = UiNode("Shadow", root->GetTransform(), RectLayout::Fill());
   shadow->GetComponent<RectTransform>()->m_layout.anchoredPosition = {0.0f, -12.0f};
@@ -49,9 +49,12 @@ Button* ButtonBody(Transform& parent, const std::string& name, const RectLayout&
   top->m_color = surface;
   Button* button = root->AddComponent<Button>();
   button->m_targetGraphic = top;
-  decorator = root->AddComponent<CommonButtonUIController>();
-  decorator->m_surfaces = {top};
-  decorator->m_shadows = {slab};
+  // The decorator plays the click sound; without it the button stays silent.
+  decorator = clickSound ? root->AddComponent<CommonButtonUIController>() : nullptr;
+  if (decorator) {
+    decorator->m_surfaces = {top};
+    decorator->m_shadows = {slab};
+  }
   return button;
 }
 
@@ -68,10 +71,10 @@ Button* MakeButton(Transform& parent, const std::string& name, const std::string
 }
 
 Button* MakeIconButton(Transform& parent, const std::string& name, Icon icon, const std::string& caption,
-                       const RectLayout& layout, Color surface) {
+                       const RectLayout& layout, Color surface, bool clickSound) {
   GameObject* face = nullptr;
   CommonButtonUIController* decorator = nullptr;
-  Button* button = ButtonBody(parent, name, layout, surface, face, decorator);
+  Button* button = ButtonBody(parent, name, layout, surface, face, decorator, clickSound);
   const bool captioned = !caption.empty();
   RectLayout iconLayout = RectLayout::Fill();
   iconLayout.anchorMin = {0.5f, captioned ? 0.36f : 0.5f};
@@ -83,12 +86,12 @@ Button* MakeIconButton(Transform& parent, const std::string& name, Icon icon, co
   Image* image = iconNode->AddComponent<Image>();
   image->m_sprite = &IconSprite(icon);
   image->m_raycastTarget = false;
-  decorator->m_surfacesIcon = {image};
+  if (decorator) decorator->m_surfacesIcon = {image};
   if (captioned) {
     GameObject* label = UiNode("Label", face->GetTransform(), RectLayout::At({0.5f, 0.0f}, {0.0f, 30.0f}, {layout.sizeDelta.x, 40.0f}));
     Text* text = Label(*label, caption, 28.0f);
     text->m_shadowOffset = glm::vec2(2.0f, -3.0f);
-    decorator->m_surfaceTexts = {text};
+    if (decorator) decorator->m_surfaceTexts = {text};
   }
   return button;
 }

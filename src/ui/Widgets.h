@@ -25,8 +25,9 @@ Text* Label(GameObject& node, const std::string& text, float size, Color color =
 Button* MakeButton(Transform& parent, const std::string& name, const std::string& text, const RectLayout& layout,
                    Color surface);
 // A rounded button showing `icon` ("Icon"), with a small `caption` under it when not empty.
+// `clickSound` false: no click sound of its own (toggles that decide it themselves).
 Button* MakeIconButton(Transform& parent, const std::string& name, Icon icon, const std::string& caption,
-                       const RectLayout& layout, Color surface);
+                       const RectLayout& layout, Color surface, bool clickSound = true);
 // The image showing a button's icon (MakeIconButton's), or null.
 Image* IconOf(Button& button);
 

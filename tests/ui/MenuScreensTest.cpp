@@ -14,6 +14,11 @@
 #include "app/StateController.h"
 #include "app/StateTransitionEffectController.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/io/ResourceFiles.h"
+#include "services/SoundController.h"
 #include "engine/GameObject.h"
 #include "engine/ScreenFade.h"
 #include "engine/Transform.h"
@@ -175,6 +180,40 @@ TEST_F(MenuScreensTest, TheTogglesFlipTheProfilesMuteSettingsAndShowThemBySprite
   User().MuteVibration.SetValue(true);  // a change from elsewhere shows too
   EXPECT_EQ(IconShown("VibrationButton"), &IconSprite(Icon::VIBRATION_OFF));
   EXPECT_EQ(UserDataManager::GetSaveData().muteSound, false);
+}
+
+class VibratingMenuTest : public MenuScreensTest {
+ protected:
+  void SetUp() override { Boot(true); }
+};
+
+// The toggles make no click of their own; turning vibration back on clicks, so the player hears it.
+TEST_F(VibratingMenuTest, OnlyTurningVibrationOnClicks) {
+  ResourceFiles::AddRootsFromEnvironment();
+  AudioDevice::Install(std::make_unique<SilentAudioDevice>());
+  SoundController* sound = GameObject::Create("Sound")->AddComponent<SoundController>();
+  ui->Frames(1);
+  ui->Click("SettingsButton");
+  ui->Frames(k_OPEN_FRAMES);
+  auto clicks = [&] {
+    int playing = 0;
+    for (AudioSource* s : sound->Sources())
+      if (s->IsPlaying() && s->Clip() && s->Clip()->Name() == "Audio/SoundEffects/switch_01") ++playing;
+    return playing;
+  };
+  const int before = clicks();  // the settings button's own click
+  ui->Click("VibrationButton");
+  EXPECT_TRUE(User().MuteVibration.Value());
+  EXPECT_EQ(clicks(), before);
+  ui->Click("SoundButton");
+  ui->Click("SoundButton");
+  EXPECT_EQ(clicks(), before);
+  ui->Click("VibrationButton");
+  EXPECT_FALSE(User().MuteVibration.Value());
+  EXPECT_EQ(clicks(), before + 1);
+  Destroy(sound);
+  ui->Frames(1);
+  AudioDevice::Install(nullptr);
 }
 
 TEST_F(MenuScreensTest, TheNameIsStoredAsTypedWhenTheEditEnds) {
