@@ -23,6 +23,7 @@
 #include "services/SoundController.h"
 #include "ui/MainMenuLayout.h"
 #include "ui/MatchOverPanelController.h"
+#include "ui/TutorialPopupLayout.h"
 
 namespace gf {
 namespace {
@@ -75,7 +76,7 @@ void BuildMainScene() {
   env.fogEnd = 200.0f;
 
   StateController* controller = GameObject::Create("StateController")->AddComponent<StateController>();
-  controller->m_commonUIObj = {FadeCover(), SoundService()};
+  controller->m_commonUIObj = {FadeCover(), SoundService(), TutorialPopupTemplate()};
   controller->m_mainMenuObj = {MainMenuGroupTemplate()};
   controller->m_gameplayObj = {GameplayGroupTemplate()};
   controller->m_resultsObj = {ResultsGroupTemplate()};

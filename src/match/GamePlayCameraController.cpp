@@ -11,7 +11,9 @@
 #include "engine/render/Camera.h"
 #include "match/GameFieldController.h"
 #include "match/GameFieldUIController.h"
+#include "match/MatchSettings.h"
 #include "services/RenderSetup.h"
+#include "storage/UserDataManager.h"
 
 namespace gf {
 
@@ -26,6 +28,16 @@ float SmoothStep01(float x) {
 }
 
 int ActiveCount(const GameState& state) { return state.CalculateLivePlayers(); }
+
+Subject<GamePlayCameraController::FirstTimePopup>& TutorialRequests() {
+  static Subject<GamePlayCameraController::FirstTimePopup> s_requests;
+  return s_requests;
+}
+
+Subject<GamePlayCameraController::FirstTimePopup>& RankListRequests() {
+  static Subject<GamePlayCameraController::FirstTimePopup> s_requests;
+  return s_requests;
+}
 }  // namespace
 
 float GamePlayCameraController::FoVAdjustedDistance() const {
@@ -87,10 +99,40 @@ void GamePlayCameraController::LateUpdate() {
   m_tiltShift->m_blur = k * size * 200.0f * m_tiltShiftPower;
 }
 
+Observable<GamePlayCameraController::FirstTimePopup> GamePlayCameraController::TutorialWanted() {
+  return TutorialRequests().AsObservable();
+}
+
+Observable<GamePlayCameraController::FirstTimePopup> GamePlayCameraController::RankListWanted() {
+  return RankListRequests().AsObservable();
+}
+
 void GamePlayCameraController::ShowTutorialAndRankList() {
-  // The rank list and tutorial popups open here once they exist; until then the flags that
-  // remember them stay set, so that their first showing is not lost.
-  StartGamePlayCamera();
+  // Scenes without these popups (tests, tools) never touch the profile; a match the search plays
+  // for the player has nobody to close them, so it keeps them for a match played by hand.
+  if (MatchSettings::Current().autoplay || (!TutorialRequests().HasObservers() && !RankListRequests().HasObservers())) {
+    StartGamePlayCamera();
+    return;
+  }
+  UserData& user = UserDataManager::GetUserData();
+  Ref<GamePlayCameraController> self(this);
+  const std::function<void()> start = [self] {
+    if (GamePlayCameraController* camera = self.Get()) camera->StartGamePlayCamera();
+  };
+  // An unserved popup keeps its flag, so that its first showing is not lost.
+  std::function<void()> continuation = start;
+  if (user.TutorialFirstView.Value() && TutorialRequests().HasObservers()) {
+    continuation = [start] {
+      UserDataManager::GetUserData().TutorialFirstView.SetValue(false);
+      TutorialRequests().OnNext({start});
+    };
+  }
+  if (user.RankListFirstView.Value() && RankListRequests().HasObservers()) {
+    user.RankListFirstView.SetValue(false);
+    RankListRequests().OnNext({continuation});
+  } else {
+    continuation();
+  }
 }
 
 void GamePlayCameraController::StartGamePlayCamera() {

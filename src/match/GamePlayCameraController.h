@@ -5,6 +5,7 @@
 // for the endings: the local player shot, fallen or out of time, and the last duel won.
 // The fly-in and the follow run after each frame is drawn, so a frame is drawn with the pose the
 // previous frame computed.
+#include <functional>
 #include <span>
 
 #include <glm/glm.hpp>
@@ -41,7 +42,15 @@ class GamePlayCameraController : public Component {
   // Offset from the look point for the current angle, yaw and distance.
   glm::vec3 Offset() const;
 
-  // First-time popups, then the fly-in. Until the tutorial and rank list exist it goes on at once.
+  // A first-time popup the camera asks for: the popup that serves the kind subscribes, opens and
+  // runs `onClosed` once it is closed. A kind nobody serves is skipped and its profile flag kept.
+  struct FirstTimePopup {
+    std::function<void()> onClosed;
+  };
+  static Observable<FirstTimePopup> TutorialWanted();
+  static Observable<FirstTimePopup> RankListWanted();
+
+  // First-time popups (the rank list, then the tutorial), then the fly-in.
   void ShowTutorialAndRankList();
   // Starts the fly-in once; later calls do nothing.
   void StartGamePlayCamera();

@@ -476,7 +476,7 @@ void GlRenderer::DrawItems(const RenderFrame& frame, const CameraPass& pass, con
   glUniform3fv(m_lit.Uniform("u_cameraPos"), 1, glm::value_ptr(eye));
   glUniform1f(m_lit.Uniform("u_shadowStrength"), frame.light.shadowStrength);
   glUniform1i(m_lit.Uniform("u_shadowMap"), 1);
-  glUniform4f(m_lit.Uniform("u_fog"), env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f, 0.0f);
+  glUniform4f(m_lit.Uniform("u_fog"), env.fogStart, env.fogEnd, env.fog && !m_interfaceModels ? 1.0f : 0.0f, 0.0f);
   glUniform3fv(m_lit.Uniform("u_fogColor"), 1, glm::value_ptr(ToVec3(env.fogColor)));
 
   Program* current = nullptr;
@@ -642,9 +642,12 @@ void GlRenderer::DrawUiModels(const RenderFrame& frame, const UiModelGroup& grou
   pass.items = group.items;
   pass.particles = group.particles;
   const glm::mat4 noShadow(1.0f);
+  // The interface's view stands far off in screen units: the scene's fog would swallow its models.
+  m_interfaceModels = true;
   DrawItems(frame, pass, noShadow, false);
   DrawParticles(pass);
   DrawItems(frame, pass, noShadow, true);
+  m_interfaceModels = false;
 }
 
 void GlRenderer::RestoreUiState(const RenderFrame& frame, const std::vector<Vertex>& verts) {

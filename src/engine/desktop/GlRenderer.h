@@ -58,6 +58,7 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   void RenderShadowMap(const RenderFrame& frame, const CameraPass& pass, glm::mat4& lightViewProjection);
   void RenderCamera(const RenderFrame& frame, const CameraPass& pass);
   void DrawItems(const RenderFrame& frame, const CameraPass& pass, const glm::mat4& lightViewProjection, bool transparent);
+  bool m_interfaceModels = false;  // drawing models inside the interface: no fog
   void DrawParticles(const CameraPass& pass);
   std::vector<Vertex> m_particleVerts;
   std::vector<uint32_t> m_particleIndices;
