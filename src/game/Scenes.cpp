@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprites.h"
 #include "assets/MatchModels.h"
+#include "debug/DebugUIController.h"
 #include "game/MatchScenes.h"
 #include "game/SceneWiring.h"
 #include "services/SoundController.h"
@@ -40,10 +41,16 @@ TemplateRef SoundService() {
   return MakeTemplate("SoundController", [](GameObject& root) { root.AddComponent<SoundController>(); });
 }
 
+TemplateRef DebugConsole(bool open) {
+  return MakeTemplate("DebugUIController", [open](GameObject& root) {
+    DebugUIController* console = root.AddComponent<DebugUIController>();
+    if (open) console->OpenPanel();
+  });
+}
 
 // Main: the shared camera and light, and the state controller with its four groups. The results
 // group is empty until the results screen joins it.
-void BuildMainScene() {
+void BuildMainScene(const GameSceneOptions& options) {
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");
   Camera* camera = cameraObject->AddComponent<Camera>();
@@ -66,6 +73,7 @@ void BuildMainScene() {
 
   StateController* controller = GameObject::Create("StateController")->AddComponent<StateController>();
   controller->m_commonUIObj = {FadeCover(), SoundService()};
+  if (options.console) controller->m_commonUIObj.push_back(DebugConsole(options.consoleOpen));
   controller->m_mainMenuObj = {MainMenuGroupTemplate()};
   controller->m_gameplayObj = {GameplayGroupTemplate()};
   controller->m_resultsObj = {ResultsGroupTemplate()};
@@ -73,7 +81,7 @@ void BuildMainScene() {
 
 }  // namespace
 
-void AddGameScenes(Engine& engine) {
+void AddGameScenes(Engine& engine, const GameSceneOptions& options) {
   // Before anything loads: where packaged files are, the procedural assets, the cores' cameras.
 #ifdef GRIDFIRE_BUILD_RESOURCES
   ResourceFiles::AddRoot(GRIDFIRE_BUILD_RESOURCES);
@@ -87,7 +95,7 @@ void AddGameScenes(Engine& engine) {
     WireStateCores();
   });
   engine.AddScene(0, "Boot", BuildBootScene);
-  engine.AddScene(1, "Main", BuildMainScene);
+  engine.AddScene(1, "Main", [options] { BuildMainScene(options); });
 }
 
 }  // namespace gf

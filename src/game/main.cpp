@@ -1,8 +1,8 @@
 // gridfire: the game.
 //
 //   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
-//            [--autoplay] [--data-dir DIR]
-//   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]
+//            [--autoplay] [--data-dir DIR] [--no-console | --console-open]
+//   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--no-console] [--dump-ui]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
 // N frames. --screenshot FILE renders N frames (default 60) of 1/60 s each in a hidden window as
@@ -19,6 +19,8 @@
 // participant 0 too (demos and display tests).
 // --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
 // --data-dir DIR (either path) keeps the profile in DIR instead of the platform's data folder.
+// --no-console leaves the developer console out (F1 or backquote opens it otherwise);
+// --console-open starts with its panel open (screenshots of it).
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -41,6 +43,7 @@
 #include "engine/ui/UiDump.h"
 #include "app/StateController.h"
 #include "game/ProfileWiring.h"
+#include "debug/imgui/DebugConsoleOverlay.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
 #include "sim/GameState.h"
@@ -60,6 +63,7 @@ struct Options {
   bool autoplay = false;
   bool stats = false;
   bool dumpUi = false;
+  gf::GameSceneOptions scenes;
   int width = 540, height = 960;  // a phone held upright
 };
 
@@ -111,8 +115,8 @@ std::string ShotName(const std::string& file, int frame) {
 int Usage() {
   std::fprintf(stderr,
                "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats]\n"
-               "                [--seed S] [--autoplay] [--data-dir DIR]\n"
-               "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]\n");
+               "                [--seed S] [--autoplay] [--data-dir DIR] [--no-console | --console-open]\n"
+               "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--no-console] [--dump-ui]\n");
   return 2;
 }
 
@@ -141,6 +145,10 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.autoplay = true;
     } else if (std::strcmp(argv[i], "--stats") == 0) {
       o.stats = true;
+    } else if (std::strcmp(argv[i], "--no-console") == 0) {
+      o.scenes.console = false;
+    } else if (std::strcmp(argv[i], "--console-open") == 0) {
+      o.scenes.consoleOpen = true;
     } else if (std::strcmp(argv[i], "--data-dir") == 0 && hasValue) {
       ++i;  // applied before parsing
     } else if (std::strncmp(argv[i], "--data-dir=", 11) == 0) {
@@ -149,6 +157,7 @@ std::optional<Options> Parse(int argc, char** argv) {
     }
   }
   if (o.headless && (!o.screenshot.empty() || o.stats)) return std::nullopt;
+  if (!o.scenes.console && o.scenes.consoleOpen) return std::nullopt;
   if (o.dumpUi && !o.headless) return std::nullopt;
   if (!o.screenshotAt.empty() && o.screenshot.empty()) return std::nullopt;
   return o;
@@ -199,7 +208,7 @@ void AddStartup(gf::Engine& engine, const Options& options) {
   engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
   gf::MatchSettings::Current().autoplay = options.autoplay;
   gf::MatchSettings::Current().autoStart = options.autoplay;
-  gf::AddGameScenes(engine);
+  gf::AddGameScenes(engine, options.scenes);
 }
 
 int RunHeadless(const Options& options) {
@@ -238,6 +247,9 @@ int RunWindowed(const Options& options) {
     return 1;
   }
   gf::Engine engine(std::move(owned));
+  // Before the other after-render hooks, so screenshots show the console.
+  std::optional<gf::DebugConsoleOverlay> console;
+  if (options.scenes.console) console.emplace(engine, *backend);
   AddStartup(engine, options);
   FrameStats stats;
   if (options.stats) stats.Attach(engine, *backend);

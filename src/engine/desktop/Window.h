@@ -29,6 +29,8 @@ class Window {
   // Drawable size in pixels (differs from the window size on high-density screens).
   glm::ivec2 FramebufferSize() const;
   static double Now();  // seconds, monotonic
+  // The GLFW window, for overlays that drive it themselves (the developer console); null when closed.
+  GLFWwindow* Handle() const { return m_window; }
 
  private:
   static GLFWwindow* Open(const std::string& title, glm::ivec2 size, bool visible, int samples);
