@@ -136,14 +136,17 @@ void MatchTools(Console& console) {
 
   if (console.BattleToolsShown()) {
     using B = Console::BattleTool;
-    ImGui::TextUnformatted("Battle");
-    for (auto [tool, label] : {std::pair{B::WIN, "Win"}, std::pair{B::LOSE_BULLET_HIT, "Lose: bullet"},
-                               std::pair{B::LOSE_SPECIAL_HIT, "Lose: special"}, std::pair{B::LOSE_TIME_LIMIT, "Lose: time"},
-                               std::pair{B::LOSE_STAGE_FALL, "Lose: fall"}, std::pair{B::POP_SPECIAL, "Special item"},
-                               std::pair{B::POP_BOOST, "Boost item"}}) {
-      if (tool != B::WIN && tool != B::POP_SPECIAL) ImGui::SameLine();
+    if (ImGui::SmallButton("Win")) console.RunBattleTool(B::WIN);
+    ImGui::SameLine();
+    ImGui::TextUnformatted("Lose:");
+    for (auto [tool, label] : {std::pair{B::LOSE_BULLET_HIT, "bullet"}, std::pair{B::LOSE_SPECIAL_HIT, "special"},
+                               std::pair{B::LOSE_TIME_LIMIT, "time"}, std::pair{B::LOSE_STAGE_FALL, "fall"}}) {
+      ImGui::SameLine();
       if (ImGui::SmallButton(label)) console.RunBattleTool(tool);
     }
+    if (ImGui::SmallButton("Special item")) console.RunBattleTool(B::POP_SPECIAL);
+    ImGui::SameLine();
+    if (ImGui::SmallButton("Boost item")) console.RunBattleTool(B::POP_BOOST);
     if (console.CameraButtonShown() && ImGui::TreeNode("Camera")) {
       for (const Console::CameraSlider& slider : Console::k_CAMERA_SLIDERS) {
         if (slider.hidden) continue;
@@ -313,7 +316,7 @@ void DebugConsoleOverlay::DrawFrame() {
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
-  ImGui::GetIO().FontGlobalScale = std::max(1.0f, std::min(screen.x / 540.0f, screen.y / 960.0f) * 1.25f);
+  ImGui::GetIO().FontGlobalScale = std::max(1.0f, std::min(screen.x / 540.0f, screen.y / 960.0f));
 
   ShowButton(*console);
   if (console->IsPanelOpen()) Panel(*console, screen);
