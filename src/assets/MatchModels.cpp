@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/render/MeshRenderer.h"
+#include "assets/EffectModels.h"
 #include "engine/render/ParticleSystem.h"
 #include "match/FieldObjectControllers.h"
 #include "match/GameFieldController.h"
@@ -390,17 +391,25 @@ void AddTemplate(const std::string& path, std::shared_ptr<ModelData> model, std:
 }  // namespace
 
 void RegisterMatchAssets() {
+  RegisterEffectAssets();
+
   // Characters, one per skin.
   for (const SkinData& skin : SkinData::Table())
     AddTemplate(skin.PrefabPath(), std::make_shared<ModelData>(BuildCharacter(skin.Id())));
 
   // Bullets: the catalogue's, then the special kinds'.
   auto normal = std::make_shared<ModelData>(BuildBullet(Color::Hex(0xFFF6C8), Color::Hex(0xFFB347), 0.42f));
-  for (const BulletData& bullet : BulletData::Table()) AddTemplate(bullet.PrefabPath(), normal);
-  AddTemplate(BulletData::k_specialBulletPaths[1], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xC8FFF0), Color::Hex(0x54D6A8), 0.5f)));
+  for (const BulletData& bullet : BulletData::Table())
+    AddTemplate(bullet.PrefabPath(), normal, [](GameObject& root) { AddBulletParticles(root, 0xFFB347, 0.42f, false); });
+  AddTemplate(BulletData::k_specialBulletPaths[1], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xC8FFF0), Color::Hex(0x54D6A8), 0.5f)),
+              [](GameObject& root) { AddBulletParticles(root, 0x54D6A8, 0.5f, false); });
   AddTemplate(BulletData::k_specialBulletPaths[2], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xFFE0C8), Color::Hex(0xFF5A1F), 0.6f)),
-              [](GameObject& root) { root.AddComponent<BulletController>()->m_type = BulletController::BulletType::ScaleWaving; });
-  AddTemplate(BulletData::k_specialBulletPaths[4], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xFFE0F0), Color::Hex(0xFF7EB6), 0.36f)));
+              [](GameObject& root) {
+                root.AddComponent<BulletController>()->m_type = BulletController::BulletType::ScaleWaving;
+                AddBulletParticles(root, 0xFF5A1F, 0.6f, true);
+              });
+  AddTemplate(BulletData::k_specialBulletPaths[4], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xFFE0F0), Color::Hex(0xFF7EB6), 0.36f)),
+              [](GameObject& root) { AddBulletParticles(root, 0xFF7EB6, 0.36f, false); });
 
   // Items by ItemType.
   for (int type = 0; type < GameState::k_ITEM_TYPE_COUNT; ++type)

@@ -5,20 +5,21 @@
 #include <sstream>
 #include <system_error>
 
-#ifndef GRIDFIRE_SOURCE_DATA_DIR
-#define GRIDFIRE_SOURCE_DATA_DIR "data"
-#endif
-
 namespace gf {
 
-std::string ShippedDataPath(std::string_view name) {
+std::string ExecutableFolder() {
   std::error_code error;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const auto beside = exe.parent_path() / "data" / name;
-    if (std::filesystem::exists(beside, error)) return beside.string();
-  }
-  return (std::filesystem::path(GRIDFIRE_SOURCE_DATA_DIR) / name).string();
+  return error ? std::string(".") : exe.parent_path().string();
+}
+
+std::string ShippedDataPath(std::string_view name) {
+  const auto beside = std::filesystem::path(ExecutableFolder()) / "data" / name;
+#ifdef GRIDFIRE_SOURCE_DATA_DIR
+  std::error_code error;
+  if (!std::filesystem::exists(beside, error)) return (std::filesystem::path(GRIDFIRE_SOURCE_DATA_DIR) / name).string();
+#endif
+  return beside.string();
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {

@@ -6,8 +6,10 @@
 
 namespace gf {
 
-// The path of the shipped file `name`: "data/<name>" next to the executable when it exists there,
-// otherwise the repository's data folder this build came from.
+// The folder holding the running executable (from /proc/self/exe); "." when it cannot be told.
+std::string ExecutableFolder();
+// The path of the shipped file `name`: "data/<name>" next to the executable (a developer build falls
+// back to the source tree's data folder when it is not there).
 std::string ShippedDataPath(std::string_view name);
 
 // The whole content of a file, or nothing when it cannot be opened or read.

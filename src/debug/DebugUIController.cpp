@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/StateController.h"
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "match/GameFieldController.h"
 #include "match/GamePlayCameraController.h"
 #include "match/MatchSettings.h"
@@ -31,15 +31,6 @@ double WallSeconds() {
 
 // A slider's value less a half, truncated toward zero: the whole number the slider stands for.
 int SliderWhole(float value) { return static_cast<int>(value - 0.5f); }
-
-// The device locale from the environment ("en_US.UTF-8" -> "en_US"); empty when none is set.
-std::string EnvironmentLocale() {
-  const char* lang = std::getenv("LANG");
-  if (!lang) return {};
-  std::string value(lang);
-  value = value.substr(0, value.find_first_of(".@"));
-  return value == "C" || value == "POSIX" ? std::string() : value;
-}
 
 }  // namespace
 
@@ -94,7 +85,7 @@ void DebugUIController::Start() {
   if (StateController* states = StateController::Current())
     states->GameState().AsObservable().DistinctUntilChanged().Subscribe([this](const State& s) { OnState(s); }).AddTo(
         Subscriptions());
-  DebugLogUI("--Native.locale=[" + EnvironmentLocale() + "]--");
+  DebugLogUI("--Native.locale=[" + Platform::Current().Locale() + "]--");
 }
 
 void DebugUIController::Update() {
@@ -323,7 +314,7 @@ void DebugUIController::SetAdvertisingId(const std::string& id, bool trackingEna
 
 bool DebugUIController::CopyAdvertisingIdToClipboard() {
   if (!m_advertisingId) return false;
-  m_clipboard.OnNext(*m_advertisingId);
+  Platform::Current().SetClipboardText(*m_advertisingId);
   DebugLogUI("IDFA/ADID was copied to clipboard");
   return true;
 }

@@ -16,7 +16,6 @@
 
 #include "app/SceneSingleton.h"
 #include "app/State.h"
-#include "core/Reactive.h"
 #include "debug/DebugLogWindow.h"
 #include "debug/FrameTimeHistory.h"
 #include "services/VibrationController.h"
@@ -150,11 +149,9 @@ class DebugUIController : public SceneSingleton<DebugUIController> {
   // The advertising identifier line; "IDFA/ADID: unknown" until the platform reports one.
   const std::string& AdvertisingIdText() const { return m_advertisingIdText; }
   void SetAdvertisingId(const std::string& id, bool trackingEnabled, const std::string& error);
-  // Copies a known identifier to the clipboard and logs "IDFA/ADID was copied to clipboard";
-  // false when none is known.
+  // Copies a known identifier to the platform's clipboard and logs "IDFA/ADID was copied to
+  // clipboard"; false when none is known.
   bool CopyAdvertisingIdToClipboard();
-  // Text to put on the system clipboard; the drawing layer owns the clipboard.
-  Observable<std::string> ClipboardRequests() const { return m_clipboard.AsObservable(); }
 
   // ---- Per state ----
   State CurrentState() const { return m_state; }
@@ -201,7 +198,6 @@ class DebugUIController : public SceneSingleton<DebugUIController> {
 
   std::string m_advertisingIdText = "IDFA/ADID: unknown";
   std::optional<std::string> m_advertisingId;
-  Subject<std::string> m_clipboard;
 
   FrameTimeHistory m_frameTimes;
   double m_drawStart = -1;

@@ -4,6 +4,7 @@
 #include "app/SceneCores.h"
 #include "app/StateController.h"
 #include "app/StateTransitionEffectController.h"
+#include "core/DataFiles.h"
 #include "assets/Assets.h"
 #include "ui/Palette.h"
 #include "engine/Engine.h"
@@ -83,9 +84,8 @@ void BuildMainScene(const GameSceneOptions& options) {
 
 void AddGameScenes(Engine& engine, const GameSceneOptions& options) {
   // Before anything loads: where packaged files are, the procedural assets, the cores' cameras.
-#ifdef GRIDFIRE_BUILD_RESOURCES
-  ResourceFiles::AddRoot(GRIDFIRE_BUILD_RESOURCES);
-#endif
+  // Found from the executable's own place, never from a fixed path another user could create first.
+  ResourceFiles::AddRoot(ExecutableFolder() + "/../resources");
 #ifdef GRIDFIRE_SOURCE_RESOURCES
   ResourceFiles::AddRoot(GRIDFIRE_SOURCE_RESOURCES);
 #endif

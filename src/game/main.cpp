@@ -1,8 +1,8 @@
 // gridfire: the game.
 //
 //   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
-//            [--autoplay] [--data-dir DIR] [--no-console | --console-open]
-//   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--no-console] [--dump-ui]
+//            [--autoplay] [--data-dir DIR]
+//   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
 // N frames. --screenshot FILE renders N frames (default 60) of 1/60 s each in a hidden window as
@@ -19,15 +19,11 @@
 // participant 0 too (demos and display tests).
 // --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
 // --data-dir DIR (either path) keeps the profile in DIR instead of the platform's data folder.
-// --no-console leaves the developer console out (F1 or backquote opens it otherwise);
-// --console-open starts with its panel open (screenshots of it).
+// --help lists every flag (the table is in CommandLine.cpp). One game at a time holds a data folder.
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -40,68 +36,23 @@
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopBackend.h"
+#include "engine/desktop/Window.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/ui/UiDump.h"
+#include "debug/imgui/DebugConsoleOverlay.h"
+#include "game/CommandLine.h"
 #include "app/StateController.h"
 #include "game/ProfileWiring.h"
-#include "debug/imgui/DebugConsoleOverlay.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
 #include "sim/GameState.h"
 #include "ui/MainPanelUIController.h"
 #include "sim/Random.h"
-#include "storage/DataFolder.h"
 #include "storage/UserDataManager.h"
 
 namespace {
 
-struct Options {
-  bool headless = false;
-  int frames = -1;  // -1: no limit
-  std::optional<int32_t> seed;
-  std::string screenshot;
-  std::vector<int> screenshotAt;  // frames to capture; empty: the last frame only
-  bool autoplay = false;
-  bool stats = false;
-  bool dumpUi = false;
-  gf::GameSceneOptions scenes;
-  int width = 540, height = 960;  // a phone held upright
-};
-
-bool ParseInt(const char* text, long min, long max, long& out) {
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || v < min || v > max) return false;
-  out = v;
-  return true;
-}
-
-bool ParseSize(const char* text, int& w, int& h) {
-  int a = 0, b = 0;
-  char tail = 0;
-  if (std::sscanf(text, "%dx%d%c", &a, &b, &tail) != 2 || a < 16 || b < 16 || a > 8192 || b > 8192) return false;
-  w = a;
-  h = b;
-  return true;
-}
-
-// "300,1200,4000": ascending frame numbers >= 1.
-bool ParseFrameList(const char* text, std::vector<int>& out) {
-  out.clear();
-  std::string item;
-  const std::string all = std::string(text) + ",";
-  for (char c : all) {
-    if (c != ',') {
-      item += c;
-      continue;
-    }
-    long v = 0;
-    if (!ParseInt(item.c_str(), 1, 1L << 30, v) || (!out.empty() && v <= out.back())) return false;
-    out.push_back(static_cast<int>(v));
-    item.clear();
-  }
-  return !out.empty();
-}
+using Options = gf::GameOptions;
 
 // FILE with "-F" before its extension ("shots/match.png", 300 -> "shots/match-300.png").
 std::string ShotName(const std::string& file, int frame) {
@@ -110,57 +61,6 @@ std::string ShotName(const std::string& file, int frame) {
   const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
   const std::string stem = hasExt ? file.substr(0, dot) : file;
   return stem + "-" + std::to_string(frame) + (hasExt ? file.substr(dot) : std::string(".png"));
-}
-
-int Usage() {
-  std::fprintf(stderr,
-               "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats]\n"
-               "                [--seed S] [--autoplay] [--data-dir DIR] [--no-console | --console-open]\n"
-               "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--no-console] [--dump-ui]\n");
-  return 2;
-}
-
-std::optional<Options> Parse(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    long v = 0;
-    const bool hasValue = i + 1 < argc;
-    if (std::strcmp(argv[i], "--headless") == 0) {
-      o.headless = true;
-    } else if (std::strcmp(argv[i], "--frames") == 0 && hasValue && ParseInt(argv[i + 1], 0, 1L << 30, v)) {
-      o.frames = static_cast<int>(v);
-      ++i;
-    } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue && ParseInt(argv[i + 1], INT32_MIN, INT32_MAX, v)) {
-      o.seed = static_cast<int32_t>(v);
-      ++i;
-    } else if (std::strcmp(argv[i], "--screenshot") == 0 && hasValue) {
-      o.screenshot = argv[++i];
-    } else if (std::strcmp(argv[i], "--size") == 0 && hasValue && ParseSize(argv[i + 1], o.width, o.height)) {
-      ++i;
-    } else if (std::strcmp(argv[i], "--screenshot-at") == 0 && hasValue && ParseFrameList(argv[i + 1], o.screenshotAt)) {
-      ++i;
-    } else if (std::strcmp(argv[i], "--dump-ui") == 0) {
-      o.dumpUi = true;
-    } else if (std::strcmp(argv[i], "--autoplay") == 0) {
-      o.autoplay = true;
-    } else if (std::strcmp(argv[i], "--stats") == 0) {
-      o.stats = true;
-    } else if (std::strcmp(argv[i], "--no-console") == 0) {
-      o.scenes.console = false;
-    } else if (std::strcmp(argv[i], "--console-open") == 0) {
-      o.scenes.consoleOpen = true;
-    } else if (std::strcmp(argv[i], "--data-dir") == 0 && hasValue) {
-      ++i;  // applied before parsing
-    } else if (std::strncmp(argv[i], "--data-dir=", 11) == 0) {
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (o.headless && (!o.screenshot.empty() || o.stats)) return std::nullopt;
-  if (!o.scenes.console && o.scenes.consoleOpen) return std::nullopt;
-  if (o.dumpUi && !o.headless) return std::nullopt;
-  if (!o.screenshotAt.empty() && o.screenshot.empty()) return std::nullopt;
-  return o;
 }
 
 // Frame times of our own code, milliseconds, measured from the start of a frame to just before
@@ -203,12 +103,12 @@ void AddStartup(gf::Engine& engine, const Options& options) {
   // Before the first scene: the simulation's pools, so no match allocates its states.
   engine.AddStartupHook([] { gf::GameState::InitializePools(); });
   engine.AddStartupHook([seed = options.seed] {
-    if (seed) gf::RandomUtils::Shared().SetSeed(*seed);
+    gf::RandomUtils::Shared().SetSeed(seed ? *seed : gf::Platform::Current().GuidHashSeed());
   });
   engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
   gf::MatchSettings::Current().autoplay = options.autoplay;
   gf::MatchSettings::Current().autoStart = options.autoplay;
-  gf::AddGameScenes(engine, options.scenes);
+  gf::AddGameScenes(engine, {options.console, options.consoleOpen});
 }
 
 int RunHeadless(const Options& options) {
@@ -234,7 +134,7 @@ int RunHeadless(const Options& options) {
   return 0;
 }
 
-int RunWindowed(const Options& options) {
+int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
   gf::DesktopBackend::Options backendOptions;
   backendOptions.size = glm::ivec2(options.width, options.height);
   const bool screenshot = !options.screenshot.empty();
@@ -246,10 +146,11 @@ int RunWindowed(const Options& options) {
     gf::LogError("[gridfire] the window could not be opened; is there a display with OpenGL ES 3.0?");
     return 1;
   }
+  platform.SetWindow(backend->GetWindow()->Handle());
   gf::Engine engine(std::move(owned));
   // Before the other after-render hooks, so screenshots show the console.
   std::optional<gf::DebugConsoleOverlay> console;
-  if (options.scenes.console) console.emplace(engine, *backend);
+  if (options.console) console.emplace(engine, *backend);
   AddStartup(engine, options);
   FrameStats stats;
   if (options.stats) stats.Attach(engine, *backend);
@@ -315,8 +216,25 @@ int RunWindowed(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (auto dir = gf::DataFolder::FindDataDirArgument(argc, argv)) gf::DataFolder::SetPersistentDataPath(*dir);
-  const std::optional<Options> options = Parse(argc, argv);
-  if (!options) return Usage();
-  return options->headless ? RunHeadless(*options) : RunWindowed(*options);
+  std::string error;
+  const std::optional<Options> options = gf::ParseCommandLine(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "gridfire: %s (gridfire --help lists the flags)\n", error.c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(gf::CommandLineHelp().c_str(), stdout);
+    return 0;
+  }
+
+  // The platform first: everything after it reads the data folder, the clock and the seed from it.
+  gf::DesktopPlatform platform;
+  gf::Platform::Install(&platform);
+  if (options->dataDir) platform.SetDataFolder(*options->dataDir);
+  // Two games on one folder would each overwrite the other's profile.
+  if (const gf::FileResult locked = platform.LockDataFolder(); !locked) {
+    std::fprintf(stderr, "gridfire: %s; is another game running? Close it, or use --data-dir.\n", locked.error.c_str());
+    return 1;
+  }
+  return options->headless ? RunHeadless(*options) : RunWindowed(*options, platform);
 }

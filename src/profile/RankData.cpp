@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -115,7 +117,9 @@ RankData RankData::GetOverRank(int overRank) {
   RankData rank = MaxRank();
   rank.ID = k_tableLength + overRank;
   rank.Rank = 1 + overRank;
-  rank.TotalExp = MaxRank().TotalExp + overRank * k_overRankNeedExp;
+  // Wide arithmetic: a hostile profile's experience would overflow int here.
+  const int64_t needed = int64_t{MaxRank().TotalExp} + int64_t{overRank} * k_overRankNeedExp;
+  rank.TotalExp = static_cast<int>(std::min<int64_t>(needed, std::numeric_limits<int>::max()));
   rank.NextExp = k_overRankNeedExp;
   rank.IsOverRank = true;
   return rank;
@@ -123,8 +127,8 @@ RankData RankData::GetOverRank(int overRank) {
 
 RankData RankData::GetByTotalExp(int totalExp) {
   const auto& table = Table();
-  const int beyond = totalExp - table.back().TotalExp;
-  if (beyond > 0) return GetOverRank(beyond / k_overRankNeedExp);
+  const int64_t beyond = int64_t{totalExp} - table.back().TotalExp;
+  if (beyond > 0) return GetOverRank(static_cast<int>(beyond / k_overRankNeedExp));
   for (auto row = table.rbegin(); row != table.rend(); ++row)
     if (row->TotalExp <= totalExp) return *row;
   return table.front();

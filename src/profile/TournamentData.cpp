@@ -1,5 +1,6 @@
 #include "profile/TournamentData.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/Scheduler.h"
@@ -7,7 +8,8 @@
 namespace gf {
 
 TournamentData::TournamentData(int lastRound, bool isLosed, std::optional<UtcTime> lastEndTime)
-    : m_lastRound(lastRound), m_isLosed(isLosed), m_lastEndTime(lastEndTime) {
+    // Clamped so that the status's round (one past it) stays within the run.
+    : m_lastRound(std::clamp(lastRound, 0, k_tournamentRoundCount - 1)), m_isLosed(isLosed), m_lastEndTime(lastEndTime) {
   CurrentStatus.SetValueAndForceNotify(GetStatus());
   m_statusFollowed = CurrentStatus.AsObservable().DistinctUntilChanged().Subscribe(
       [this](const Status& status) { StartCountDown(status.m_remainingTime); });

@@ -33,10 +33,10 @@ std::string ToString(Providers provider) {
 
 void VibrationController::ChooseProvider() {
   s_vibrationProvider = Providers::NO_VIBRATION;
-  if (s_platform && s_platform->IsAndroid()) {
-    LogInfo("Android api: ", s_platform->ApiLevel());
-    if (s_platform->HasVibrator()) {
-      s_vibrationProvider = s_platform->HasAmplitudeControl() ? Providers::ANDROID_AMPLITUDE_CONTROL
+  if (Platform() && Platform()->IsAndroid()) {
+    LogInfo("Android api: ", Platform()->ApiLevel());
+    if (Platform()->HasVibrator()) {
+      s_vibrationProvider = Platform()->HasAmplitudeControl() ? Providers::ANDROID_AMPLITUDE_CONTROL
                                                               : Providers::ANDROID_DEFAULT_AMPLITUDE;
     }
   }
@@ -53,7 +53,7 @@ bool VibrationController::HasVibrationAbility() {
 
 void VibrationController::SetVibrationEnabled(bool enable) {
   s_isVibrationEnabled = enable;
-  if (!enable && IsAndroidProvider(s_vibrationProvider) && s_platform) s_platform->Cancel();
+  if (!enable && IsAndroidProvider(s_vibrationProvider) && Platform()) Platform()->Cancel();
   LogInfo("IsVibrationEnabled: ", enable ? "True" : "False");
 }
 
@@ -65,13 +65,13 @@ void VibrationController::Vibrate(VibrationTypes type) {
   if (!s_isVibrationEnabled || !IsCapable()) return;
 
   if (IsAndroidProvider(s_vibrationProvider)) {
-    if (!s_platform) return;
+    if (!Platform()) return;
     // Both Android providers use the default amplitude; only the durations differ by kind.
     switch (type) {
-      case Types::SHOOT: s_platform->Vibrate(50); break;
-      case Types::COLLISION: s_platform->Vibrate(100); break;
-      case Types::DEATH: s_platform->Vibrate(250); break;
-      case Types::VICTORY: s_platform->VibrateWaveform({0, 100, 50, 100, 50, 100}, -1); break;
+      case Types::SHOOT: Platform()->Vibrate(50); break;
+      case Types::COLLISION: Platform()->Vibrate(100); break;
+      case Types::DEATH: Platform()->Vibrate(250); break;
+      case Types::VICTORY: Platform()->VibrateWaveform({0, 100, 50, 100, 50, 100}, -1); break;
     }
   } else if (s_vibrationProvider == Providers::IOS_HAPTIC) {
     switch (type) {

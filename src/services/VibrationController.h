@@ -4,24 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace gf {
+#include "engine/platform/Platform.h"
 
-// The device services vibration needs. On Android they are the system vibrator; on the desktop
-// there is no such device (Platform() is null), so the provider ends as NO_VIBRATION. Tests
-// install a recording stand-in.
-class VibratorPlatform {
- public:
-  virtual ~VibratorPlatform() = default;
-  virtual bool IsAndroid() const = 0;
-  virtual int ApiLevel() const = 0;
-  virtual bool HasVibrator() const = 0;
-  virtual bool HasAmplitudeControl() const = 0;
-  // One-shot of `ms` milliseconds at the default amplitude.
-  virtual void Vibrate(int64_t ms) = 0;
-  // Timings in ms (off, on, off, on, ...); repeat -1 for none.
-  virtual void VibrateWaveform(const std::vector<int64_t>& timings, int repeat) = 0;
-  virtual void Cancel() = 0;
-};
+namespace gf {
 
 // Game events make the phone vibrate through this static service; callers name a kind of
 // feedback. The provider is chosen once, on the first Vibrate or HasVibrationAbility; a global
@@ -47,9 +32,10 @@ class VibrationController {
   static bool HasVibrationAbility();
   static VibrationProviders Provider() { return s_vibrationProvider; }
 
-  // The device's vibrator (null: none, as on the desktop). Install before the first request.
+  // A vibrator in place of the installed platform's (tests; null: the platform's own, which is none
+  // on the desktop). Install before the first request.
   static void SetPlatform(VibratorPlatform* platform) { s_platform = platform; }
-  static VibratorPlatform* Platform() { return s_platform; }
+  static VibratorPlatform* Platform() { return s_platform ? s_platform : gf::Platform::Current().Vibrator(); }
   // Back to the start-of-run state (tests).
   static void ResetForTests();
 

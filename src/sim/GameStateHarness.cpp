@@ -93,7 +93,7 @@ std::array<std::string, 2> GameState::DoSimulation(const SimulationRange& range)
   for (int32_t f = 0; f < 2; ++f) {
     const float average = sum[f] / static_cast<float>(count[f]);
     const double rank = static_cast<double>(5.0f - 3.0f * average) * 0.5;
-    lines[f] = "[" + std::to_string(f) + "] score = " + Shortest(average) + "(rank = " + Shortest(rank);
+    lines[f] = std::string("[") + std::to_string(f) + "] score = " + Shortest(average) + "(rank = " + Shortest(rank);
     LogInfo(lines[f]);
   }
   return lines;

@@ -1,8 +1,9 @@
 #pragma once
 // The persistent data folder that holds the save file.
 //
-// Desktop: $XDG_DATA_HOME/gridfire, else ~/.local/share/gridfire. Programs that touch the profile
-// accept `--data-dir DIR` and pass DIR to SetPersistentDataPath before anything reads the profile.
+// The installed platform's data folder (desktop: $XDG_DATA_HOME/gridfire, else ~/.local/share/gridfire).
+// Programs that touch the profile accept `--data-dir DIR` and pass DIR to SetPersistentDataPath before
+// anything reads the profile; they refuse an empty DIR, which would mean the real profile.
 #include <optional>
 #include <string>
 
@@ -14,7 +15,7 @@ std::string PersistentDataPath();
 // Uses `folder` instead of the platform's folder; an empty string restores the platform's.
 void SetPersistentDataPath(const std::string& folder);
 
-// The value of `--data-dir DIR` (or `--data-dir=DIR`) among the program's arguments, if given.
+// The value of `--data-dir DIR` (or `--data-dir=DIR`, also empty) among the program's arguments, if given.
 std::optional<std::string> FindDataDirArgument(int argc, const char* const* argv);
 
 }  // namespace gf::DataFolder

@@ -1,17 +1,14 @@
 #include "storage/PersistentUserData.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <climits>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <mutex>
-#include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "core/DataFiles.h"
 #include "core/Log.h"
+#include "core/Utf8.h"
+#include "engine/platform/Platform.h"
+#include "profile/TournamentData.h"
 #include "storage/DataFolder.h"
 #include "storage/UserSaveData_generated.h"
 
@@ -27,25 +24,12 @@ std::mutex s_userDataPadlock;
 constexpr int64_t k_epochTicks = 621355968000000000LL;
 constexpr int64_t k_utcKind = int64_t{1} << 62;
 constexpr int64_t k_tickMask = k_utcKind - 1;
+// 9999-12-31T23:59:59.9999999 in ticks since 0001-01-01: the last instant a date can print as.
+constexpr int64_t k_maxTicks = 3155378975999999999LL;
 constexpr size_t k_minimumSize = 8;  // root offset + identifier
 
 int8_t ToByte(bool value) { return value ? 1 : 0; }
 bool FromByte(int8_t value) { return value == 1; }
-
-std::string Reason() { return std::strerror(errno); }
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
 
 bool HasIdentifier(const std::vector<uint8_t>& bytes) {
   return bytes.size() >= k_minimumSize && flatbuffers::BufferHasIdentifier(bytes.data(), k_identifier);
@@ -54,6 +38,33 @@ bool HasIdentifier(const std::vector<uint8_t>& bytes) {
 bool Verifies(const std::vector<uint8_t>& bytes) {
   flatbuffers::Verifier verifier(bytes.data(), bytes.size());
   return fb::VerifyUserSaveDataBuffer(verifier);
+}
+
+// One flipped bit in the root offset can land on a table whose vtable lists no field; it verifies,
+// and would load as an empty profile that the next save writes over the player's file.
+bool RootHasFields(const std::vector<uint8_t>& bytes) {
+  const auto* root = flatbuffers::GetRoot<flatbuffers::Table>(bytes.data());
+  const uint8_t* vtable = root->GetVTable();
+  const auto size = flatbuffers::ReadScalar<flatbuffers::voffset_t>(vtable);
+  for (flatbuffers::voffset_t field = 4; field + sizeof(flatbuffers::voffset_t) <= size; field += 2)
+    if (root->GetOptionalFieldOffset(field) != 0) return true;
+  return false;
+}
+
+template <typename T>
+void AtLeastZero(T& value, const char* what, std::vector<std::string>& notes) {
+  if (value >= 0) return;
+  notes.push_back(std::string(what) + " " + std::to_string(value) + " is negative; using 0");
+  value = 0;
+}
+
+// "20261225T045647Z": the moment a refused file was moved aside.
+std::string CompactUtc(UtcTime time) {
+  const CivilTime c = Clock::ToUtcCivil(time);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", c.year, c.month, c.day, c.hour, c.minute,
+                c.second);
+  return text;
 }
 
 std::vector<int> ReadIds(const flatbuffers::Vector<int32_t>* ids) {
@@ -66,6 +77,11 @@ std::vector<int> ReadIds(const flatbuffers::Vector<int32_t>* ids) {
 
 std::string SaveFilePath() { return DataFolder::PersistentDataPath() + k_savedDataPath; }
 
+bool IsStorableTime(UtcTime time) {
+  const int64_t ticks = time.time_since_epoch().count();
+  return ticks >= -k_epochTicks && ticks <= k_maxTicks - k_epochTicks;
+}
+
 int64_t ToDateValue(const std::optional<UtcTime>& time) {
   if (!time) return 0;
   return (time->time_since_epoch().count() + k_epochTicks) | k_utcKind;
@@ -73,7 +89,8 @@ int64_t ToDateValue(const std::optional<UtcTime>& time) {
 
 std::optional<UtcTime> FromDateValue(int64_t value) {
   if (value == 0) return std::nullopt;
-  // Only UTC values are ever written; the kind bits of any other value are ignored alike.
+  // Only UTC values are ever written; the kind bits of any other value are ignored alike. Ticks past
+  // year 9999 are left for ClampValues, which reports them.
   return UtcTime(Ticks((value & k_tickMask) - k_epochTicks));
 }
 
@@ -135,14 +152,20 @@ std::vector<uint8_t> BuildBuffer(const UserSaveDataStruct& data) {
   return std::vector<uint8_t>(builder.GetBufferPointer(), builder.GetBufferPointer() + builder.GetSize());
 }
 
-bool IsDamaged(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < k_minimumSize) return true;
-  return HasIdentifier(bytes) && !Verifies(bytes);
-}
-
-std::optional<UserSaveDataStruct> ReadBuffer(const std::vector<uint8_t>& bytes) {
-  if (!HasIdentifier(bytes) || !Verifies(bytes)) {
+std::optional<UserSaveDataStruct> ReadBuffer(const std::vector<uint8_t>& bytes, std::string* why) {
+  const char* refusal = nullptr;
+  if (bytes.size() < k_minimumSize) {
+    refusal = "shorter than 8 bytes";
+  } else if (!HasIdentifier(bytes)) {
+    refusal = "wrong identifier (bytes 4 to 7 are not \"BACK\")";
+  } else if (!Verifies(bytes)) {
+    refusal = "failed verification (damaged content)";
+  } else if (!RootHasFields(bytes)) {
+    refusal = "damaged: the root table has no fields";
+  }
+  if (refusal) {
     LogInfo(k_identifierMessage);
+    if (why) *why = refusal;
     return std::nullopt;
   }
   const fb::UserSaveData* root = fb::GetUserSaveData(bytes.data());
@@ -166,90 +189,95 @@ std::optional<UserSaveDataStruct> ReadBuffer(const std::vector<uint8_t>& bytes) 
     tournament.lastEndTime = FromDateValue(saved->TournamentLastEndTime());
   }
 
-  return UserSaveDataStruct(root->Name() ? root->Name()->str() : std::string(), false, false, root->TotalExp(),
-                            ReadIds(root->SkinIDs()), ReadIds(root->BulletIDs()), root->SelectedSkinID(),
-                            root->SelectedBulletID(), FromByte(root->MuteSound()), FromByte(root->MuteVibration()),
-                            tournament, FromByte(root->TutorialFirstView()), record);
+  UserSaveDataStruct data(root->Name() ? root->Name()->str() : std::string(), false, false, root->TotalExp(),
+                          ReadIds(root->SkinIDs()), ReadIds(root->BulletIDs()), root->SelectedSkinID(),
+                          root->SelectedBulletID(), FromByte(root->MuteSound()), FromByte(root->MuteVibration()),
+                          tournament, FromByte(root->TutorialFirstView()), record);
+  for (const std::string& note : ClampValues(data)) LogWarning("[LoadDataFlatBuffer] ", note, "?");
+  return data;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-  const std::string temporary = path + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot create " + temporary + ": " + Reason();
-    return false;
+std::vector<std::string> ClampValues(UserSaveDataStruct& data) {
+  std::vector<std::string> notes;
+  if (data.name.size() > k_maxNameBytes || !IsValidUtf8(data.name)) {
+    notes.push_back("name is not valid UTF-8 of at most " + std::to_string(k_maxNameBytes) + " bytes; cut");
+    data.name = SanitizedUtf8(data.name, k_maxNameBytes);
   }
-  bool ok = WriteAll(fd, bytes.data(), bytes.size());
-  if (!ok) error = "cannot write " + temporary + ": " + Reason();
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    error = "cannot flush " + temporary + ": " + Reason();
+  AtLeastZero(data.totalExp, "totalExp", notes);
+  auto& record = data.gameRecordData;
+  AtLeastZero(record.playCount, "playCount", notes);
+  AtLeastZero(record.winCount, "winCount", notes);
+  AtLeastZero(record.loseCount, "loseCount", notes);
+  AtLeastZero(record.killCount, "killCount", notes);
+  for (auto& round : record.gameRecordRoundSaveData) AtLeastZero(round.killCount, "a round's killCount", notes);
+
+  auto& tournament = data.tournamentData;
+  constexpr int k_lastRoundMax = TournamentData::k_tournamentRoundCount - 1;
+  if (tournament.lastRound < 0 || tournament.lastRound > k_lastRoundMax) {
+    notes.push_back("lastRound " + std::to_string(tournament.lastRound) + " is outside 0 … " +
+                    std::to_string(k_lastRoundMax) + "; clamped");
+    tournament.lastRound = std::clamp(tournament.lastRound, 0, k_lastRoundMax);
   }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = "cannot close " + temporary + ": " + Reason();
+  if (tournament.lastEndTime && !IsStorableTime(*tournament.lastEndTime)) {
+    notes.push_back("lastEndTime is past year 9999; clamped");
+    tournament.lastEndTime = UtcTime(Ticks(k_maxTicks - k_epochTicks));
   }
-  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    ok = false;
-    error = "cannot replace " + path + ": " + Reason();
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  // The rename itself reaches the disk with the folder's entry.
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  return notes;
 }
 
 bool SaveUserData(const UserSaveDataStruct& data) {
   const std::vector<uint8_t> bytes = BuildBuffer(data);
   const std::string path = SaveFilePath();
-  std::string error;
-  bool ok;
+  FileResult written;
   {
     std::lock_guard<std::mutex> lock(s_userDataPadlock);
-    ok = WriteFileAtomically(path, bytes, error);
+    written = Platform::Current().WriteFileAtomically(path, bytes);
   }
-  if (!ok) LogError("[SaveDataFlatBuffer] Couldn't write the save file: ", error, "? Retrying at the next change.");
-  return ok;
+  if (!written)
+    LogError("[SaveDataFlatBuffer] Couldn't write the save file: ", written.error, "? Retrying at the next change.");
+  return written.ok;
 }
 
-std::optional<UserSaveDataStruct> LoadUserData() {
+LoadResult Load() {
+  Platform& platform = Platform::Current();
   const std::string path = SaveFilePath();
-  std::vector<uint8_t> bytes;
-  {
-    std::lock_guard<std::mutex> lock(s_userDataPadlock);
-    std::error_code missing;
-    if (!std::filesystem::exists(path, missing)) return std::nullopt;
-    const auto content = ReadWholeFile(path);
-    if (!content) {
-      // Moved aside rather than overwritten by the default profile that follows.
-      const std::string reason = Reason();
-      const std::string broken = path + k_brokenSuffix;
-      const bool moved = std::rename(path.c_str(), broken.c_str()) == 0;
-      LogError("[LoadDataFlatBuffer] Couldn't read the save file ", path, ": ", reason,
-               moved ? "? Moved it to " + broken : std::string("?"));
-      return std::nullopt;
+  LoadResult result;
+  std::lock_guard<std::mutex> lock(s_userDataPadlock);
+
+  // Read: only a regular file of bounded size, opened without blocking.
+  const FileRead read = platform.ReadFile(path);
+  if (read.status == ReadStatus::Missing) return result;
+  if (read.Ok()) {
+    result.record = ReadBuffer(read.bytes, &result.reason);
+    if (result.record) {
+      result.outcome = LoadOutcome::Loaded;
+      return result;
     }
-    bytes.assign(content->begin(), content->end());
-    if (IsDamaged(bytes)) {
-      // Keep the player's data for recovery before a default profile overwrites it.
-      std::string error;
-      const std::string broken = path + k_brokenSuffix;
-      if (WriteFileAtomically(broken, bytes, error)) {
-        LogWarning("[LoadDataFlatBuffer] Damaged save file kept as ", broken, "?");
-      } else {
-        LogError("[LoadDataFlatBuffer] Couldn't keep the damaged save file: ", error, "?");
-      }
-    }
+  } else {
+    result.reason = read.error;
   }
-  return ReadBuffer(bytes);
+
+  // Not a usable save file: moved aside under a new name, never overwritten.
+  const std::string stem = path + k_brokenSuffix + CompactUtc(platform.UtcNow());
+  FileResult moved = FileResult::Failed("no free name");
+  for (int attempt = 1; attempt <= 100 && !moved; ++attempt) {
+    result.keptAs = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
+    moved = platform.MoveAside(path, result.keptAs);
+  }
+  if (moved) {
+    result.outcome = LoadOutcome::KeptAside;
+    LogWarning("[LoadDataFlatBuffer] The save file ", path, " is not usable (", result.reason, "); kept as ",
+               result.keptAs, "?");
+  } else {
+    result.outcome = LoadOutcome::NotKept;
+    result.keptAs.clear();
+    result.reason += "; it could not be moved aside: " + moved.error;
+    LogError("[LoadDataFlatBuffer] The save file ", path, " is not usable (", result.reason,
+             ")? It stays as it is; this run's profile is kept in memory only.");
+  }
+  return result;
 }
+
+std::optional<UserSaveDataStruct> LoadUserData() { return Load().record; }
 
 }  // namespace gf::PersistentUserData

@@ -17,12 +17,19 @@ struct Loaded {
   UserSaveDataStruct saveData;
   std::unique_ptr<UserData> userData;
   CompositeSubscription subscriptions;
+  // While the subscriptions are made each one reports its current value: one write follows instead.
+  bool subscribing = false;
+  // The file on disk could not be kept aside: it is never replaced this run.
+  bool inMemoryOnly = false;
 };
 std::unique_ptr<Loaded> s_loaded;
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
-void Save() { PersistentUserData::SaveUserData(s_loaded->saveData); }
+void Save() {
+  if (s_loaded->subscribing || s_loaded->inMemoryOnly) return;
+  PersistentUserData::SaveUserData(s_loaded->saveData);
+}
 
 TournamentSaveDataStruct TournamentPart(const TournamentData& tournament) {
   return {tournament.LastRound(), tournament.IsLosed(), tournament.LastEndTime()};
@@ -132,11 +139,10 @@ void Subscribe(UserData& user) {
 
 void Load() {
   s_loaded = std::make_unique<Loaded>();
-  std::optional<UserSaveDataStruct> record = PersistentUserData::LoadUserData();
-  if (!record) {
-    record = GetDefaultUserSaveData();
-    PersistentUserData::SaveUserData(*record);
-  }
+  PersistentUserData::LoadResult loaded = PersistentUserData::Load();
+  std::optional<UserSaveDataStruct> record = std::move(loaded.record);
+  if (!record) record = GetDefaultUserSaveData();
+  s_loaded->inMemoryOnly = loaded.outcome == PersistentUserData::LoadOutcome::NotKept;
   FallBackWhenEmpty(record->skinIDs, s_default_SkinIDs, "skins");
   FallBackWhenEmpty(record->bulletIDs, s_default_BulletIDs, "bullets");
   s_loaded->saveData = *record;
@@ -146,7 +152,11 @@ void Load() {
       r.name, r.totalExp, r.skinIDs, r.bulletIDs, ClampId(r.skinIDs, r.selectedSkinID),
       ClampId(r.bulletIDs, r.selectedBulletID), r.muteSound, r.muteVibration, MakeTournament(r.tournamentData),
       r.tutorialFirstView, MakeRecord(r.gameRecordData));
+  s_loaded->subscribing = true;
   Subscribe(*s_loaded->userData);
+  s_loaded->subscribing = false;
+  // One write of what the subscriptions reported: a new profile, or a loaded one with its values clamped.
+  Save();
 }
 
 // Makes `list` exactly `defaults`: drops what does not belong, then appends what is missing, in order.
@@ -171,6 +181,11 @@ const UserSaveDataStruct& GetSaveData() {
   return s_loaded->saveData;
 }
 
+bool IsInMemoryOnly() {
+  GetUserData();
+  return s_loaded->inMemoryOnly;
+}
+
 void GetSkin(int id) { GetUserData().GetSkin(id); }
 
 void GetBullet(int id) {
@@ -185,9 +200,10 @@ void DeleteSaveData() {
 
   // 1: defaults to the file, and back.
   UserSaveDataStruct defaults = GetDefaultUserSaveData();
-  PersistentUserData::SaveUserData(defaults);
-  if (auto readBack = PersistentUserData::LoadUserData()) defaults = *readBack;
+  const std::vector<uint8_t> bytes = PersistentUserData::BuildBuffer(defaults);
+  if (auto readBack = PersistentUserData::ReadBuffer(bytes)) defaults = *readBack;
   s_loaded->saveData = defaults;
+  Save();
 
   // 2: the profile's values, each saved on its way.
   user.Name.SetValue(defaults.name);

@@ -20,6 +20,10 @@ UserData& GetUserData();
 // The in-memory mirror of the save file (loads the profile first).
 const UserSaveDataStruct& GetSaveData();
 
+// Whether this run's profile lives in memory only: the save file was unusable and could not be moved
+// aside, so it is never written over (loads the profile first).
+bool IsInMemoryOnly();
+
 // Gives skin `id` unless the profile has it (every skin counts as owned, so nothing happens).
 void GetSkin(int id);
 // Appends bullet `id` unless the profile owns it.

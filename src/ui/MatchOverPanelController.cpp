@@ -31,7 +31,7 @@ void MatchOverPanelController::Update() {
     if (!r.IsOwn()) continue;
     if (Text* title = m_title.Get()) title->m_text = r.BattleRank == 1 ? "ＷＩＮ" : "ＬＯＳＥ．．．";
     if (Text* place = m_place.Get())
-      place->m_text = "#" + std::to_string(r.BattleRank) + " / " + std::to_string(field->PlayerNumber());
+      place->m_text = "#" + std::to_string(r.BattleRank).append(" / ").append(std::to_string(field->PlayerNumber()));
     return;
   }
 }

@@ -24,7 +24,7 @@ constexpr double k_FRAME = 1.0 / 60.0;
 // Marks a group's objects and logs their set-up and destruction.
 class GroupMarker : public Component {
  public:
-  GroupMarker(std::vector<std::string>& log, std::string group) : m_log(log), group(std::move(group)) {}
+  GroupMarker(std::vector<std::string>& log, std::string group) : group(std::move(group)), m_log(log) {}
   std::string group;
 
  protected:

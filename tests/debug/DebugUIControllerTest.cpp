@@ -7,6 +7,7 @@
 #include "app/StateController.h"
 #include "core/Log.h"
 #include "debug/DebugLogWindow.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "profile/RankData.h"
 #include "profile/SkinData.h"
 #include "profile/UserTempData.h"
@@ -54,19 +55,22 @@ TEST_F(ConsoleTest, LogLinesReachTheirWindowOnceAndTheEngineLogAlways) {
   EXPECT_EQ(log.Lines().size(), 5u);
 }
 
-TEST_F(ConsoleTest, StartWritesTheLocaleLineAndTheUnknownIdentifier) {
+TEST_F(ConsoleTest, StartWritesTheLocaleLineAndTheIdentifierGoesToTheClipboard) {
+  HeadlessPlatform platform(m_folder.Path());
+  platform.SetLocale("ja_JP");
+  Platform::Install(&platform);
   DebugUIController* console = MakeConsole();
-  EXPECT_NE(console->LogText(Category::General).find("--Native.locale=["), std::string::npos);
+  EXPECT_NE(console->LogText(Category::General).find("--Native.locale=[ja_JP]--\n"), std::string::npos);
   EXPECT_EQ(console->AdvertisingIdText(), "IDFA/ADID: unknown");
   EXPECT_FALSE(console->CopyAdvertisingIdToClipboard());
+  EXPECT_EQ(platform.ClipboardText(), "");
 
-  std::vector<std::string> copied;
-  Subscription sub = console->ClipboardRequests().Subscribe([&](const std::string& t) { copied.push_back(t); });
   console->SetAdvertisingId("ab-12", true, "none");
   EXPECT_EQ(console->AdvertisingIdText(), "IDFA/ADID: ab-12\ntrackingEnabled: True error(none)");
   EXPECT_TRUE(console->CopyAdvertisingIdToClipboard());
-  EXPECT_EQ(copied, std::vector<std::string>{"ab-12"});
+  EXPECT_EQ(platform.ClipboardText(), "ab-12");
   EXPECT_NE(console->LogText(Category::General).find("IDFA/ADID was copied to clipboard"), std::string::npos);
+  Platform::Install(nullptr);
 }
 
 TEST(DebugLogWindow, DropsWholeOldestLinesWithoutGrowing) {

@@ -71,6 +71,16 @@ TEST_F(EngineTest, InactiveObjectWakesOnFirstActivation) {
   EXPECT_EQ(log.front(), "R.Start");
 }
 
+TEST_F(EngineTest, ComponentOfANeverActivatedObjectGetsNoDestroyCall) {
+  GameObject* holder = GameObject::Create("Holder");
+  holder->SetActive(false);
+  holder->AddComponent<Recorder>(log);
+  engine->Step(k_FRAME);
+  Destroy(holder);
+  engine->Step(k_FRAME);
+  EXPECT_THAT(log, IsEmpty()) << "it never woke, so it has nothing to tear down";
+}
+
 TEST_F(EngineTest, DisabledComponentStartsOnlyOnceEnabled) {
   GameObject* object = GameObject::Create();
   Recorder* r = object->AddComponent<Recorder>(log);
@@ -154,6 +164,7 @@ struct PhysicsCase {
   int frames;
   int expectedSteps;
 };
+void PrintTo(const PhysicsCase& c, std::ostream* out) { *out << c.frames << " frames of " << c.frameTime << " s"; }
 
 class PhysicsStepTest : public EngineTest, public ::testing::WithParamInterface<PhysicsCase> {};
 

@@ -34,6 +34,7 @@ struct WaitCase {
   double seconds;
   int framesLater;  // at 60 frames per second
 };
+void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.seconds << " s"; }
 
 class WaitSecondsTest : public RoutineTest, public ::testing::WithParamInterface<WaitCase> {};
 

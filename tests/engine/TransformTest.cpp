@@ -2,6 +2,11 @@
 
 #include "EngineTestUtil.h"
 
+namespace glm {
+// Test values print as their angles, not their bytes.
+inline void PrintTo(const vec3& v, std::ostream* out) { *out << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+}  // namespace glm
+
 namespace gf::test {
 namespace {
 

@@ -13,6 +13,9 @@ struct EaseCase {
   float t;
   float expected;
 };
+void PrintTo(const EaseCase& c, std::ostream* out) {
+  *out << "ease " << static_cast<int>(c.ease) << " at " << c.t << " gives " << c.expected;
+}
 
 class EasingTable : public ::testing::TestWithParam<EaseCase> {};
 
@@ -93,6 +96,9 @@ struct LoopCase {
   float atOneAndAHalf;  // value 1.5 loops in
   float atEnd;
 };
+void PrintTo(const LoopCase& c, std::ostream* out) {
+  *out << c.loops << (c.type == LoopType::Yoyo ? " yo-yo" : " restart") << " loops";
+}
 
 class TweenLoops : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 
@@ -109,6 +115,15 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TweenLoops,
                          ::testing::Values(LoopCase{2, LoopType::Restart, 0.5f, 1.0f},
                                            LoopCase{2, LoopType::Yoyo, 0.5f, 0.0f},
                                            LoopCase{3, LoopType::Yoyo, 0.5f, 1.0f}));
+
+TEST_F(TweenTest, YoyoRunsForwardInItsFirstLoopAndBackwardInItsSecond) {
+  // Sampled a quarter into each loop: at the midpoint both directions read the same.
+  const Tween tween = TweenFloat(0, 1, 1.0, set).SetLoops(2, LoopType::Yoyo).SetEase(Ease::Linear);
+  Frames(15);
+  EXPECT_NEAR(value, 0.25f, 1e-3f);
+  Frames(60);
+  EXPECT_NEAR(value, 0.75f, 1e-3f);
+}
 
 TEST_F(TweenTest, SequencePlaysStepsInOrderWithWaitsAndCalls) {
   std::vector<std::string> log;

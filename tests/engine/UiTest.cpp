@@ -15,6 +15,7 @@ struct LayoutCase {
   RectLayout layout;
   Rect expected;
 };
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 
 class RectLayoutTest : public testing::TestWithParam<LayoutCase> {};
 

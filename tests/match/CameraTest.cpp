@@ -32,6 +32,7 @@ struct DeathCase {
   bool fallSide, win, suddenDeath;
   int enemy;
 };
+void PrintTo(const DeathCase& c, std::ostream* out) { *out << c.name; }
 
 const DeathCase k_DEATHS[] = {
     {"LocalShot", 0, R::BULLET_HIT, {3, 5}, 10, 0.5f, Seq::HIT, false, false, false, -1},
@@ -132,6 +133,48 @@ TEST(CameraControllerPose, FollowsTheFormulaAndClampsThePitch) {
   EXPECT_EQ(pitch, 25.0f);
   CameraController::ComputePose(1.0f, 120.0f, 0, 0, closer, pitch);
   EXPECT_EQ(pitch, 90.0f);
+}
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+// The second follow behaviour keeps the board's extent in view whatever pose it was given.
+class FollowCameraClampTest : public test::MatchTest {
+ protected:
+  // Where a viewport corner's ray meets the ground plane.
+  static glm::vec3 Ground(const Camera& camera, glm::vec2 viewport) {
+    const Ray ray = camera.ViewportPointToRay(viewport);
+    return ray.GetPoint(-ray.origin.y / ray.direction.y);
+  }
+};
+
+TEST_F(FollowCameraClampTest, PullsANarrowViewBackOverTheBoardAndCentresOneWiderThanIt) {
+  GameObject* object = GameObject::Create("Main Camera");
+  object->SetTag("MainCamera");
+  Camera* camera = object->AddComponent<Camera>();
+  auto* follow = object->AddComponent<CameraController>();
+  using C = CameraController;
+
+  // Zoomed in far past the left edge: the view's left edge comes back to the board's.
+  follow->SetPositionAndZoom(4.0f, 61.0f, -80.0f, 10.0f);
+  ASSERT_LT(Ground(*camera, {0, 0}).x, C::k_MIN_X);
+  follow->Clamp();
+  EXPECT_NEAR(Ground(*camera, {0, 0}).x, C::k_MIN_X, 0.01f);
+
+  // Far past the right edge: the mirrored right edge comes back to the board's.
+  follow->SetPositionAndZoom(4.0f, 61.0f, 150.0f, 10.0f);
+  follow->Clamp();
+  const float left = Ground(*camera, {0, 0}).x;
+  const float right = left + 2.0f * (object->GetTransform().Position().x - left);
+  EXPECT_NEAR(right, C::k_MAX_X, 0.01f);
+
+  // Zoomed out beyond the board's width: centred on it, wherever it was.
+  follow->SetPositionAndZoom(0.2f, 61.0f, -80.0f, 10.0f);
+  follow->Clamp();
+  EXPECT_NEAR(object->GetTransform().Position().x, C::k_HALF_X, 0.01f);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ struct MarkerCase {
   glm::vec2 position;  // from the canvas centre
   float angle;
 };
+void PrintTo(const MarkerCase& c, std::ostream* out) { *out << c.name; }
 
 const MarkerCase k_MARKERS[] = {
     {"JustOffRightAtSameHeight", {540, 960}, {1100, 960}, true, true, {540 - 20, 0}, -90},

@@ -25,6 +25,7 @@ struct Case {
   const char* name;
   std::vector<Poll> polls;
 };
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 // A 1080-pixel-wide screen at the default sensitivity: threshold 75.6 pixels.
 const Case k_CASES[] = {

@@ -24,6 +24,7 @@ struct ExpCase {
   const char* name;
   int rank;
 };
+void PrintTo(const ExpCase& c, std::ostream* out) { *out << c.totalExp << " exp: " << c.name << " " << c.rank; }
 
 class RankByExpTest : public ::testing::TestWithParam<ExpCase> {};
 

@@ -22,10 +22,10 @@ class FakeVibrator : public VibratorPlatform {
   int ApiLevel() const override { return 29; }
   bool HasVibrator() const override { return vibrator; }
   bool HasAmplitudeControl() const override { return amplitude; }
-  void Vibrate(int64_t ms) override { calls.push_back("once " + std::to_string(ms)); }
+  void Vibrate(int64_t ms) override { calls.push_back(std::string("once ") + std::to_string(ms)); }
   void VibrateWaveform(const std::vector<int64_t>& t, int repeat) override {
     std::string s = "wave";
-    for (int64_t v : t) s += " " + std::to_string(v);
+    for (int64_t v : t) s.append(" ").append(std::to_string(v));
     calls.push_back(s + " r" + std::to_string(repeat));
   }
   void Cancel() override { calls.push_back("cancel"); }

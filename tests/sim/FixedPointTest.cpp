@@ -9,6 +9,13 @@ namespace {
 FixedPoint R(int32_t raw) { return FixedPoint(raw); }
 }  // namespace
 
+TEST(FixedPoint, CeilOfExactIntegersAndZeroIsTheNumberItself) {
+  for (const int32_t whole : {0, 1, -1, 3, -3, 100}) {
+    EXPECT_EQ(R(whole * 256).Ceil().v, whole * 256) << whole;
+    EXPECT_EQ(R(whole * 256).ToIntCeil(), whole) << whole;
+  }
+}
+
 TEST(FixedPoint, ConversionsRoundAsDocumented) {
   EXPECT_EQ(R(-1).ToInt(), -1);
   EXPECT_EQ(R(255).ToInt(), 0);

@@ -189,7 +189,9 @@ TEST(SearchChoice, NearTiesAreBrokenAtRandomClearWinnersAlwaysWin) {
       seen.insert(tree.root.m_bestChild->m_input[0]);
     }
     EXPECT_EQ(seen.size(), c.bothSeen ? 2u : 1u) << c.up << " vs " << c.right;
-    if (!c.bothSeen) EXPECT_EQ(*seen.begin(), c.up > c.right ? Input::UP : Input::RIGHT);
+    if (!c.bothSeen) {
+      EXPECT_EQ(*seen.begin(), c.up > c.right ? Input::UP : Input::RIGHT);
+    }
   }
 }
 
@@ -265,6 +267,36 @@ TEST(EstimateImmediateValue, AShooterBehindTakesTheValueToNothing) {
   state.EstimateImmediateValue(out, 0.02f, 0.35f, 0.5f);
   EXPECT_LT(out[0], 0.45f);  // only the ground term is left
   EXPECT_GT(out[1], 1.0f);
+}
+
+TEST(EstimateImmediateValue, ASureKillIsNotSoftenedByALaterShooterWhoWouldNeedATurn) {
+  GameState::InitializePools();
+  GameState state;
+  state.Initialize({}, 3, 3, 0);
+  auto place = [&](int i, int x, Direction d) {
+    state.m_playerStates[i].Initialize(FixedPoint::Create(x) + FixedPoint::HALF, FixedPoint::HALF, 0, d, i != 0);
+  };
+  place(0, 30, Direction::RIGHT);
+  place(1, 36, Direction::LEFT);  // ahead of 0, coming towards it with a SUPER bullet: a sure kill
+  state.m_playerStates[1].m_nextBulletType = BulletType::SUPER;
+  // The first spot behind 0 where 2 (checked after 1) could kill only if 0 does not turn in time.
+  int found = -1;
+  for (int x = 29; x >= 0 && found < 0; --x) {
+    place(2, x, Direction::RIGHT);
+    if (state.CanKill(2, 0) == GameState::CanKillResult::NO_IF_ROTATION_HAPPENS) found = x;
+  }
+  ASSERT_GE(found, 0) << "no spot on row 0 where a shooter depends on the target's turn";
+  ASSERT_EQ(state.CanKill(1, 0), GameState::CanKillResult::YES);
+  std::array<float, 12> surely{};
+  state.EstimateImmediateValue(surely, 0.02f, 0.35f, 0.5f);
+  // The same scene without the sure killer: the shooter behind alone leaves the danger at 0.5.
+  state.m_playerStates[1].m_active = false;
+  std::array<float, 12> turning{};
+  state.EstimateImmediateValue(turning, 0.02f, 0.35f, 0.5f);
+  state.m_playerStates[1].m_active = true;
+  // Participant 0's raw value is its ground term alone (danger 0), half a point below the other case.
+  EXPECT_LT(surely[0], turning[0] - 0.3f);
+  EXPECT_LT(surely[0], 0.45f);
 }
 
 TEST(SearchDepth, CapShrinksWithMoreParticipantsAlive) {

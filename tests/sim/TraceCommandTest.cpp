@@ -83,16 +83,37 @@ TEST(TraceCommand, SearchedMatchMatchesItsGoldenHash) {
   EXPECT_EQ(test::Fnv1a(test::k_FNV_OFFSET, r.out), 0x15767d9aca95eb69ull) << r.out.substr(r.out.rfind("{\"result\""));
 }
 
-TEST(TraceCommand, BadArgumentsExitWithStatusTwo) {
-  for (const char* args : {"trace", "trace --seed 1 --board 0 --players 4", "trace --seed x --board 0 --players 4 --difficulty 0",
-                           "trace --seed 1 --board 6 --players 4 --difficulty 0",
-                           "trace --seed 1 --board 0 --players 13 --difficulty 0",
-                           "trace --seed 1 --board 0 --players 4 --difficulty 6",
-                           "trace --seed 1 --board 0 --players 4 --difficulty 0 --frames",
-                           "trace --seed 1 --board 0 --players 4 --difficulty 0 --fast 1", "show --players 1"}) {
-    const RunResult r = RunSim(args, Streams::OUT_AND_ERR);
-    EXPECT_EQ(r.status, 2) << args;
-    EXPECT_NE(r.out.find("usage"), std::string::npos) << args;
+TEST(TraceCommand, BadArgumentsExitWithStatusTwoNamingTheArgument) {
+  const struct {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"trace", "gridfire-sim trace: missing --seed"},
+      {"trace --seed 1 --board 0 --players 4", "gridfire-sim trace: missing --difficulty"},
+      {"trace --seed x --board 0 --players 4 --difficulty 0",
+       "--seed: expected a whole number from -2147483648 to 2147483647, got 'x'"},
+      {"trace --seed 1 --board 6 --players 4 --difficulty 0", "--board: expected a whole number from -1 to 5, got '6'"},
+      {"trace --seed 1 --board 0 --players 13 --difficulty 0", "--players: expected a whole number from 1 to 12, got '13'"},
+      {"trace --seed 1 --board 0 --players 4 --difficulty 6", "--difficulty: expected a whole number from 0 to 5, got '6'"},
+      {"trace --seed 1 --board 0 --players 4 --difficulty ' 1'", "--difficulty: expected a whole number from 0 to 5, got ' 1'"},
+      {"trace --seed +1 --board 0 --players 4 --difficulty 1", "--seed: expected a whole number"},
+      {"trace --seed 1 --board 0 --players 4 --difficulty 0 --frames", "--frames: missing its value"},
+      {"trace --seed 1 --board 0 --players 4 --difficulty 0 --fast 1", "unknown argument '--fast'"},
+      {"show --players 1", "gridfire-sim show: --players: expected a whole number from 2 to 12, got '1'"},
+      {"board 6", "gridfire-sim board: expected a whole number from 0 to 5, got '6'"},
+      {"simulate --boards 7", "gridfire-sim simulate: --boards: expected a board A or range A-B within 0 ... 5, got '7'"},
+      {"frobnicate", "unknown command 'frobnicate'"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = RunSim(c.args, Streams::OUT_AND_ERR);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find("usage"), std::string::npos) << c.args;
+  }
+  for (const char* help : {"--help", "trace --help", "simulate --help"}) {
+    const RunResult r = RunSim(help);
+    EXPECT_EQ(r.status, 0) << help;
+    EXPECT_NE(r.out.find("usage"), std::string::npos) << help;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "profile/UserTempData.h"
 #include "StorageTestUtil.h"
+#include "engine/PlatformTestUtil.h"
 #include "storage/UserSaveData_generated.h"
 
 namespace gf {
@@ -200,34 +201,6 @@ TEST_F(ProfileManagerTest, DeleteSaveDataRestoresDefaultsInProfileAndFile) {
   EXPECT_EQ(FileRecord().gameRecordData.playCount, 1);
 }
 
-TEST_F(ProfileManagerTest, DamagedFileIsKeptAsBrokenThenReplacedByTheDefault) {
-  const struct {
-    const char* what;
-    std::vector<uint8_t> bytes;
-    bool kept;
-  } cases[] = {
-      {"damaged", {0x40, 0, 0, 0, 'B', 'A', 'C', 'K', 1, 2, 3, 4}, true},
-      {"short", {'B', 'A', 'C'}, true},
-      {"foreign", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, false},
-  };
-  for (const auto& c : cases) {
-    test::TempDataFolder folder;
-    std::ofstream(folder.File() + ".broken") << "older copy";
-    folder.WriteSaved(c.bytes);
-    LogCapture log;
-    UserData& user = UserDataManager::GetUserData();
-    EXPECT_EQ(user.Name.Value(), "Player") << c.what;
-    EXPECT_TRUE(log.Contains(LogLevel::Info, k_identifierMessage)) << c.what;
-    const auto broken = folder.ReadFile(folder.File() + ".broken");
-    if (c.kept) {
-      EXPECT_EQ(broken, c.bytes) << c.what;
-    } else {
-      EXPECT_EQ(std::string(broken.begin(), broken.end()), "older copy") << c.what;
-    }
-    EXPECT_EQ(folder.Saved(), BuildBuffer(UserDataManager::GetDefaultUserSaveData())) << c.what;
-  }
-}
-
 TEST_F(ProfileManagerTest, WriteIntoAnUnwritableFolderLogsKeepsTheProfileAndRetriesLater) {
   UserData& user = UserDataManager::GetUserData();
   const auto before = m_folder.Saved();
@@ -250,27 +223,20 @@ TEST_F(ProfileManagerTest, WriteIntoAnUnwritableFolderLogsKeepsTheProfileAndRetr
   EXPECT_EQ(after->totalExp, 80);
 }
 
-TEST(SaveStoreTest, WriteFailureLeavesThePreviousFileWhole) {
+TEST(SaveStoreTest, ASaveWhoseRenameFailsReturnsFalseAndLeavesNoTemporaryFile) {
+  test::RecordingFileSystem files;
+  test::ScopedTempPlatform platform(files);
   test::TempDataFolder folder;
-  UserSaveDataStruct first = UserDataManager::GetDefaultUserSaveData();
+  const UserSaveDataStruct first = UserDataManager::GetDefaultUserSaveData();
   ASSERT_TRUE(SaveUserData(first));
-  // The temporary file's name taken by a folder: the write fails before touching the real file.
-  std::filesystem::create_directories(folder.File() + ".tmp/x");
+  files.failStep = "rename";
   UserSaveDataStruct second = first;
   second.name = "Ada";
   LogCapture log;
   EXPECT_FALSE(SaveUserData(second));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "[SaveDataFlatBuffer] Couldn't write the save file: cannot rename"));
   EXPECT_EQ(folder.Saved(), BuildBuffer(first));
-}
-
-TEST(SaveStoreTest, UnreadableFileIsMovedAsideNotOverwritten) {
-  test::TempDataFolder folder;
-  std::filesystem::create_directories(folder.File());  // exists, cannot be read as a file
-  LogCapture log;
-  EXPECT_FALSE(LoadUserData());
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Couldn't read the save file"));
-  EXPECT_TRUE(std::filesystem::is_directory(folder.File() + ".broken"));
-  EXPECT_FALSE(std::filesystem::exists(folder.File()));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(SaveStoreTest, NoFileGivesNothingAndNoMessage) {

@@ -141,31 +141,41 @@ TEST(SaveFormatTest, OnlyOneIsTrueAndMissingPartsReadAsDefaults) {
   EXPECT_EQ(read->gameRecordData.gameRecordRoundSaveData,
             (std::vector<GameRecordRoundSaveDataStruct>{{false, 1}, {true, 4}}));
 
-  const auto bare = ReadBuffer(Hand([](flatbuffers::FlatBufferBuilder&, fb::UserSaveDataBuilder&) {}));
-  ASSERT_TRUE(bare);
-  EXPECT_EQ(bare->gameRecordData, GameRecordSaveDataStruct{});
-  EXPECT_TRUE(bare->skinIDs.empty());  // missing lists read as empty
-  EXPECT_TRUE(bare->bulletIDs.empty());
+  const auto nameOnly = ReadBuffer(Hand([](flatbuffers::FlatBufferBuilder& b, fb::UserSaveDataBuilder& root) {
+    root.add_TotalExp(5);
+    (void)b;
+  }));
+  ASSERT_TRUE(nameOnly);
+  EXPECT_EQ(nameOnly->gameRecordData, GameRecordSaveDataStruct{});
+  EXPECT_TRUE(nameOnly->skinIDs.empty());  // missing lists read as empty
+  EXPECT_TRUE(nameOnly->bulletIDs.empty());
+
+  // A root table without a single field is what one flipped bit in the root offset looks like.
+  std::string why;
+  EXPECT_FALSE(ReadBuffer(Hand([](flatbuffers::FlatBufferBuilder&, fb::UserSaveDataBuilder&) {}), &why));
+  EXPECT_EQ(why, "damaged: the root table has no fields");
 }
 
 TEST(SaveFormatTest, UnusableBuffersGiveNothingAfterTheIdentifierMessage) {
   const struct {
     const char* what;
     std::vector<uint8_t> bytes;
-    bool damaged;
+    const char* why;
   } cases[] = {
-      {"empty", {}, true},
-      {"seven bytes with the identifier", {0, 0, 0, 0, 'B', 'A', 'C'}, true},
-      {"foreign", {8, 0, 0, 0, 'J', 'U', 'N', 'K', 0, 0, 0, 0}, false},
-      {"identifier, root offset outside", {0xFF, 0xFF, 0, 0, 'B', 'A', 'C', 'K'}, true},
-      {"identifier, truncated file", std::vector<uint8_t>(k_DEFAULT_FILE.begin(), k_DEFAULT_FILE.end() - 20), true},
+      {"empty", {}, "shorter than 8 bytes"},
+      {"seven bytes with the identifier", {0, 0, 0, 0, 'B', 'A', 'C'}, "shorter than 8 bytes"},
+      {"foreign", {8, 0, 0, 0, 'J', 'U', 'N', 'K', 0, 0, 0, 0}, "wrong identifier"},
+      {"identifier, root offset outside", {0xFF, 0xFF, 0, 0, 'B', 'A', 'C', 'K'}, "failed verification"},
+      {"identifier, truncated file", std::vector<uint8_t>(k_DEFAULT_FILE.begin(), k_DEFAULT_FILE.end() - 20),
+       "failed verification"},
   };
   for (const auto& c : cases) {
     LogCapture log;
-    EXPECT_FALSE(ReadBuffer(c.bytes)) << c.what;
+    std::string why;
+    EXPECT_FALSE(ReadBuffer(c.bytes, &why)) << c.what;
     EXPECT_EQ(log.Count(LogLevel::Info), 1) << c.what;
     EXPECT_TRUE(log.Contains(LogLevel::Info, k_identifierMessage)) << c.what;
-    EXPECT_EQ(IsDamaged(c.bytes), c.damaged) << c.what;
+    EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
   }
 }
 

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "StorageTestUtil.h"
+#include "engine/platform/Platform.h"
 #include "ToolRun.h"
 
 namespace gf {
@@ -73,21 +76,93 @@ TEST_F(SaveToolTest, EncodeWritesWhatTheGameWrites) {
             std::string::npos);
 }
 
-TEST_F(SaveToolTest, UnusableInputsFailWithTheirStatus) {
-  const std::string foreign = m_folder.Path() + "/foreign.dat";
-  std::ofstream(foreign) << "not a save file";
-  const ToolRun rejected = Tool("decode " + ShellQuote(foreign), /*mergeStderr=*/true);
-  EXPECT_EQ(rejected.status, 2);
-  EXPECT_EQ(rejected.out, std::string(PersistentUserData::k_identifierMessage) + "\n");
-  EXPECT_EQ(Tool("decode " + ShellQuote(m_folder.Path() + "/missing.dat")).status, 2);
+TEST_F(SaveToolTest, RefusedFilesPrintTheLoaderMessageAndTheReason) {
+  const std::string dir = m_folder.Path();
+  std::ofstream(dir + "/foreign.dat") << "not a save file";
+  std::ofstream(dir + "/big.dat") << std::string(Platform::k_maxReadBytes + 1, 'x');
+  std::filesystem::create_directory(dir + "/folder.dat");
+  const struct {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {"foreign.dat", std::string(PersistentUserData::k_identifierMessage) + "\ngridfire-save: " + dir +
+                          "/foreign.dat is not a usable save file: wrong identifier (bytes 4 to 7 are not \"BACK\")\n"},
+      {"missing.dat", "gridfire-save: cannot open " + dir + "/missing.dat: No such file or directory\n"},
+      {"folder.dat", "gridfire-save: " + dir + "/folder.dat is not a regular file\n"},
+      {"big.dat", "gridfire-save: " + dir + "/big.dat is too large (1048577 bytes, at most 1048576)\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun rejected = Tool("decode " + ShellQuote(dir + "/" + c.file), /*mergeStderr=*/true);
+    EXPECT_EQ(rejected.status, 2) << c.file;
+    EXPECT_EQ(rejected.out, c.message) << c.file;
+  }
+}
 
+TEST_F(SaveToolTest, BadCommandLinesAndRecordsNameWhatIsWrong) {
   const std::string out = m_folder.Path() + "/out.dat";
-  for (const char* bad : {"{", R"({"nmae":"x"})", R"({"totalExp":1.5})", R"({"skinIDs":[1,"2"]})",
-                          R"({"tournamentData":{"lastEndTime":"yesterday"}})", R"({"totalExp":4294967296})"}) {
-    EXPECT_EQ(Tool("encode " + ShellQuote(bad) + " " + ShellQuote(out)).status, 1) << bad;
+  const struct {
+    std::string args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {"encode '{' " + ShellQuote(out), 1, "bad JSON: "},
+      {"encode " + ShellQuote(R"({"nmae":"x"})") + " " + ShellQuote(out), 1, "unknown key \"nmae\" in record"},
+      {"encode " + ShellQuote(R"({"totalExp":1.5})") + " " + ShellQuote(out), 1, "record.totalExp: expected a 32-bit integer"},
+      {"encode " + ShellQuote(R"({"skinIDs":[1,"2"]})") + " " + ShellQuote(out), 1, "record.skinIDs"},
+      {"encode " + ShellQuote(R"({"tournamentData":{"lastEndTime":"yesterday"}})") + " " + ShellQuote(out), 1, "lastEndTime"},
+      {"encode " + ShellQuote(R"({"tournamentData":{"lastEndTime":"0000-12-31T00:00:00Z"}})") + " " + ShellQuote(out), 1,
+       "within years 0001"},
+      {"encode " + ShellQuote(R"({"totalExp":4294967296})") + " " + ShellQuote(out), 1, "expected a 32-bit integer"},
+      {"encode " + ShellQuote(R"({"totalExp":1,"totalExp":2})") + " " + ShellQuote(out), 1, "duplicate key \"totalExp\""},
+      {"encode " + ShellQuote(R"({"gameRecordData":{"playCount":1,"playCount":1}})") + " " + ShellQuote(out), 1,
+       "duplicate key \"playCount\""},
+      {"encode " + ShellQuote(R"({"totalExp":012})") + " " + ShellQuote(out), 1, "bad JSON: "},
+      {"encode " + ShellQuote("{\"name\":\"\xC3(\"}") + " " + ShellQuote(out), 1, "bad JSON: "},
+      {"encode " + ShellQuote(m_folder.Path() + "/no-such.json") + " " + ShellQuote(out), 1, "cannot open"},
+      {"encode '{}'", 1, "encode: expected JSON and FILE, got 1 arguments"},
+      {"decode", 1, "decode: expected one FILE, got 0 arguments"},
+      {"frobnicate", 1, "unknown command 'frobnicate'"},
+      {"", 1, "expected a command"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = Tool(c.args, /*mergeStderr=*/true);
+    EXPECT_EQ(run.status, c.status) << c.args;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << "\n" << run.out;
   }
   EXPECT_FALSE(std::filesystem::exists(out));
-  EXPECT_EQ(Tool("frobnicate").status, 1);
+
+  const ToolRun help = Tool("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* part : {"decode FILE", "encode JSON FILE", "--help", "standard input"})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+}
+
+TEST_F(SaveToolTest, EncodeReadsTheRecordFromAFileOrStandardInput) {
+  const std::string json = m_folder.Path() + "/record.json";
+  std::ofstream(json) << R"({"name":"Ada","totalExp":80})";
+  const std::string fromFile = m_folder.Path() + "/a.dat";
+  const std::string fromStdin = m_folder.Path() + "/b.dat";
+  ASSERT_EQ(Tool("encode " + ShellQuote(json) + " " + ShellQuote(fromFile)).status, 0);
+  ASSERT_EQ(Tool("encode - " + ShellQuote(fromStdin) + " < " + ShellQuote(json)).status, 0);
+  const auto a = m_folder.ReadFile(fromFile);
+  EXPECT_EQ(a, m_folder.ReadFile(fromStdin));
+  const auto record = PersistentUserData::ReadBuffer(a);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->name, "Ada");
+  EXPECT_EQ(record->totalExp, 80);
+}
+
+TEST_F(SaveToolTest, DecodeOfAHostileFileClampsWithAWarningAndPrintsValidJson) {
+  UserSaveDataStruct hostile = UserDataManager::GetDefaultUserSaveData();
+  hostile.name = "\x01\"\\\xFF";
+  hostile.totalExp = -7;
+  const std::string file = m_folder.Path() + "/hostile.dat";
+  std::ofstream(file, std::ios::binary) << std::string(reinterpret_cast<const char*>(PersistentUserData::BuildBuffer(hostile).data()),
+                                                       PersistentUserData::BuildBuffer(hostile).size());
+  const ToolRun decoded = Tool("decode " + ShellQuote(file), /*mergeStderr=*/true);
+  EXPECT_EQ(decoded.status, 0);
+  EXPECT_NE(decoded.out.find("totalExp -7 is negative; using 0"), std::string::npos) << decoded.out;
+  EXPECT_NE(decoded.out.find(R"({"name":"\u0001\"\\","totalExp":0,)"), std::string::npos) << decoded.out;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,6 +49,15 @@ class TempDataFolder {
   void WriteSaved(const std::vector<uint8_t>& bytes) const {
     std::ofstream(File(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                    static_cast<std::streamsize>(bytes.size()));
+  }
+
+  // The files kept aside as "SavedData.dat.broken-<time>", sorted.
+  std::vector<std::string> BrokenFiles() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(m_path))
+      if (entry.path().filename().string().rfind("SavedData.dat.broken-", 0) == 0) found.push_back(entry.path().string());
+    std::sort(found.begin(), found.end());
+    return found;
   }
 
   static void ClearQueues() {

@@ -314,7 +314,9 @@ TEST_F(WidgetsTest, TheIdlePulseBeatsTwiceEveryThreeSecondsAndTheDriftWraps) {
   for (int i = 0; i < 60 * 3 + 30; ++i) {
     ui->Frames(1);
     biggest = std::max(biggest, button->GetTransform().LocalScale().x);
-    if (i < 170) EXPECT_EQ(button->GetTransform().LocalScale().x, 1.0f) << "frame " << i;
+    if (i < 170) {
+      EXPECT_EQ(button->GetTransform().LocalScale().x, 1.0f) << "frame " << i;
+    }
   }
   EXPECT_GT(biggest, 1.05f);
   ui->Frames(30);

@@ -1,5 +1,6 @@
 #pragma once
-// A small JSON reader and string writer for the save inspector: enough for one save record.
+// The save inspector's JSON: a strict reader (a real JSON library underneath: duplicate keys, leading
+// zeros and invalid UTF-8 are refused) into a small value tree, and the string writer of decode.
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -15,6 +15,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Whatever was read must write back.
     gf::PersistentUserData::BuildBuffer(*record);
   }
-  gf::PersistentUserData::IsDamaged(bytes);
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "storage/PersistentUserData.h"
+
 namespace gf::savejson {
 namespace {
 
@@ -111,6 +113,10 @@ bool FromJson(const json::Value& object, UserSaveDataStruct& r, std::string& err
     UtcTime time;
     if (v.type != json::Value::Type::String || !Clock::ParseUtc(v.string, time)) {
       e = "expected null or \"YYYY-MM-DDTHH:MM:SS[.fffffff]Z\"";
+      return false;
+    }
+    if (!PersistentUserData::IsStorableTime(time)) {
+      e = "expected a time within years 0001 … 9999";
       return false;
     }
     t.lastEndTime = time;

@@ -1,48 +1,95 @@
 // gridfire-save: the save file inspector.
-//   gridfire-save decode FILE        prints the record as one JSON line (as the game would load it)
-//   gridfire-save encode JSON FILE   writes FILE from a JSON record exactly as the game saves it
+//   gridfire-save decode FILE               prints the record as one JSON line (as the game loads it)
+//   gridfire-save encode JSON|PATH|- FILE   writes FILE from a JSON record exactly as the game saves it
 // Exit status: 0 done, 1 usage or input error, 2 FILE is not a usable save file.
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Json.h"
 #include "SaveJson.h"
-#include "core/DataFiles.h"
 #include "core/Log.h"
+#include "engine/platform/Platform.h"
 #include "storage/PersistentUserData.h"
 #include "storage/UserDataManager.h"
 
 namespace {
 
-int Usage() {
-  std::cerr << "usage: gridfire-save decode FILE\n"
-               "       gridfire-save encode JSON FILE\n";
+constexpr const char* k_help =
+    "usage: gridfire-save decode FILE\n"
+    "       gridfire-save encode JSON FILE\n"
+    "       gridfire-save --help\n"
+    "\n"
+    "  decode FILE        load FILE as the game would (identifier, verifier, catalogue filter, value\n"
+    "                     ranges) and print the record as one JSON object; status 2 and the reason on\n"
+    "                     stderr when FILE is not a usable save file\n"
+    "  encode JSON FILE   write FILE from a record as the game saves it. JSON is the object itself,\n"
+    "                     a path to a file holding it, or - for standard input; it is parsed strictly\n"
+    "                     (duplicate keys, leading zeros and invalid UTF-8 are refused). Missing keys\n"
+    "                     keep the default profile's values\n"
+    "  --help             this text\n";
+
+int Usage(const std::string& why) {
+  std::cerr << "gridfire-save: " << why << "\n" << k_help;
   return 1;
 }
 
 int Decode(const std::string& path) {
-  const auto content = gf::ReadWholeFile(path);
-  if (!content) {
-    std::cerr << "gridfire-save: cannot read " << path << "\n";
+  const gf::FileRead read = gf::Platform::Current().ReadFile(path);
+  if (!read.Ok()) {
+    std::cerr << "gridfire-save: " << read.error << "\n";
     return 2;
   }
   // The loader's messages go to stderr as they are, without the log's level tag.
   std::optional<gf::UserSaveDataStruct> record;
+  std::string why;
   {
     gf::LogCapture capture;
-    record = gf::PersistentUserData::ReadBuffer(std::vector<uint8_t>(content->begin(), content->end()));
+    record = gf::PersistentUserData::ReadBuffer(read.bytes, &why);
     for (const auto& line : capture.Lines()) std::cerr << line.text << "\n";
   }
-  if (!record) return 2;
+  if (!record) {
+    std::cerr << "gridfire-save: " << path << " is not a usable save file: " << why << "\n";
+    return 2;
+  }
   std::cout << gf::savejson::ToJson(*record) << "\n";
   return 0;
 }
 
-int Encode(const std::string& text, const std::string& path) {
-  gf::json::Value value;
+// The JSON text of `source`: inline when it opens like a JSON value, standard input for "-", else a file.
+bool ReadJsonSource(const std::string& source, std::string& text, std::string& error) {
+  if (source == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    if (std::cin.bad()) {
+      error = "cannot read standard input";
+      return false;
+    }
+    return true;
+  }
+  const size_t first = source.find_first_not_of(" \t\r\n");
+  if (first != std::string::npos && (source[first] == '{' || source[first] == '[')) {
+    text = source;
+    return true;
+  }
+  const gf::FileRead read = gf::Platform::Current().ReadFile(source);
+  if (!read.Ok()) {
+    error = read.error;
+    return false;
+  }
+  text.assign(read.bytes.begin(), read.bytes.end());
+  return true;
+}
+
+int Encode(const std::string& source, const std::string& path) {
+  std::string text;
   std::string error;
+  if (!ReadJsonSource(source, text, error)) {
+    std::cerr << "gridfire-save: " << error << "\n";
+    return 1;
+  }
+  gf::json::Value value;
   if (!gf::json::Parse(text, value, error)) {
     std::cerr << "gridfire-save: bad JSON: " << error << "\n";
     return 1;
@@ -52,8 +99,9 @@ int Encode(const std::string& text, const std::string& path) {
     std::cerr << "gridfire-save: bad record: " << error << "\n";
     return 1;
   }
-  if (!gf::PersistentUserData::WriteFileAtomically(path, gf::PersistentUserData::BuildBuffer(record), error)) {
-    std::cerr << "gridfire-save: " << error << "\n";
+  const auto bytes = gf::PersistentUserData::BuildBuffer(record);
+  if (const gf::FileResult written = gf::Platform::Current().WriteFileAtomically(path, bytes); !written) {
+    std::cerr << "gridfire-save: " << written.error << "\n";
     return 1;
   }
   return 0;
@@ -63,7 +111,20 @@ int Encode(const std::string& text, const std::string& path) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 2 && args[0] == "decode") return Decode(args[1]);
-  if (args.size() == 3 && args[0] == "encode") return Encode(args[1], args[2]);
-  return Usage();
+  for (const auto& arg : args)
+    if (arg == "--help" || arg == "-h") {
+      std::cout << k_help;
+      return 0;
+    }
+  if (args.empty()) return Usage("expected a command (decode or encode)");
+  if (args[0] == "decode") {
+    if (args.size() != 2) return Usage("decode: expected one FILE, got " + std::to_string(args.size() - 1) + " arguments");
+    return Decode(args[1]);
+  }
+  if (args[0] == "encode") {
+    if (args.size() != 3)
+      return Usage("encode: expected JSON and FILE, got " + std::to_string(args.size() - 1) + " arguments");
+    return Encode(args[1], args[2]);
+  }
+  return Usage("unknown command '" + args[0] + "'");
 }

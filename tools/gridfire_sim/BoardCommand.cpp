@@ -10,10 +10,12 @@ namespace gf::sim_tool {
 
 int RunBoard(int argc, char** argv) {
   int board = 0;
-  if (argc != 2 || !ParseInt(argv[1], board) || board < 0 || board >= GameBoardShape::k_BOARD_COUNT) {
-    std::fprintf(stderr, "usage: %s\n", k_BOARD_USAGE);
-    return 2;
-  }
+  if (argc != 2)
+    return ArgumentError("board", "expected one board number, got " + std::to_string(argc - 1) + " arguments", k_BOARD_USAGE);
+  if (!ParseInt(argv[1], board) || board < 0 || board >= GameBoardShape::k_BOARD_COUNT)
+    return ArgumentError("board", std::string("expected a whole number from 0 to ") +
+                                      std::to_string(GameBoardShape::k_BOARD_COUNT - 1) + ", got '" + argv[1] + "'",
+                         k_BOARD_USAGE);
   const GameBoardShape& full = GameBoardShape::k_BOARDS[board];
   for (int state = 0; state < GameBoardShape::k_BLOCK_STATES; ++state) {
     const GameBoardShape& shape = *full.m_shapeByBlockState[state];

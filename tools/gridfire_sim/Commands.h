@@ -3,6 +3,7 @@
 // subcommand's own name) and returns the exit status: 0 on success, 2 for bad arguments after
 // printing its usage to stderr.
 #include <span>
+#include <string>
 
 #include "sim/GameState.h"
 
@@ -29,5 +30,24 @@ inline constexpr const char* k_SIMULATE_USAGE =
 
 // Strict decimal integer: the whole text, optional leading '-', within int range.
 bool ParseInt(const char* text, int& out);
+
+// One "--name VALUE" integer flag of a subcommand: where the value goes and its range.
+struct IntFlag {
+  const char* name;
+  int* target;
+  int min, max;
+  bool* given = nullptr;  // set when the flag appears
+};
+// One "--name" switch.
+struct SwitchFlag {
+  const char* name;
+  bool* target;
+};
+// Parses argv[1 ...] against the flags. On a bad argument prints "gridfire-sim CMD: --board: expected a
+// whole number from -1 to 5, got 'x'" and the usage to stderr and returns false.
+bool ParseFlags(int argc, char** argv, std::span<const IntFlag> ints, std::span<const SwitchFlag> switches,
+                const char* usage);
+// Prints "gridfire-sim CMD: WHY" and the usage to stderr; returns 2, the status of bad arguments.
+int ArgumentError(const char* command, const std::string& why, const char* usage);
 
 }  // namespace gf::sim_tool

@@ -1,6 +1,7 @@
 // gridfire-sim show: one headless match at difficulty 0, told in plain words (./scripts/play.sh
 // runs it until the windowed game exists).
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -25,18 +26,12 @@ struct ShowArgs {
 };
 
 bool ParseShowArgs(int argc, char** argv, ShowArgs& a) {
-  for (int i = 1; i < argc; ++i) {
-    if (i + 1 >= argc) return false;
-    const char* opt = argv[i];
-    const char* val = argv[++i];
-    int* target = nullptr;
-    if (std::strcmp(opt, "--seed") == 0) target = &a.seed, a.seedGiven = true;
-    else if (std::strcmp(opt, "--board") == 0) target = &a.board;
-    else if (std::strcmp(opt, "--players") == 0) target = &a.players;
-    if (!target || !ParseInt(val, *target)) return false;
-  }
-  return a.board >= -1 && a.board < GameBoardShape::k_BOARD_COUNT && a.players >= 2 &&
-         a.players <= GameState::k_MAX_PLAYER_NUMBER;
+  const IntFlag ints[] = {
+      {"--seed", &a.seed, INT_MIN, INT_MAX, &a.seedGiven},
+      {"--board", &a.board, -1, GameBoardShape::k_BOARD_COUNT - 1},
+      {"--players", &a.players, 2, GameState::k_MAX_PLAYER_NUMBER},
+  };
+  return ParseFlags(argc, argv, ints, {}, k_SHOW_USAGE);
 }
 
 // "1:02.5" for frame 3750.
@@ -92,10 +87,7 @@ std::string HowOut(const Exit& e) {
 
 int RunShow(int argc, char** argv) {
   ShowArgs a;
-  if (!ParseShowArgs(argc, argv, a)) {
-    std::fprintf(stderr, "usage: %s\n", k_SHOW_USAGE);
-    return 2;
-  }
+  if (!ParseShowArgs(argc, argv, a)) return 2;
   if (!a.seedGiven) a.seed = static_cast<int>(std::random_device{}());
   static_cast<StandaloneRandom&>(RandomUtils::Shared()).SetSeed(a.seed);
   SetMinLogLevel(LogLevel::Warning);

@@ -1,6 +1,7 @@
 // gridfire-sim simulate: the headless harness comparing search depths 3 and 5.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Commands.h"
 #include "core/Log.h"
@@ -26,19 +27,26 @@ int RunSimulate(int argc, char** argv) {
   int seed = 0;
   bool seeded = false;
   for (int i = 1; i < argc; ++i) {
-    if (i + 1 >= argc) return std::fprintf(stderr, "usage: %s\n", k_SIMULATE_USAGE), 2;
+    if (i + 1 >= argc) return ArgumentError("simulate", std::string(argv[i]) + ": missing its value", k_SIMULATE_USAGE);
     const char* opt = argv[i];
     const char* val = argv[++i];
     bool ok = false;
+    std::string expected;
     if (std::strcmp(opt, "--boards") == 0) {
+      expected = "a board A or range A-B within 0 ... 5";
       ok = ParseRange(val, GameBoardShape::k_BOARD_COUNT, range.firstBoard, range.lastBoard);
     } else if (std::strcmp(opt, "--arrangements") == 0) {
+      expected = "an arrangement A or range A-B within 0 ... 23";
       ok = ParseRange(val, 24, range.firstArrangement, range.lastArrangement);
     } else if (std::strcmp(opt, "--seed") == 0) {
+      expected = "a whole number";
       ok = ParseInt(val, seed);
       seeded = true;
     }
-    if (!ok) return std::fprintf(stderr, "usage: %s\n", k_SIMULATE_USAGE), 2;
+    if (expected.empty()) return ArgumentError("simulate", std::string("unknown argument '") + opt + "'", k_SIMULATE_USAGE);
+    if (!ok)
+      return ArgumentError("simulate", std::string(opt) + ": expected " + expected + ", got '" + val + "'",
+                           k_SIMULATE_USAGE);
   }
   if (seeded) static_cast<StandaloneRandom&>(RandomUtils::Shared()).SetSeed(seed);
 

@@ -1,6 +1,7 @@
 // gridfire-sim trace: one seeded match printed state by state as JSON lines.
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,32 +25,22 @@ struct TraceArgs {
   bool timing = false;
 };
 
-int TraceUsage() {
-  std::fprintf(stderr, "usage: %s\n", k_TRACE_USAGE);
-  return 2;
-}
 
 bool ParseTraceArgs(int argc, char** argv, TraceArgs& a) {
   bool seed = false, board = false, players = false, difficulty = false;
-  for (int i = 1; i < argc; ++i) {
-    const char* opt = argv[i];
-    if (std::strcmp(opt, "--timing") == 0) {
-      a.timing = true;
-      continue;
-    }
-    if (i + 1 >= argc) return false;
-    const char* val = argv[++i];
-    int* target = nullptr;
-    if (std::strcmp(opt, "--seed") == 0) target = &a.seed, seed = true;
-    else if (std::strcmp(opt, "--board") == 0) target = &a.board, board = true;
-    else if (std::strcmp(opt, "--players") == 0) target = &a.players, players = true;
-    else if (std::strcmp(opt, "--difficulty") == 0) target = &a.difficulty, difficulty = true;
-    else if (std::strcmp(opt, "--frames") == 0) target = &a.frames;
-    if (!target || !ParseInt(val, *target)) return false;
-  }
-  return seed && board && players && difficulty && a.board >= -1 && a.board < GameBoardShape::k_BOARD_COUNT &&
-         a.players >= 1 && a.players <= GameState::k_MAX_PLAYER_NUMBER && a.difficulty >= 0 &&
-         a.difficulty <= 5 && (a.frames == -1 || a.frames >= 0);
+  const IntFlag ints[] = {
+      {"--seed", &a.seed, INT_MIN, INT_MAX, &seed},
+      {"--board", &a.board, -1, GameBoardShape::k_BOARD_COUNT - 1, &board},
+      {"--players", &a.players, 1, GameState::k_MAX_PLAYER_NUMBER, &players},
+      {"--difficulty", &a.difficulty, 0, 5, &difficulty},
+      {"--frames", &a.frames, 0, INT_MAX},
+  };
+  const SwitchFlag switches[] = {{"--timing", &a.timing}};
+  if (!ParseFlags(argc, argv, ints, switches, k_TRACE_USAGE)) return false;
+  for (const auto& [given, name] : {std::pair{seed, "--seed"}, {board, "--board"}, {players, "--players"},
+                                    {difficulty, "--difficulty"}})
+    if (!given) return ArgumentError("trace", std::string("missing ") + name, k_TRACE_USAGE), false;
+  return true;
 }
 
 void PrintLine(std::string& line) {
@@ -62,7 +53,7 @@ void PrintLine(std::string& line) {
 
 int RunTrace(int argc, char** argv) {
   TraceArgs a;
-  if (!ParseTraceArgs(argc, argv, a)) return TraceUsage();
+  if (!ParseTraceArgs(argc, argv, a)) return 2;
 
   // 1-3. Seed first, then the match, then its first line.
   static_cast<StandaloneRandom&>(RandomUtils::Shared()).SetSeed(a.seed);

@@ -7,12 +7,14 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "core/Log.h"
 #include "debug/DebugUIController.h"
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopBackend.h"
+#include "engine/desktop/Window.h"
 #include "engine/input/Input.h"
 #include "match/GameFieldController.h"
 #include "match/MatchSettings.h"
@@ -117,8 +119,9 @@ void GeneralTools(Console& console) {
 
 void MatchTools(Console& console) {
   float difficulty = console.DifficultySlider();
-  const std::string shown = "%.2f (difficulty " + std::to_string(static_cast<int>(difficulty - 0.5f)) + ")";
-  if (ImGui::SliderFloat("Difficulty", &difficulty, 0.0f, Console::k_DIFFICULTY_SLIDER_MAX, shown.c_str()))
+  char shown[48];
+  std::snprintf(shown, sizeof shown, "%%.2f (difficulty %d)", static_cast<int>(difficulty - 0.5f));
+  if (ImGui::SliderFloat("Difficulty", &difficulty, 0.0f, Console::k_DIFFICULTY_SLIDER_MAX, shown))
     console.SetDifficultySlider(difficulty);
   float width = console.HitboxWidthSlider();
   if (ImGui::SliderFloat("##hitbox-w", &width, 0.0f, Console::k_HITBOX_SLIDER_MAX, console.HitboxWidthText().c_str()))
@@ -178,12 +181,16 @@ void MatchTools(Console& console) {
 
 void ProfileTools(Console& console) {
   const UserData& user = UserDataManager::GetUserData();
-  ImGui::Text("%s  exp %d", (user.Rank.Value().Name + " " + std::to_string(user.Rank.Value().Rank)).c_str(),
-              user.TotalExp.Value());
+  ImGui::Text("%s %d  exp %d", user.Rank.Value().Name.c_str(), user.Rank.Value().Rank, user.TotalExp.Value());
   for (int i = 0; i < static_cast<int>(Console::k_EXP_BUTTONS.size()); ++i) {
     if (i > 0) ImGui::SameLine();
-    const std::string label = i == 2 ? "+next rank" : "+" + std::to_string(Console::k_EXP_BUTTONS[i]) + "##exp" + std::to_string(i);
-    if (ImGui::SmallButton(label.c_str())) console.AddExp(i);
+    char label[32];
+    if (i == 2) {
+      std::snprintf(label, sizeof label, "+next rank##exp%d", i);
+    } else {
+      std::snprintf(label, sizeof label, "+%d##exp%d", Console::k_EXP_BUTTONS[i], i);
+    }
+    if (ImGui::SmallButton(label)) console.AddExp(i);
   }
 
   bool skinTest = console.SkinTestOpen();
@@ -265,7 +272,7 @@ void LogWindow(Console& console, const ImVec2& screen) {
 }  // namespace
 
 DebugConsoleOverlay::DebugConsoleOverlay(Engine& engine, DesktopBackend& backend)
-    : m_engine(engine), m_window(backend.GetWindow().Handle()) {
+    : m_engine(engine), m_window(backend.GetWindow() ? backend.GetWindow()->Handle() : nullptr) {
   if (!m_window) return;
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -287,7 +294,6 @@ DebugConsoleOverlay::DebugConsoleOverlay(Engine& engine, DesktopBackend& backend
 
 DebugConsoleOverlay::~DebugConsoleOverlay() {
   if (!m_valid) return;
-  m_clipboard.Dispose();
   m_engine.RemoveHook(m_hook);
   Input::SetCapture(false, false);
   ImGui_ImplOpenGL3_Shutdown();
@@ -295,18 +301,8 @@ DebugConsoleOverlay::~DebugConsoleOverlay() {
   ImGui::DestroyContext();
 }
 
-void DebugConsoleOverlay::Follow(DebugUIController* console) {
-  if (console == m_followed) return;
-  m_followed = console;
-  m_clipboard.Dispose();
-  if (!console) return;
-  m_clipboard = console->ClipboardRequests().Subscribe(
-      [window = m_window](const std::string& text) { glfwSetClipboardString(window, text.c_str()); });
-}
-
 void DebugConsoleOverlay::DrawFrame() {
   Console* console = Console::Current();
-  Follow(console);
   if (!console || !console->IsShown()) {
     Input::SetCapture(false, false);
     return;

@@ -7,13 +7,10 @@
 // Made once by the desktop front end when the console is wanted, after the window opens and before
 // other after-render hooks (screenshots) so that they see the console. Draws nothing, and holds no
 // input, in frames without a console object or with it hidden.
-#include "core/Reactive.h"
-
 struct GLFWwindow;
 
 namespace gf {
 
-class DebugUIController;
 class DesktopBackend;
 class Engine;
 
@@ -29,14 +26,11 @@ class DebugConsoleOverlay {
 
  private:
   void DrawFrame();
-  void Follow(DebugUIController* console);
 
   Engine& m_engine;
   GLFWwindow* m_window = nullptr;
   bool m_valid = false;
   int m_hook = 0;
-  DebugUIController* m_followed = nullptr;
-  Subscription m_clipboard;
 };
 
 }  // namespace gf

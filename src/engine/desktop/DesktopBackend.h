@@ -34,10 +34,10 @@ class DesktopBackend final : public Backend {
 
   // The image drawn by the last Render(), RGBA rows from the top; false when unavailable.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
-  // The window (overlays draw into it after Render, before Present).
-  Window& GetWindow() { return *m_window; }
   // CPU seconds spent in the last frame's Render() (collecting and issuing draws).
   double LastRenderSeconds() const { return m_lastRenderSeconds; }
+  // The window (for the platform's clipboard and overlays); null when it did not open.
+  Window* GetWindow() const { return m_window.get(); }
 
  private:
   Options m_options;

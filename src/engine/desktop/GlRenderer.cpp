@@ -492,27 +492,26 @@ void GlRenderer::DrawParticles(const CameraPass& pass) {
   glUniformMatrix4fv(m_sprite.Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform1i(m_sprite.Uniform("u_alphaOnly"), 0);
   glUniform1f(m_sprite.Uniform("u_alphaClip"), 0.0f);
-  std::vector<Vertex> verts;
-  std::vector<uint32_t> idx;
+  // Kept across frames: after the first frames, drawing particles allocates nothing.
+  std::vector<Vertex>& verts = m_particleVerts;
+  std::vector<uint32_t>& idx = m_particleIndices;
   for (const ParticleDraw& draw : pass.particles) {
     if (!draw.simulation || !draw.material || draw.simulation->Particles().empty()) continue;
-    const ParticleSettings& s = draw.simulation->m_settings;
     verts.clear();
     idx.clear();
     const float worldScale = glm::length(glm::vec3(draw.world[0]));
-    for (const Particle& particle : draw.simulation->Particles()) {
-      Particle p = particle;
-      p.position = glm::vec3(draw.world * glm::vec4(p.position, 1.0f));
-      const float t = p.age / p.lifetime;
-      const float size = p.size * worldScale * (1.0f + (s.endSizeFactor - 1.0f) * t) * 0.5f;
-      const Color c = Color::Lerp(p.color, s.endColor * p.color, t);
+    for (const Particle& p : draw.simulation->Particles()) {
+      ParticleLook look = draw.simulation->Look(p);
+      look.position = glm::vec3(draw.world * glm::vec4(look.position, 1.0f));
+      const float size = look.size * worldScale * 0.5f;
+      const Color c = look.color;
       const float cs = std::cos(p.rotation) * size, sn = std::sin(p.rotation) * size;
       const glm::vec3 r = right * cs + up * sn, u = up * cs - right * sn;
       const uint32_t base = static_cast<uint32_t>(verts.size());
-      verts.push_back({p.position - r - u, {}, {0, 0}, c});
-      verts.push_back({p.position + r - u, {}, {1, 0}, c});
-      verts.push_back({p.position + r + u, {}, {1, 1}, c});
-      verts.push_back({p.position - r + u, {}, {0, 1}, c});
+      verts.push_back({look.position - r - u, {}, {0, 0}, c});
+      verts.push_back({look.position + r - u, {}, {1, 0}, c});
+      verts.push_back({look.position + r + u, {}, {1, 1}, c});
+      verts.push_back({look.position - r + u, {}, {0, 1}, c});
       for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
     }
     glUniform4fv(m_sprite.Uniform("_MainColor"), 1, glm::value_ptr(draw.material->GetColor("_MainColor").ToVec4()));

@@ -58,6 +58,8 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   void RenderCamera(const RenderFrame& frame, const CameraPass& pass);
   void DrawItems(const RenderFrame& frame, const CameraPass& pass, const glm::mat4& lightViewProjection, bool transparent);
   void DrawParticles(const CameraPass& pass);
+  std::vector<Vertex> m_particleVerts;
+  std::vector<uint32_t> m_particleIndices;
   void DrawUi(const RenderFrame& frame);
   void SetUiStencil(const UiBatch& batch);
   void DrawUiModels(const RenderFrame& frame, const UiModelGroup& group, int stencilRef);

@@ -3,12 +3,34 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "core/Log.h"
 
 namespace gf {
+namespace {
+
+// The audio library and the sound system under it print a dozen lines of their own on a machine
+// without a sound card; the game's one warning says all of it. Their output goes nowhere while the
+// device opens (the only time they talk), rather than setting handlers of libraries we do not link.
+ALCdevice* OpenDeviceQuietly() {
+  const int saved = ::dup(STDERR_FILENO);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (saved >= 0) {
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+  }
+  if (null >= 0) ::close(null);
+  return device;
+}
+
+}  // namespace
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open() {
-  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCdevice* device = OpenDeviceQuietly();
   if (!device) {
     LogWarning("[Audio] no sound device could be opened; the game runs silent");
     return nullptr;

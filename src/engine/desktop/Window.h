@@ -29,7 +29,8 @@ class Window {
   // Drawable size in pixels (differs from the window size on high-density screens).
   glm::ivec2 FramebufferSize() const;
   static double Now();  // seconds, monotonic
-  // The GLFW window, for overlays that drive it themselves (the developer console); null when closed.
+  // The GLFW window (null when it did not open), for the clipboard and overlays that drive it
+  // themselves (the developer console).
   GLFWwindow* Handle() const { return m_window; }
 
  private:

@@ -109,7 +109,7 @@ Mesh Mesh::RoundedBox(glm::vec3 size, float radius, int segments) {
     if (segments == 0) c = {-h};
     std::vector<float> mirrored(c.rbegin(), c.rend());
     for (float& x : mirrored) x = -x;
-    if (radius >= h - 1e-6f) mirrored.erase(mirrored.begin());
+    if (radius >= h - 1e-6f && !mirrored.empty()) mirrored.erase(mirrored.begin());
     c.insert(c.end(), mirrored.begin(), mirrored.end());
     return c;
   };

@@ -1,0 +1,113 @@
+#include "engine/platform/Platform.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "core/Log.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+
+namespace gf {
+namespace {
+
+Platform* s_installed = nullptr;
+
+// Lets core's Clock read the installed platform's time.
+class PlatformClock final : public IClockSource {
+ public:
+  UtcTime UtcNow() const override { return Platform::Current().UtcNow(); }
+};
+const PlatformClock s_platformClock;
+
+Platform& DefaultPlatform() {
+  static HeadlessPlatform s_default;
+  return s_default;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string JsonEscaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
+      out += buffer;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Platform::~Platform() {
+  if (m_lockHandle >= 0) m_files->Unlock(m_lockHandle);
+  if (s_installed == this) Install(nullptr);
+}
+
+Platform& Platform::Current() { return s_installed ? *s_installed : DefaultPlatform(); }
+
+void Platform::Install(Platform* platform) {
+  s_installed = platform;
+  Clock::SetSource(platform ? &s_platformClock : nullptr);
+}
+
+std::string Platform::DataFolder() {
+  std::string folder = m_folderOverride.empty() ? DefaultDataFolder() : m_folderOverride;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (!m_files->Exists(folder)) {
+    if (const FileResult made = m_files->CreateFolder(folder); !made)
+      LogError("[DataFolder] Couldn't create the data folder ", folder, ": ", made.error, "?");
+  }
+  return folder;
+}
+
+void Platform::SetDataFolder(const std::string& folder) { m_folderOverride = folder; }
+
+FileRead Platform::ReadFile(const std::string& path, size_t maxBytes) { return m_files->ReadWhole(path, maxBytes); }
+
+FileResult Platform::WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+  return gf::WriteFileAtomically(*m_files, path, bytes);
+}
+
+FileResult Platform::MoveAside(const std::string& from, const std::string& to) {
+  FileResult moved = m_files->RenameNoReplace(from, to);
+  if (moved) m_files->SyncFolder(FolderOf(to));
+  return moved;
+}
+
+bool Platform::Exists(const std::string& path) { return m_files->Exists(path); }
+
+FileResult Platform::LockDataFolder() {
+  if (m_lockHandle >= 0) return {};
+  return m_files->LockFolder(DataFolder(), m_lockHandle);
+}
+
+bool Platform::TrackAnalyticsEvent(const std::string& eventToken) {
+  const std::string line =
+      "{\"token\":\"" + JsonEscaped(eventToken) + "\",\"time\":\"" + Clock::FormatUtc(UtcNow()) + "\"}\n";
+  const std::string path = DataFolder() + k_analyticsQueueName;
+  const FileResult queued =
+      m_files->Append(path, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
+  if (!queued) LogError("[Analytics] Couldn't queue the event ", eventToken, ": ", queued.error, "?");
+  return queued.ok;
+}
+
+std::string LocaleFromLang(const char* lang) {
+  if (!lang) return {};
+  std::string_view value = lang;
+  value = value.substr(0, value.find_first_of(".@"));
+  if (value.empty() || value == "C" || value == "POSIX") return {};
+  return std::string(value);
+}
+
+}  // namespace gf

@@ -1,0 +1,33 @@
+#pragma once
+// The game's command line: one table of flags (CommandLine.cpp), each with its value's form and a
+// line of help, so a new flag is one more row.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gf {
+
+struct GameOptions {
+  bool help = false;
+  bool headless = false;
+  int frames = -1;  // -1: no limit
+  std::optional<int32_t> seed;
+  std::string screenshot;
+  std::vector<int> screenshotAt;  // frames to capture; empty: the last frame only
+  bool autoplay = false;
+  bool stats = false;
+  bool dumpUi = false;
+  bool console = true;       // the developer console (--no-console: none)
+  bool consoleOpen = false;  // its panel open from the start
+  int width = 540, height = 960;  // a phone held upright
+  std::optional<std::string> dataDir;
+};
+
+// The options of `argv`; nothing, with the offending argument and why in `error`, when they are
+// malformed ("--frames: expected a whole number from 0 to 1073741824, got 'abc'").
+std::optional<GameOptions> ParseCommandLine(int argc, const char* const* argv, std::string& error);
+// The usage line and one line per flag, for --help.
+std::string CommandLineHelp();
+
+}  // namespace gf
