@@ -123,6 +123,7 @@ void Engine::Step(double frameTime) {
     ResumeRoutines(routine_detail::Wait::PhysicsStep);
     m_inPhysics = false;
   }
+  RunHooks(Phase::AfterPhysics);
 
   // 4. Frame callbacks
   RunStarts();

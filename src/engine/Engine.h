@@ -9,7 +9,8 @@
 //   1. time advances by the frame time; frame count + 1
 //   2. backend BeginFrame (window events, input); FrameStart hooks
 //   3. physics steps owed (fixed 1/60 s, at most 1/3 s worth per frame): pending Starts,
-//      FixedUpdate, PhysicsStep hooks, routines waiting for a physics step
+//      FixedUpdate, PhysicsStep hooks, routines waiting for a physics step; then, once per
+//      frame even when no step ran, AfterPhysics hooks
 //   4. pending Starts; Update
 //   5. routines (next frame, seconds, until); the main scheduler's timers and per-frame streams
 //      (core/Scheduler.h); AfterUpdate hooks; tweens
@@ -47,7 +48,7 @@ class Engine {
   // Waits, tweens and scheduler timers treat times this close (s) as reached.
   static constexpr double k_TIME_TOLERANCE = 1e-6;
 
-  enum class Phase { FrameStart, PhysicsStep, AfterUpdate, BeforeRender, AfterRender };
+  enum class Phase { FrameStart, PhysicsStep, AfterPhysics, AfterUpdate, BeforeRender, AfterRender };
 
   // Becomes the current engine; asserts if another one is alive. Null backend: headless.
   explicit Engine(std::unique_ptr<Backend> backend = nullptr);
@@ -94,6 +95,9 @@ class Engine {
   int TargetFrameRate() const { return m_targetFrameRate; }
   void SetTargetFrameRate(int fps) { m_targetFrameRate = fps; }
   bool InPhysicsStep() const { return m_inPhysics; }
+  // Engine time since the last physics step (s), in [0, k_FIXED_DELTA_TIME): how far a drawn pose
+  // lies past the last step.
+  double PhysicsTimeSinceStep() const { return m_physicsAccumulator; }
 
   // Scenes (also reachable through Scenes) ----------------------------------------------------
   // Replaces the scene at the end of the current frame: every object that does not persist

@@ -106,6 +106,7 @@ const std::vector<Flag>& Flags() {
        Whole(INT32_MIN, INT32_MAX, [](GameOptions& o, long long v) { o.seed = static_cast<int32_t>(v); })},
       {"--autoplay", nullptr, "start a match by itself and let the search play the player's side too",
        Switch(&GameOptions::autoplay)},
+      {"--lineup", nullptr, "show the fifteen characters side by side in their idle pose", Switch(&GameOptions::lineup)},
       {"--dump-ui", nullptr, "with --headless: print the interface tree on stdout at the end, one line per element",
        Switch(&GameOptions::dumpUi)},
       {"--no-console", nullptr, "leave the developer console out (F1 or backquote opens it otherwise)",
@@ -184,7 +185,7 @@ std::optional<GameOptions> ParseCommandLine(int argc, const char* const* argv, s
 std::string CommandLineHelp() {
   std::string text =
       "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats]\n"
-      "                [--seed S] [--autoplay] [--data-dir DIR] [--no-console | --console-open]\n"
+      "                [--seed S] [--autoplay] [--lineup] [--data-dir DIR] [--no-console | --console-open]\n"
       "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui] [--no-console]\n"
       "\n"
       "Keys: swipe with the mouse, the arrow keys or WASD to turn; click or Space to shoot.\n"

@@ -18,6 +18,7 @@ struct GameOptions {
   bool autoplay = false;
   bool stats = false;
   bool dumpUi = false;
+  bool lineup = false;  // the fifteen characters side by side instead of the game
   bool console = true;       // the developer console (--no-console: none)
   bool consoleOpen = false;  // its panel open from the start
   int width = 540, height = 960;  // a phone held upright

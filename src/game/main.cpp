@@ -1,7 +1,7 @@
 // gridfire: the game.
 //
 //   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
-//            [--autoplay] [--data-dir DIR]
+//            [--autoplay] [--lineup] [--data-dir DIR]
 //   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
@@ -15,6 +15,7 @@
 // --screenshot-at F,F,... writes a picture after each listed frame instead, to FILE with "-F" before
 // its extension; the run then lasts to the last listed frame, or with --autoplay until the match
 // has reached RESULTS (plus two seconds), unless --frames says otherwise.
+// --lineup shows the fifteen characters side by side instead of the game.
 // --autoplay presses the main menu's start button by itself and lets the opponents' search play
 // participant 0 too (demos and display tests).
 // --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
@@ -42,6 +43,7 @@
 #include "debug/imgui/DebugConsoleOverlay.h"
 #include "game/CommandLine.h"
 #include "app/StateController.h"
+#include "game/Lineup.h"
 #include "game/ProfileWiring.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
@@ -105,9 +107,14 @@ void AddStartup(gf::Engine& engine, const Options& options) {
   engine.AddStartupHook([seed = options.seed] {
     gf::RandomUtils::Shared().SetSeed(seed ? *seed : gf::Platform::Current().GuidHashSeed());
   });
-  engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
   gf::MatchSettings::Current().autoplay = options.autoplay;
   gf::MatchSettings::Current().autoStart = options.autoplay;
+  // The lineup shows the models only: no profile is read or written.
+  if (options.lineup) {
+    gf::AddLineupScenes(engine);
+    return;
+  }
+  engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
   gf::AddGameScenes(engine, {options.console, options.consoleOpen});
 }
 
