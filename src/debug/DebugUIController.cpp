@@ -18,6 +18,7 @@
 #include "profile/RankData.h"
 #include "profile/SkinData.h"
 #include "profile/UserTempData.h"
+#include "services/NativeBridgeUtils.h"
 #include "sim/GameBoardShape.h"
 #include "sim/GameState.h"
 #include "storage/UserDataManager.h"
@@ -85,7 +86,7 @@ void DebugUIController::Start() {
   if (StateController* states = StateController::Current())
     states->GameState().AsObservable().DistinctUntilChanged().Subscribe([this](const State& s) { OnState(s); }).AddTo(
         Subscriptions());
-  DebugLogUI("--Native.locale=[" + Platform::Current().Locale() + "]--");
+  DebugLogUI("--Native.locale=[" + NativeBridgeUtils::GetLocale() + "]--");
 }
 
 void DebugUIController::Update() {

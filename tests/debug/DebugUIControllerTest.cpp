@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,9 +59,16 @@ TEST_F(ConsoleTest, LogLinesReachTheirWindowOnceAndTheEngineLogAlways) {
 
 TEST_F(ConsoleTest, StartWritesTheLocaleLineAndTheIdentifierGoesToTheClipboard) {
   HeadlessPlatform platform(m_folder.Path());
-  platform.SetLocale("ja_JP");
   Platform::Install(&platform);
+  const char* lang = std::getenv("LANG");
+  const std::optional<std::string> savedLang = lang ? std::optional<std::string>(lang) : std::nullopt;
+  setenv("LANG", "ja_JP.UTF-8", 1);
   DebugUIController* console = MakeConsole();
+  if (savedLang) {
+    setenv("LANG", savedLang->c_str(), 1);
+  } else {
+    unsetenv("LANG");
+  }
   EXPECT_NE(console->LogText(Category::General).find("--Native.locale=[ja_JP]--\n"), std::string::npos);
   EXPECT_EQ(console->AdvertisingIdText(), "IDFA/ADID: unknown");
   EXPECT_FALSE(console->CopyAdvertisingIdToClipboard());
