@@ -1,6 +1,7 @@
 #include "match/GameFieldController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -28,6 +29,10 @@ int GameFieldController::s_difficulty = 0;
 
 namespace {
 using SimInput = GameState::Input;
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 bool Contains(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -110,6 +115,7 @@ void GameFieldController::Awake() {
 // ---- Per frame ------------------------------------------------------------------------------------
 
 void GameFieldController::Update() {
+  m_frameStepSeconds = m_frameSearchSeconds = 0;
   // 1. Over: only the gauge.
   if (m_over) {
     m_events->boostProgress.SetValue(0);
@@ -135,7 +141,10 @@ void GameFieldController::Update() {
   while (m_time - m_prevTime >= k_INV_PLAY_FPS - k_STEP_TOLERANCE) {
     m_prevTime += k_INV_PLAY_FPS;
     if (m_paused) continue;
-    if (!Step()) return;
+    const double start = WallSeconds();
+    const bool more = Step();
+    m_frameStepSeconds += WallSeconds() - start;
+    if (!more) return;
   }
 
   // 6. Draw between the last two states.
@@ -160,7 +169,9 @@ void GameFieldController::ChooseInputs() {
 
 bool GameFieldController::Step() {
   // 1-3. Inputs.
+  const double searchStart = WallSeconds();
   ChooseInputs();
+  m_frameSearchSeconds += WallSeconds() - searchStart;
 
   // 4. Drop the older snapshot, noting its items.
   std::array<bool, GameState::k_MAX_ITEM_NUMBER> itemWasActive{};
