@@ -9,6 +9,7 @@
 #include "match/effects/GamePlayEffectController.h"
 #include "match/effects/GamePlayEffectsPool.h"
 #include "ui/GameFieldHudLayout.h"
+#include "ui/namestrip/NameStripLayout.h"
 
 namespace gf {
 namespace {
@@ -44,6 +45,7 @@ TemplateRef GameplayGroupTemplate() {
     GameObject::Create("Ground", &root.GetTransform())->AddComponent<StageGround>();
     BuildEffects(root);
     BuildGameFieldHud(root);
+    BuildNameStrip(root);
   });
 }
 
