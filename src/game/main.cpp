@@ -39,6 +39,7 @@
 #include "engine/desktop/Window.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/ui/UiDump.h"
+#include "game/AnalyticsWiring.h"
 #include "game/CommandLine.h"
 #include "app/StateController.h"
 #include "game/ProfileWiring.h"
@@ -105,6 +106,10 @@ void AddStartup(gf::Engine& engine, const Options& options) {
     gf::RandomUtils::Shared().SetSeed(seed ? *seed : gf::Platform::Current().GuidHashSeed());
   });
   engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
+  engine.AddStartupHook([] {
+    static gf::Subscription s_rankUps = gf::FollowRankUpsToAnalytics(gf::UserDataManager::GetUserData());
+    gf::StartAnalyticsDelivery();
+  });
   gf::MatchSettings::Current().autoplay = options.autoplay;
   gf::MatchSettings::Current().autoStart = options.autoplay;
   gf::AddGameScenes(engine);
