@@ -29,7 +29,7 @@ constexpr float k_NAME_RIGHT = -66.0f;  // room for the kill count
 constexpr float k_MARGIN = 16.0f;       // from the canvas's top right corner
 
 constexpr Color k_OWN_PLATE = Color::Hex(0xFF9F1C);
-constexpr Color k_OWN_NAME = Color::Hex(0xFFF3B0);
+constexpr Color k_OWN_NAME = Color::White();  // the orange plate marks the own panel
 constexpr Color k_KILL_CHIP = Color::Hex(0xE8483F);
 constexpr Color k_CROWN = Color::Hex(0xFFD23F);
 
