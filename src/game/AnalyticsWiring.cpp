@@ -23,6 +23,10 @@ Subscription FollowRankUpsToAnalytics(UserData& profile) {
 }
 
 void StartAnalyticsDelivery() {
+#ifdef __EMSCRIPTEN__
+  // The browser has no libcurl; its events wait in the queue (a fetch-based sender is not built).
+  LogInfo("[Analytics] The browser build keeps events in the local queue.");
+#else
   struct Delivery {
     std::unique_ptr<AnalyticsUploader> uploader;
     Subscription polling;
@@ -41,6 +45,7 @@ void StartAnalyticsDelivery() {
   s_delivery.polling = Scheduler::Main().EveryUpdate().Subscribe([](int64_t) {
     if (s_delivery.uploader) s_delivery.uploader->Poll(Scheduler::Main().Now());
   });
+#endif
 }
 
 }  // namespace gf

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "match/GameFieldController.h"
+#include "match/SkinController.h"
 #include "match/effects/GamePlayEffectsPool.h"
 
 namespace gf {
@@ -197,9 +198,10 @@ std::vector<ParticleEffectData> GamePlayEffectController::ActiveEffects(Kind eff
 
 // ---- The calls ------------------------------------------------------------------------------------
 
-glm::vec3 GamePlayEffectController::MuzzlePoint(GameObject&) {
-  // Characters do not carry a skin controller with a muzzle point yet: every character uses the
-  // default. Warned once per match, not per shot, so twelve shooters do not flood the log.
+glm::vec3 GamePlayEffectController::MuzzlePoint(GameObject& player) {
+  if (const SkinController* skin = player.GetComponent<SkinController>()) return skin->MuzzlePointLocalPosition();
+  // Without a skin model: the default, warned once per match, not per shot, so twelve shooters do
+  // not flood the log.
   if (!m_warnedNoSkin) LogWarning("[GAMEPLAY EFFECT] player has no CharacterController?");
   m_warnedNoSkin = true;
   return m_defaultMuzzlePosition;
