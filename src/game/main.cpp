@@ -46,6 +46,7 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/ui/UiDump.h"
 #include "debug/imgui/DebugConsoleOverlay.h"
+#include "game/AnalyticsWiring.h"
 #include "game/CommandLine.h"
 #include "app/StateController.h"
 #include "game/Lineup.h"
@@ -136,6 +137,10 @@ void AddStartup(gf::Engine& engine, const Options& options) {
     return;
   }
   engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
+  engine.AddStartupHook([] {
+    static gf::Subscription s_rankUps = gf::FollowRankUpsToAnalytics(gf::UserDataManager::GetUserData());
+    gf::StartAnalyticsDelivery();
+  });
   gf::AddGameScenes(engine, {options.console, options.consoleOpen});
 }
 
