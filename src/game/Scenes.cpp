@@ -21,7 +21,8 @@
 #include "game/SceneWiring.h"
 #include "services/SoundController.h"
 #include "ui/MainMenuLayout.h"
-#include "ui/MatchOverPanelController.h"
+#include "ui/rank/RankPopups.h"
+#include "ui/results/ResultsLayout.h"
 
 namespace gf {
 namespace {
@@ -42,8 +43,7 @@ TemplateRef SoundService() {
 }
 
 
-// Main: the shared camera and light, and the state controller with its four groups. The results
-// group is empty until the results screen joins it.
+// Main: the shared camera and light, and the state controller with its four groups.
 void BuildMainScene() {
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");
@@ -66,7 +66,7 @@ void BuildMainScene() {
   env.fogEnd = 200.0f;
 
   StateController* controller = GameObject::Create("StateController")->AddComponent<StateController>();
-  controller->m_commonUIObj = {FadeCover(), SoundService()};
+  controller->m_commonUIObj = {FadeCover(), SoundService(), RankPopupsTemplate()};
   controller->m_mainMenuObj = {MainMenuGroupTemplate()};
   controller->m_gameplayObj = {GameplayGroupTemplate()};
   controller->m_resultsObj = {ResultsGroupTemplate()};

@@ -41,6 +41,7 @@
 #include "engine/ui/UiDump.h"
 #include "game/CommandLine.h"
 #include "app/StateController.h"
+#include "game/AnalyticsWiring.h"
 #include "game/ProfileWiring.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
@@ -104,7 +105,10 @@ void AddStartup(gf::Engine& engine, const Options& options) {
   engine.AddStartupHook([seed = options.seed] {
     gf::RandomUtils::Shared().SetSeed(seed ? *seed : gf::Platform::Current().GuidHashSeed());
   });
-  engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
+  engine.AddStartupHook([] {
+    gf::FollowProfileSettings(gf::UserDataManager::GetUserData());
+    gf::FollowRankUpsToAnalytics();
+  });
   gf::MatchSettings::Current().autoplay = options.autoplay;
   gf::MatchSettings::Current().autoStart = options.autoplay;
   gf::AddGameScenes(engine);

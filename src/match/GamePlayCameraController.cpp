@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "match/GameFieldController.h"
 #include "match/GameFieldUIController.h"
+#include "storage/UserDataManager.h"
 
 namespace gf {
 
@@ -61,10 +62,32 @@ void GamePlayCameraController::Start() {
   ShowTutorialAndRankList();
 }
 
+namespace {
+Subject<GamePlayCameraController::FirstTimePopups>& FirstTimeSubject() {
+  static Subject<GamePlayCameraController::FirstTimePopups> s_requests;
+  return s_requests;
+}
+}  // namespace
+
+Observable<GamePlayCameraController::FirstTimePopups> GamePlayCameraController::FirstTimePopupsRequested() {
+  return FirstTimeSubject().AsObservable();
+}
+
 void GamePlayCameraController::ShowTutorialAndRankList() {
-  // The rank list and tutorial popups open here once they exist; until then the flags that
-  // remember them stay set, so that their first showing is not lost.
-  StartGamePlayCamera();
+  UserData& user = UserDataManager::GetUserData();
+  FirstTimePopups popups{user.RankListFirstView.Value(), user.TutorialFirstView.Value(), nullptr};
+  // Nobody to show them: the flags stay set, so that their first showing is not lost.
+  if ((!popups.rankList && !popups.tutorial) || !FirstTimeSubject().HasObservers()) {
+    StartGamePlayCamera();
+    return;
+  }
+  if (popups.tutorial) user.TutorialFirstView.SetValue(false);
+  if (popups.rankList) user.RankListFirstView.SetValue(false);
+  Ref<GamePlayCameraController> self(this);
+  popups.proceed = [self] {
+    if (GamePlayCameraController* camera = self.Get()) camera->StartGamePlayCamera();
+  };
+  FirstTimeSubject().OnNext(popups);
 }
 
 void GamePlayCameraController::StartGamePlayCamera() {

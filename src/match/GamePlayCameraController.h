@@ -5,6 +5,8 @@
 // for the endings: the local player shot, fallen or out of time, and the last duel won.
 // The fly-in and the follow run after each frame is drawn, so a frame is drawn with the pose the
 // previous frame computed.
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "core/Reactive.h"
@@ -37,7 +39,17 @@ class GamePlayCameraController : public Component {
   // Offset from the look point for the current angle, yaw and distance.
   glm::vec3 Offset() const;
 
-  // First-time popups, then the fly-in. Until the tutorial and rank list exist it goes on at once.
+  // What a profile's first match of the run still has to show before the fly-in; `proceed` starts
+  // it. The popups' layer listens; with nobody listening the fly-in starts at once and the flags
+  // stay set for a later match.
+  struct FirstTimePopups {
+    bool rankList = false;
+    bool tutorial = false;
+    std::function<void()> proceed;
+  };
+  static Observable<FirstTimePopups> FirstTimePopupsRequested();
+
+  // First-time popups (rank list, then tutorial), then the fly-in.
   void ShowTutorialAndRankList();
   // Starts the fly-in once; later calls do nothing.
   void StartGamePlayCamera();
