@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "app/MainMenuController.h"
+#include "engine/Tween.h"
 #include "match/GamePlayCameraController.h"
+#include "match/MatchSettings.h"
 #include "ui/TutorialLink.h"
 #include "ui/rank/RankPopups.h"
 #include "ui/rank/RankUpPopupUIController.h"
@@ -20,6 +22,13 @@ void FirstMatchPopups::Awake() {
     if (r.rankList && list) {
       list->SetCloseAction(afterList);
       list->Open();
+      // An autoplayed run has no one to close it: it closes itself after a look.
+      if (MatchSettings::Current().autoplay) {
+        Ref<RankListPopupUIController> ref(list);
+        DelayedCall(k_AUTOPLAY_CLOSE_DELAY, [ref] {
+          if (RankListPopupUIController* l = ref.Get()) l->OnClickBackButton();
+        });
+      }
     } else if (afterList) {
       afterList();
     }

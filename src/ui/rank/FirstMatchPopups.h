@@ -7,6 +7,9 @@
 namespace gf {
 
 class FirstMatchPopups : public Component {
+ public:
+  static constexpr double k_AUTOPLAY_CLOSE_DELAY = 1.5;  // seconds an autoplayed run shows a popup
+
  protected:
   void Awake() override;
 };

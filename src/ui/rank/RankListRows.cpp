@@ -106,7 +106,8 @@ void CommonRankScrollViewController::SetScroll(int index) {
   const auto* view = scroll->GetGameObject().GetComponent<RectTransform>();
   if (!grid || !view) return;
   const float count = static_cast<float>(m_rankList.size());
-  const float a = view->WorldRect().size.y;
+  // The view's own height: while the popup grows in, its laid-out rectangle is still scaled down.
+  const float a = view->m_layout.anchorMin.y == view->m_layout.anchorMax.y ? view->m_layout.sizeDelta.y : view->WorldRect().size.y;
   const float b = (grid->m_cellSize.y + grid->m_spacing.y) * count;
   if (a >= b) return;
   const float y = std::clamp(((static_cast<float>(index) + 0.5f) / count - 0.5f * a / b) / (1.0f - a / b), 0.0f, 1.0f);
@@ -130,7 +131,7 @@ TemplateRef RankRowTemplate() {
     GameObject* rewardNode = UiNode("RewardText", root.GetTransform(), RectLayout::At({0.0f, 0.5f}, {400, -40}, {420, 60}));
     Text* reward = Label(*rewardNode, "", 44.0f, Color::Hex(0xFFE8A0));
     reward->m_alignment = TextAnchor::MiddleLeft;
-    GameObject* skinRoot = UiNode("SkinRoot", root.GetTransform(), RectLayout::At({1.0f, 0.5f}, {-110, -60}, {10, 10}));
+    GameObject* skinRoot = UiNode("SkinRoot", root.GetTransform(), RectLayout::At({1.0f, 0.5f}, {-300, -70}, {10, 10}));
     GameObject* lock = UiNode("LockPanel", root.GetTransform(), RectLayout::Fill());
     Image* lockImage = lock->AddComponent<Image>();
     lockImage->m_sprite = &Sprites::RoundedRect(30);

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprites.h"
+#include "match/MatchSettings.h"
 #include "profile/UserTempData.h"
 #include "ui/Widgets.h"
 #include "ui/rank/RankEmblems.h"
@@ -97,6 +98,9 @@ Routine RankUpPopupUIController::RankUpAnimation() {
   card->GetGameObject().SetActive(true);
   m_popIn = TweenScale(*card, glm::vec3(1.0f), m_curRankModelScaleDuration).SetEase(Ease::OutBack).OnComplete([this] {
     isAnimating = false;
+    // An autoplayed run has no one to close it: it closes itself after a look.
+    if (MatchSettings::Current().autoplay)
+      DelayedCall(k_AUTOPLAY_CLOSE_DELAY, [this] { OnClickBackButton(); }).SetTarget(&GetGameObject());
   });
 }
 

@@ -24,6 +24,7 @@ class RankUpPopupUIController : public CommonPopupUIController {
   static constexpr float k_CARD_EXIT_X = -300;   // canvas units: a card this far left has gone
   static constexpr float k_CARD_ENTRY_X = 300;   // where the next card comes in
   static constexpr double k_REACHED_WAIT = 0.5;  // seconds between the last slide and the pop-in
+  static constexpr double k_AUTOPLAY_CLOSE_DELAY = 1.5;  // seconds an autoplayed run shows the reached rank
 
   // Layout.
   Ref<Button> m_closeButton;

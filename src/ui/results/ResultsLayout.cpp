@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprites.h"
 #include "ui/Widgets.h"
+#include "ui/widgets/CommonButtonUIController.h"
 #include "ui/rank/RankDisplayLayout.h"
 #include "ui/rank/RankEmblems.h"
 #include "ui/results/ResultDataUIController.h"
@@ -49,6 +50,19 @@ void AddCelebration(Transform& back) {
   }
 }
 
+// The button decorator over a MakeButton button: greyed while the button waits, the click sound.
+void Decorate(Button* button) {
+  GameObject& object = button->GetGameObject();
+  auto* deco = object.AddComponent<CommonButtonUIController>();
+  deco->m_surfaces = {object.GetComponent<Image>()};
+  Transform& t = object.GetTransform();
+  for (int i = 0; i < t.ChildCount(); ++i) {
+    GameObject& child = t.GetChild(i)->GetGameObject();
+    if (Image* shadow = child.Name() == "Shadow" ? child.GetComponent<Image>() : nullptr) deco->m_shadows.push_back(shadow);
+    if (Text* label = child.GetComponent<Text>()) deco->m_surfaceTexts.push_back(label);
+  }
+}
+
 }  // namespace
 
 TemplateRef ExpStarTemplate() {
@@ -80,7 +94,7 @@ TemplateRef ResultsGroupTemplate() {
     Transform& p = panel->GetTransform();
 
     GameObject* title = UiNode("Title", p, RectLayout::At({0.5f, 1.0f}, {0, -110}, {940, 170}));
-    Text* titleText = Label(*title, "", 140.0f, Color::Hex(0xFFD75E));
+    Text* titleText = Label(*title, "", 112.0f, Color::Hex(0xFFD75E));
 
     auto* screen = canvasObject->AddComponent<ResultsScreenUIController>();
     for (int i = 0; i < k_ROWS; ++i)
@@ -109,6 +123,8 @@ TemplateRef ResultsGroupTemplate() {
     Button* ad = MakeButton(p, "PlayAdButton", "ＢＯＮＵＳ", RectLayout::At({0.5f, 0.0f}, {0, 280}, {420, 130}),
                             Color::Hex(0x8AD46A));
 
+    Decorate(retry);
+    Decorate(quit);
     screen->m_panel = panel;
     screen->m_titleText = titleText;
     screen->m_retryButton = retry;

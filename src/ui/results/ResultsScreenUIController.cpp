@@ -16,6 +16,7 @@
 #include "services/VibrationController.h"
 #include "storage/UserDataManager.h"
 #include "ui/TutorialLink.h"
+#include "ui/widgets/CommonButtonUIController.h"
 #include "ui/rank/RankUIController.h"
 #include "ui/rank/RankUpPopupUIController.h"
 #include "ui/results/ResultDataUIController.h"
@@ -33,6 +34,16 @@ void SetShown(GameObject* object, bool shown) {
 }
 GameObject* ObjectOf(Component* c) { return c ? &c->GetGameObject() : nullptr; }
 
+// Interactable or not, greyed by its decorator when it has one.
+void SetButtonEnabled(Button* button, bool enabled) {
+  if (!button) return;
+  button->m_interactable = enabled;
+  if (auto* deco = button->GetGameObject().GetComponent<CommonButtonUIController>()) {
+    if (enabled) deco->SetNormalColor();
+    else deco->SetDisableColor();
+  }
+}
+
 }  // namespace
 
 Observable<RankData> ResultsScreenUIController::RankedUp() { return RankedUpSubject().AsObservable(); }
@@ -47,8 +58,8 @@ void ResultsScreenUIController::Awake() {
   if (retry) retry->m_interactable = false;
   if (quit) quit->m_interactable = false;
   m_expInitialEffectCompleted.AsObservable().Where([](const bool& done) { return done; }).Take(1).Subscribe([this](const bool&) {
-    if (Button* r = m_retryButton.Get()) r->m_interactable = true;
-    if (Button* q = m_quitButton.Get()) q->m_interactable = true;
+    SetButtonEnabled(m_retryButton.Get(), true);
+    SetButtonEnabled(m_quitButton.Get(), true);
   }).AddTo(Subscriptions());
 
   // 3-4. Empty rows, refilled whenever another place settles.
@@ -68,6 +79,11 @@ void ResultsScreenUIController::Awake() {
 }
 
 void ResultsScreenUIController::Start() {
+  // Greyed here, once the decorators have taken their normal colours at their set-up.
+  if (!m_expInitialEffectCompleted.Value()) {
+    SetButtonEnabled(m_retryButton.Get(), false);
+    SetButtonEnabled(m_quitButton.Get(), false);
+  }
   m_fade = FindObjectOfType<StateTransitionEffectController>();
   if (Button* retry = m_retryButton.Get())
     retry->OnClick().Subscribe([this](const Unit&) { Leave(State::GAMEPLAY, true); }).AddTo(Subscriptions());
