@@ -45,10 +45,10 @@ void CommonRankUIController::GenerateSkinPrefab(int skinId) {
   const auto& table = SkinData::Table();
   Transform* root = m_skinRoot.Get() ? &m_skinRoot.Get()->GetTransform() : nullptr;
   if (skinId < 1 || skinId > static_cast<int>(table.size()) || !root) return;
+  m_skinID = skinId;
   GameObject* model = Instantiate(table[static_cast<size_t>(skinId - 1)].LoadPrefab(), root);
   if (!model) return;
   m_skinPrefab = model;
-  m_skinID = skinId;
   model->GetTransform().SetLocalScale(glm::vec3(k_SKIN_MODEL_SCALE));
   model->GetTransform().SetLocalEulerAngles(glm::vec3(10.0f, 200.0f, 0.0f));
   std::vector<MeshRenderer*> renderers;
@@ -111,8 +111,10 @@ void CommonRankScrollViewController::SetScroll(int index) {
   const float b = (grid->m_cellSize.y + grid->m_spacing.y) * count;
   if (a >= b) return;
   const float y = std::clamp(((static_cast<float>(index) + 0.5f) / count - 0.5f * a / b) / (1.0f - a / b), 0.0f, 1.0f);
-  // Position 1 is the top of the list (Bronze 1 is drawn first, at the top).
-  scroll->SetNormalizedPosition(glm::vec2(scroll->NormalizedPosition().x, 1.0f - y));
+  // Position 1 is the top of the list (Bronze 1 is drawn first, at the top). The content hangs
+  // from the view's top, so the position is its offset in layout units: set directly, it holds
+  // while the popup still grows in (the scroll view's own setter works in the scaled rectangles).
+  if (auto* rect = content->GetGameObject().GetComponent<RectTransform>()) rect->m_layout.anchoredPosition.y = y * (b - a);
 }
 
 TemplateRef RankRowTemplate() {
