@@ -181,14 +181,18 @@ TEST_F(RankScreensTest, RankListLocksTheRanksAheadHighlightsTheOwnAndScrollsToIt
 
 TEST_F(RankScreensTest, AListThatFitsItsViewDoesNotScroll) {
   Boot(21600);
-  auto* view = FindObjectOfType<CommonRankScrollViewController>();
-  ScrollRect* scroll = FindObjectOfType<ScrollRect>();
+  auto* view = FindObjectOfType<CommonRankScrollViewController>(true);
+  ScrollRect* scroll = FindObjectOfType<ScrollRect>(true);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(scroll, nullptr);
   scroll->GetGameObject().GetComponent<RectTransform>()->m_layout.sizeDelta.y = 212.0f * 31.0f + 10.0f;
-  scroll->SetNormalizedPosition({0.0f, 0.25f});
   RankListPopupUIController::s_instance->Open();
-  ui->Frames(2);
+  ui->Frames(30);
+  RectTransform* content = scroll->m_content.Get();
+  EXPECT_EQ(content->m_layout.anchoredPosition.y, 0.0f) << "the top row at the top";
   view->SetScroll(31);
-  EXPECT_NEAR(scroll->NormalizedPosition().y, 0.25f, 1e-4f);
+  ui->Frames(1);
+  EXPECT_EQ(content->m_layout.anchoredPosition.y, 0.0f);
 }
 
 TEST_F(RankScreensTest, RecordPopupShowsTheFiguresWithTwoDecimals) {
