@@ -14,7 +14,7 @@
 // prints the interface tree on stdout, one line per element (engine/ui/UiDump.h).
 // --screenshot-at F,F,... writes a picture after each listed frame instead, to FILE with "-F" before
 // its extension; the run then lasts to the last listed frame, or with --autoplay until the match
-// has reached RESULTS (plus ten seconds: the award and a rank-up), unless --frames says otherwise.
+// has reached RESULTS (plus eight seconds: the award and a rank-up), unless --frames says otherwise.
 // --autoplay presses the main menu's start button by itself and lets the opponents' search play
 // participant 0 too (demos and display tests).
 // --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
@@ -160,7 +160,7 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
   if (screenshot && !options.screenshotAt.empty()) {
     // Several pictures of one run; with autoplay and no frame count it lasts until the results.
     constexpr int k_MAX_AUTOPLAY_FRAMES = 20000;  // a whole match with fly-in is about 5700
-    constexpr int k_FRAMES_AFTER_RESULTS = 600;  // the results screen's delay, award and rank-up
+    constexpr int k_FRAMES_AFTER_RESULTS = 480;  // the results screen's delay, award and a rank-up
     const bool untilResults = options.autoplay && options.frames < 0;
     const int limit = options.frames >= 0 ? options.frames : untilResults ? k_MAX_AUTOPLAY_FRAMES : options.screenshotAt.back();
     int resultsFrame = -1;
