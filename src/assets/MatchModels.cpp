@@ -1,18 +1,20 @@
-// The match's procedural models: the fifteen characters (simple toy figures, one look per skin,
-// facing +z), bullets, the seven items, road pieces and poles with the four themes' materials, and
-// the local player's turn arrow.
+// The match's procedural models: the fifteen characters (Characters.cpp), bullets, the seven
+// items, road pieces and poles with the four themes' materials, and the local player's turn arrow.
 #include "assets/MatchModels.h"
 
 #include <array>
 #include <cmath>
 #include <string>
 
+#include "assets/Characters.h"
 #include "assets/ModelData.h"
+#include "assets/StageModels.h"
 #include "ui/Palette.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/render/MeshRenderer.h"
+#include "assets/EffectModels.h"
 #include "engine/render/ParticleSystem.h"
 #include "match/FieldObjectControllers.h"
 #include "match/GameFieldController.h"
@@ -60,181 +62,6 @@ class ItemBob : public Component {
   vec3 m_base{0.0f};
   float m_phase = 0.0f;
 };
-
-// ---- Characters -----------------------------------------------------------------------------------
-
-constexpr float k_CHARACTER_SCALE = 1.7f;
-
-struct Look {
-  Color body, head, limbs, accent;
-};
-
-// The shared body plan in the battle pose: round body, short legs, big head, arms up, leaning
-// forward; eyes and the face on the +z side so the facing reads from above.
-void BodyPlan(MeshMerger& m, const Look& c, float headY = 1.35f, float headZ = 0.12f) {
-  const Kit& k = K();
-  m.Add(k.ball, Pose({0, 0.62f, -0.05f}, {12, 0, 0}, {0.95f, 0.85f, 0.9f}), c.body);
-  m.Add(k.capsule, Pose({-0.22f, 0.18f, 0.02f}, {0, 0, 0}, {0.22f, 0.2f, 0.22f}), c.limbs);
-  m.Add(k.capsule, Pose({0.22f, 0.18f, 0.02f}, {0, 0, 0}, {0.22f, 0.2f, 0.22f}), c.limbs);
-  m.Add(k.capsule, Pose({-0.5f, 0.95f, 0.12f}, {-30, 0, 35}, {0.17f, 0.22f, 0.17f}), c.limbs);
-  m.Add(k.capsule, Pose({0.5f, 0.95f, 0.12f}, {-30, 0, -35}, {0.17f, 0.22f, 0.17f}), c.limbs);
-  m.Add(k.ball, Pose({0, headY, headZ}, {0, 0, 0}, {0.82f, 0.76f, 0.78f}), c.head);
-  m.Add(k.ball, Pose({-0.17f, headY + 0.08f, headZ + 0.36f}, {0, 0, 0}, vec3(0.11f)), Color::Hex(0x23201F));
-  m.Add(k.ball, Pose({0.17f, headY + 0.08f, headZ + 0.36f}, {0, 0, 0}, vec3(0.11f)), Color::Hex(0x23201F));
-}
-
-void Snout(MeshMerger& m, float headY, vec3 size, Color c, Color nose, float z = 0.5f) {
-  m.Add(K().ball, Pose({0, headY - 0.1f, z}, {0, 0, 0}, size), c);
-  m.Add(K().ball, Pose({0, headY - 0.02f, z + size.z * 0.5f}, {0, 0, 0}, vec3(0.12f)), nose);
-}
-
-void Ears(MeshMerger& m, const Mesh& mesh, float headY, float x, vec3 size, vec3 euler, Color c, float y = 0.35f) {
-  m.Add(mesh, Pose({-x, headY + y, 0.05f}, {euler.x, euler.y, euler.z}, size), c);
-  m.Add(mesh, Pose({x, headY + y, 0.05f}, {euler.x, -euler.y, -euler.z}, size), c);
-}
-
-ModelData BuildCharacter(int skin) {
-  const Kit& k = K();
-  MeshMerger m(Lit());
-  const Color dark = Color::Hex(0x2E2A2A), pink = Color::Hex(0xF4A3B4), white = Color::Hex(0xF7F5F0);
-  float headY = 1.35f;
-  switch (skin) {
-    case 1: {  // Dog: tan, floppy ears, dark nose
-      const Color tan = Color::Hex(0xD9A066);
-      BodyPlan(m, {tan, tan, tan * 0.9f, dark});
-      Snout(m, headY, {0.36f, 0.26f, 0.3f}, Color::Hex(0xF0CFA0), dark);
-      Ears(m, k.ball, headY, 0.4f, {0.16f, 0.42f, 0.26f}, {0, 0, 20}, Color::Hex(0x8A5A33), 0.0f);
-      break;
-    }
-    case 2: {  // Cat: orange, pointed ears, long tail
-      const Color orange = Color::Hex(0xF29A3A);
-      BodyPlan(m, {orange, orange, orange * 0.92f, dark});
-      Ears(m, k.cone, headY, 0.24f, {0.24f, 0.32f, 0.2f}, {0, 0, 18}, orange);
-      m.Add(k.capsule, Pose({0, 0.95f, -0.6f}, {-35, 0, 0}, {0.1f, 0.45f, 0.1f}), orange * 0.85f);
-      m.Add(k.ball, Pose({0, headY - 0.1f, 0.46f}, {0, 0, 0}, {0.28f, 0.18f, 0.18f}), Color::Hex(0xFFE2C0));
-      break;
-    }
-    case 3: {  // Rabbit: white and pink, tall ears, round tail
-      BodyPlan(m, {white, white, white, pink});
-      Ears(m, k.capsule, headY, 0.17f, {0.14f, 0.36f, 0.1f}, {-8, 0, 6}, white, 0.7f);
-      Ears(m, k.capsule, headY, 0.17f, {0.07f, 0.28f, 0.06f}, {-8, 0, 6}, pink, 0.72f);
-      m.Add(k.ball, Pose({0, 0.5f, -0.5f}, {0, 0, 0}, vec3(0.3f)), white);
-      m.Add(k.ball, Pose({0, headY - 0.05f, 0.45f}, {0, 0, 0}, vec3(0.1f)), pink);
-      break;
-    }
-    case 4: {  // Polar bear: white, small round ears, black nose
-      BodyPlan(m, {white, white, white * 0.95f, dark});
-      Ears(m, k.ball, headY, 0.28f, vec3(0.2f), {0, 0, 0}, white * 0.95f, 0.3f);
-      Snout(m, headY, {0.34f, 0.24f, 0.3f}, white, Color::Black());
-      break;
-    }
-    case 5: {  // Lion: golden body, big darker mane
-      const Color gold = Color::Hex(0xE8B04A), mane = Color::Hex(0xA9652A);
-      m.Add(k.ball, Pose({0, headY, 0.0f}, {0, 0, 0}, {1.25f, 1.15f, 0.6f}), mane);
-      BodyPlan(m, {gold, gold, gold * 0.92f, mane});
-      Snout(m, headY, {0.34f, 0.24f, 0.28f}, Color::Hex(0xF6D58C), Color::Hex(0x5B3420));
-      m.Add(k.capsule, Pose({0, 0.7f, -0.62f}, {-55, 0, 0}, {0.07f, 0.35f, 0.07f}), gold);
-      break;
-    }
-    case 6: {  // Panda: white with black ears, eye patches and limbs
-      BodyPlan(m, {white, white, Color::Black(), dark});
-      Ears(m, k.ball, headY, 0.3f, vec3(0.22f), {0, 0, 0}, Color::Black(), 0.3f);
-      m.Add(k.ball, Pose({-0.17f, headY + 0.06f, 0.44f}, {0, 0, 0}, {0.2f, 0.22f, 0.1f}), Color::Black());
-      m.Add(k.ball, Pose({0.17f, headY + 0.06f, 0.44f}, {0, 0, 0}, {0.2f, 0.22f, 0.1f}), Color::Black());
-      m.Add(k.ball, Pose({0, 0.75f, 0.0f}, {0, 0, 0}, {1.0f, 0.3f, 0.92f}), Color::Black());
-      break;
-    }
-    case 7: {  // Hippopotamus: purple-grey, wide snout, tiny ears
-      const Color hippo = Color::Hex(0x9A8FB0);
-      BodyPlan(m, {hippo, hippo, hippo * 0.9f, pink});
-      m.Add(k.ball, Pose({0, headY - 0.15f, 0.42f}, {0, 0, 0}, {0.72f, 0.42f, 0.46f}), hippo * 1.08f);
-      m.Add(k.ball, Pose({-0.14f, headY - 0.05f, 0.66f}, {0, 0, 0}, vec3(0.09f)), dark);
-      m.Add(k.ball, Pose({0.14f, headY - 0.05f, 0.66f}, {0, 0, 0}, vec3(0.09f)), dark);
-      Ears(m, k.ball, headY, 0.28f, vec3(0.12f), {0, 0, 0}, hippo, 0.32f);
-      break;
-    }
-    case 8: {  // Crocodile: green, long flat snout, ridged back
-      const Color green = Color::Hex(0x5FA653);
-      BodyPlan(m, {green, green, green * 0.9f, dark}, 1.2f);
-      headY = 1.2f;
-      m.Add(k.box, Pose({0, headY - 0.12f, 0.7f}, {0, 0, 0}, {0.5f, 0.22f, 0.85f}), green * 1.05f);
-      for (int i = 0; i < 4; ++i)
-        m.Add(k.cone, Pose({0, 1.0f - 0.12f * i, -0.32f - 0.12f * i}, {-40, 0, 0}, {0.16f, 0.2f, 0.16f}), green * 0.75f);
-      m.Add(k.capsule, Pose({0, 0.35f, -0.75f}, {-75, 0, 0}, {0.14f, 0.4f, 0.14f}), green);
-      break;
-    }
-    case 9: {  // Chicken: white, red comb, yellow beak, wing stubs
-      BodyPlan(m, {white, white, Color::Hex(0xF2B63D), dark});
-      const Color red = Color::Hex(0xE8483F);
-      for (int i = 0; i < 3; ++i) m.Add(k.ball, Pose({0, headY + 0.42f, 0.15f - 0.14f * i}, {0, 0, 0}, vec3(0.16f)), red);
-      m.Add(k.cone, Pose({0, headY - 0.05f, 0.52f}, {90, 0, 0}, {0.18f, 0.26f, 0.14f}), Color::Hex(0xF5C842));
-      m.Add(k.ball, Pose({0, headY - 0.25f, 0.42f}, {0, 0, 0}, {0.1f, 0.16f, 0.08f}), red);
-      Ears(m, k.ball, 0.7f, 0.5f, {0.14f, 0.3f, 0.4f}, {0, 0, 0}, white * 0.93f, 0.0f);
-      break;
-    }
-    case 10: {  // Elephant: grey, big ears, trunk
-      const Color grey = Color::Hex(0x9EA3AD);
-      BodyPlan(m, {grey, grey, grey * 0.9f, dark});
-      Ears(m, k.ball, headY, 0.48f, {0.12f, 0.6f, 0.55f}, {0, 0, 0}, grey * 0.92f, 0.0f);
-      m.Add(k.capsule, Pose({0, headY - 0.3f, 0.55f}, {30, 0, 0}, {0.14f, 0.3f, 0.14f}), grey);
-      break;
-    }
-    case 11: {  // Deer: brown, antlers, white tail spot
-      const Color brown = Color::Hex(0xA8703F), horn = Color::Hex(0xE8D7B0);
-      BodyPlan(m, {brown, brown, brown * 0.9f, dark});
-      Snout(m, headY, {0.3f, 0.22f, 0.26f}, Color::Hex(0xC99462), dark);
-      for (int side = -1; side <= 1; side += 2) {
-        m.Add(k.cylinder, Pose({0.2f * side, headY + 0.55f, 0.0f}, {0, 0, -20.0f * side}, {0.06f, 0.5f, 0.06f}), horn);
-        m.Add(k.cylinder, Pose({0.32f * side, headY + 0.7f, 0.05f}, {0, 0, -60.0f * side}, {0.05f, 0.28f, 0.05f}), horn);
-      }
-      m.Add(k.ball, Pose({0, 0.75f, -0.5f}, {0, 0, 0}, vec3(0.22f)), white);
-      break;
-    }
-    case 12: {  // Giraffe: yellow with brown spots, long neck, ossicones
-      const Color yellow = Color::Hex(0xF2C94C), spot = Color::Hex(0x9C5B2E);
-      headY = 2.1f;
-      m.Add(k.capsule, Pose({0, 1.45f, 0.1f}, {10, 0, 0}, {0.2f, 0.45f, 0.2f}), yellow);
-      BodyPlan(m, {yellow, yellow, yellow * 0.92f, spot}, headY, 0.2f);
-      for (vec3 s : {vec3(0.3f, 0.75f, 0.3f), vec3(-0.35f, 0.6f, 0.1f), vec3(0.1f, 0.9f, -0.35f), vec3(-0.1f, 0.45f, 0.38f),
-                     vec3(0.15f, 1.5f, 0.28f)})
-        m.Add(k.ball, Pose(s, {0, 0, 0}, vec3(0.18f)), spot);
-      Ears(m, k.cylinder, headY, 0.14f, {0.07f, 0.3f, 0.07f}, {0, 0, 8}, spot, 0.42f);
-      break;
-    }
-    case 13: {  // Donkey: grey, long ears, light muzzle
-      const Color grey = Color::Hex(0x8E8E96);
-      BodyPlan(m, {grey, grey, grey * 0.9f, dark});
-      Ears(m, k.capsule, headY, 0.2f, {0.12f, 0.3f, 0.09f}, {-5, 0, 25}, grey, 0.55f);
-      Snout(m, headY, {0.38f, 0.28f, 0.32f}, Color::Hex(0xD8D4CC), dark);
-      break;
-    }
-    case 14: {  // Holstein: white with black patches, small horns, pink muzzle
-      BodyPlan(m, {white, white, white, dark});
-      for (vec3 s : {vec3(0.35f, 0.7f, 0.1f), vec3(-0.3f, 0.55f, -0.25f), vec3(0.05f, 0.85f, -0.38f), vec3(-0.25f, headY + 0.2f, 0.2f)})
-        m.Add(k.ball, Pose(s, {0, 0, 0}, {0.34f, 0.3f, 0.3f}), Color::Black());
-      Ears(m, k.cone, headY, 0.26f, {0.1f, 0.22f, 0.1f}, {0, 0, 35}, Color::Hex(0xE9DFC8), 0.35f);
-      Snout(m, headY, {0.42f, 0.28f, 0.3f}, pink, Color::Hex(0xC46B7F));
-      break;
-    }
-    default: {  // 15 Penguin: black back, white front, orange beak and feet
-      const Color orange = Color::Hex(0xF59B2C);
-      BodyPlan(m, {Color::Hex(0x252A36), Color::Hex(0x252A36), Color::Hex(0x252A36), orange});
-      m.Add(k.ball, Pose({0, 0.62f, 0.25f}, {12, 0, 0}, {0.7f, 0.72f, 0.5f}), white);
-      m.Add(k.ball, Pose({0, headY, 0.36f}, {0, 0, 0}, {0.55f, 0.45f, 0.2f}), white);
-      m.Add(k.cone, Pose({0, headY - 0.08f, 0.55f}, {90, 0, 0}, {0.16f, 0.28f, 0.12f}), orange);
-      m.Add(k.ball, Pose({-0.22f, 0.04f, 0.2f}, {0, 0, 0}, {0.22f, 0.08f, 0.34f}), orange);
-      m.Add(k.ball, Pose({0.22f, 0.04f, 0.2f}, {0, 0, 0}, {0.22f, 0.08f, 0.34f}), orange);
-      break;
-    }
-  }
-  ModelData model;
-  ModelPart body = m.Finish("Body");
-  // Modelled about a unit and a half tall; drawn larger so that a figure reads at the match camera's
-  // distance (the root's scale belongs to the field view).
-  body.scale = vec3(k_CHARACTER_SCALE);
-  model.parts.push_back(body);
-  return model;
-}
 
 // ---- Bullets --------------------------------------------------------------------------------------
 
@@ -321,8 +148,11 @@ ModelData BuildRoad(int mask, bool raised) {
   const Kit& k = K();
   MeshMerger m(Lit(Color::White(), 0.15f));
   const Color slab = Color::White() * 0.92f, stripe = Color::White() * 1.12f, edge = Color::White() * 0.72f;
+  // Hundreds of pieces per board: round only what the eye sees rounded. The slab's corners get
+  // two segments, the arms one, and the 3 cm stripes none (their rounding is below a pixel).
   auto bar = [&](vec3 centre, vec3 size, Color c, float radius) {
-    m.Add(Mesh::RoundedBox(size, radius, 2), Pose(centre), c);
+    const int segments = radius >= 0.1f ? 2 : radius >= 0.05f ? 1 : 0;
+    m.Add(segments ? Mesh::RoundedBox(size, radius, segments) : Mesh::Box(size), Pose(centre), c);
   };
   const float h = -k_ROAD_THICK * 0.5f;
   bar({0, h, 0}, {k_ROAD_W, k_ROAD_THICK, k_ROAD_W}, slab, 0.12f);
@@ -376,9 +206,11 @@ ModelData BuildArrow() {
   return model;
 }
 
-// Road colours of the four stage themes: meadow, desert, snow, night city.
-constexpr std::array<Color, 4> k_ROAD_THEMES = {Color::Hex(0xE8DCC2), Color::Hex(0xE9C48E), Color::Hex(0xDCE6F0),
-                                                Color::Hex(0x5A6078)};
+// Road colours of the four stage themes: meadow, desert, snow, night city. Each stands apart from
+// its floor (cream on grass, terracotta on sand, slate blue on snow, pale lilac on the dark city) so
+// the corridors and the characters on them read at phone size.
+constexpr std::array<Color, 4> k_ROAD_THEMES = {Color::Hex(0xE8DCC2), Color::Hex(0xC0704A), Color::Hex(0x6585B0),
+                                                Color::Hex(0xA8B2D8)};
 
 void AddTemplate(const std::string& path, std::shared_ptr<ModelData> model, std::function<void(GameObject&)> extra = {}) {
   Resources::AddTemplate(path, [model, extra](GameObject& root) {
@@ -390,17 +222,22 @@ void AddTemplate(const std::string& path, std::shared_ptr<ModelData> model, std:
 }  // namespace
 
 void RegisterMatchAssets() {
-  // Characters, one per skin.
-  for (const SkinData& skin : SkinData::Table())
-    AddTemplate(skin.PrefabPath(), std::make_shared<ModelData>(BuildCharacter(skin.Id())));
+  RegisterEffectAssets();
+  RegisterCharacterAssets();
 
   // Bullets: the catalogue's, then the special kinds'.
   auto normal = std::make_shared<ModelData>(BuildBullet(Color::Hex(0xFFF6C8), Color::Hex(0xFFB347), 0.42f));
-  for (const BulletData& bullet : BulletData::Table()) AddTemplate(bullet.PrefabPath(), normal);
-  AddTemplate(BulletData::k_specialBulletPaths[1], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xC8FFF0), Color::Hex(0x54D6A8), 0.5f)));
+  for (const BulletData& bullet : BulletData::Table())
+    AddTemplate(bullet.PrefabPath(), normal, [](GameObject& root) { AddBulletParticles(root, 0xFFB347, 0.42f, false); });
+  AddTemplate(BulletData::k_specialBulletPaths[1], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xC8FFF0), Color::Hex(0x54D6A8), 0.5f)),
+              [](GameObject& root) { AddBulletParticles(root, 0x54D6A8, 0.5f, false); });
   AddTemplate(BulletData::k_specialBulletPaths[2], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xFFE0C8), Color::Hex(0xFF5A1F), 0.6f)),
-              [](GameObject& root) { root.AddComponent<BulletController>()->m_type = BulletController::BulletType::ScaleWaving; });
-  AddTemplate(BulletData::k_specialBulletPaths[4], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xFFE0F0), Color::Hex(0xFF7EB6), 0.36f)));
+              [](GameObject& root) {
+                root.AddComponent<BulletController>()->m_type = BulletController::BulletType::ScaleWaving;
+                AddBulletParticles(root, 0xFF5A1F, 0.6f, true);
+              });
+  AddTemplate(BulletData::k_specialBulletPaths[4], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xFFE0F0), Color::Hex(0xFF7EB6), 0.36f)),
+              [](GameObject& root) { AddBulletParticles(root, 0xFF7EB6, 0.36f, false); });
 
   // Items by ItemType.
   for (int type = 0; type < GameState::k_ITEM_TYPE_COUNT; ++type)
@@ -425,6 +262,7 @@ void RegisterMatchAssets() {
   for (int theme = 1; theme <= 4; ++theme)
     Resources::Add<Material>(std::string(GameFieldController::k_ROAD_MATERIAL_PATH) + std::to_string(theme),
                              std::shared_ptr<const Material>(Lit(k_ROAD_THEMES[theme - 1], theme == 4 ? 0.5f : 0.15f)));
+  RegisterStageAssets();
 }
 
 }  // namespace gf

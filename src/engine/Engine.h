@@ -9,7 +9,8 @@
 //   1. time advances by the frame time; frame count + 1
 //   2. backend BeginFrame (window events, input); FrameStart hooks
 //   3. physics steps owed (fixed 1/60 s, at most 1/3 s worth per frame): pending Starts,
-//      FixedUpdate, PhysicsStep hooks, routines waiting for a physics step
+//      FixedUpdate, PhysicsStep hooks, routines waiting for a physics step; then, once per
+//      frame even when no step ran, AfterPhysics hooks
 //   4. pending Starts; Update
 //   5. routines (next frame, seconds, until); the main scheduler's timers and per-frame streams
 //      (core/Scheduler.h); AfterUpdate hooks; tweens
@@ -42,12 +43,16 @@ class Engine {
   // Engine time a single frame may hand to physics steps (s); a longer frame drops the rest so a
   // stall does not snowball into ever longer frames.
   static constexpr double k_MAX_PHYSICS_TIME_PER_FRAME = 1.0 / 3.0;
+  // Longest frame time (s) a frame is given, on every backend. A stalled frame, a dragged window
+  // or a phone back from its lock screen would otherwise hand the match hundreds of owed steps at
+  // once, each with the opponents' search: the game would freeze and the match be decided unseen.
+  static constexpr double k_MAX_FRAME_TIME = 1.0 / 3.0;
   static constexpr int k_DEFAULT_TARGET_FRAME_RATE = 60;
   // Engine time is a sum of frame times, so 30 frames of 1/60 s may add up to a hair under 0.5 s.
   // Waits, tweens and scheduler timers treat times this close (s) as reached.
   static constexpr double k_TIME_TOLERANCE = 1e-6;
 
-  enum class Phase { FrameStart, PhysicsStep, AfterUpdate, BeforeRender, AfterRender };
+  enum class Phase { FrameStart, PhysicsStep, AfterPhysics, AfterUpdate, BeforeRender, AfterRender };
 
   // Becomes the current engine; asserts if another one is alive. Null backend: headless.
   explicit Engine(std::unique_ptr<Backend> backend = nullptr);
@@ -72,10 +77,11 @@ class Engine {
   void Boot();
 
   // Frames ------------------------------------------------------------------------------------
-  // Runs one frame that lasted `frameTime` seconds (>= 0).
+  // Runs one frame that lasted `frameTime` seconds, clamped to [0, k_MAX_FRAME_TIME].
   void Step(double frameTime);
   // Steps frames on the backend's wall clock until the backend or RequestQuit asks to stop, or
-  // `maxFrames` frames have run (negative: no limit). Returns the number of frames run.
+  // `maxFrames` frames have run (negative: no limit). Returns the number of frames run. While the
+  // backend is Suspended() no frame runs, and the time away is not counted.
   int Run(int maxFrames = -1);
   void RequestQuit() { m_quitRequested = true; }
   bool QuitRequested() const { return m_quitRequested || m_backend->QuitRequested(); }
@@ -94,6 +100,9 @@ class Engine {
   int TargetFrameRate() const { return m_targetFrameRate; }
   void SetTargetFrameRate(int fps) { m_targetFrameRate = fps; }
   bool InPhysicsStep() const { return m_inPhysics; }
+  // Engine time since the last physics step (s), in [0, k_FIXED_DELTA_TIME): how far a drawn pose
+  // lies past the last step.
+  double PhysicsTimeSinceStep() const { return m_physicsAccumulator; }
 
   // Scenes (also reachable through Scenes) ----------------------------------------------------
   // Replaces the scene at the end of the current frame: every object that does not persist

@@ -2,13 +2,38 @@
 
 #include "app/SceneCores.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "game/MatchFeedback.h"
 #include "match/GameFieldController.h"
+#include "match/PlayerSignboardController.h"
 #include "match/StageGround.h"
 #include "match/TouchController.h"
+#include "match/effects/GamePlayEffectController.h"
+#include "match/effects/GamePlayEffectsPool.h"
 #include "ui/GameFieldHudLayout.h"
 
 namespace gf {
+namespace {
+
+// The effects of a match: the pool made ahead and the controller that plays them.
+GamePlayEffectController* BuildEffects(GameObject& root) {
+  GameObject* node = GameObject::Create("GamePlayEffects", &root.GetTransform());
+  auto* pool = node->AddComponent<GamePlayEffectsPool>();
+  for (int k = 0; k < k_EFFECT_KIND_COUNT; ++k) {
+    const char* path = EffectTemplatePath(static_cast<GameplayParticleEffects>(k));
+    pool->m_effectPrefabs.push_back(path && Resources::Exists(path) ? Resources::LoadTemplate(path) : nullptr);
+  }
+  const auto& counts = GamePlayEffectsPool::k_MATCH_PRELOAD_COUNTS;
+  pool->m_preloadEffectCounts.assign(counts.begin(), counts.end());
+  auto* effects = node->AddComponent<GamePlayEffectController>();
+  effects->m_relativeDeflectionFront = {0.0f, -0.6f, -0.9f};
+  effects->m_characterLeftCentre = {-0.9f, 1.3f, 0.0f};
+  effects->m_characterRightCentre = {0.9f, 1.3f, 0.0f};
+  effects->m_characterFrontCollisionPoint = {0.0f, 1.2f, 1.0f};
+  return effects;
+}
+
+}  // namespace
 
 TemplateRef GameplayGroupTemplate() {
   return MakeTemplate("GamePlay", [](GameObject& root) {
@@ -18,8 +43,11 @@ TemplateRef GameplayGroupTemplate() {
     auto* touch = field->AddComponent<TouchController>();
     auto* driver = field->AddComponent<GameFieldController>();
     driver->m_touchController = touch;
+    if (Resources::Exists(PlayerSignboardController::k_PREFAB_PATH))
+      driver->m_playerSignboardPrefab = Resources::LoadTemplate(PlayerSignboardController::k_PREFAB_PATH);
     field->AddComponent<MatchFeedback>();
     GameObject::Create("Ground", &root.GetTransform())->AddComponent<StageGround>();
+    driver->m_gameplayEffects = BuildEffects(root);
     BuildGameFieldHud(root);
   });
 }

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -21,12 +24,17 @@ void EnemyPositionUIController::SetPos(glm::vec2 selfPos, glm::vec2 enemyPos, gl
     rect->m_layout.anchorMin = rect->m_layout.anchorMax = glm::vec2(0.5f);
     rect->m_layout.anchoredPosition = m_placement.position;
   }
-  GetTransform().SetLocalEulerAngles({0.0f, 0.0f, m_placement.angle});
-  // The canvas draws glyphs upright, so the pointer is the arrow nearest the true direction.
-  if (Text* glyph = arrow.Get()) {
-    static const char* const k_ARROWS[4] = {"↑", "←", "↓", "→"};
-    const int quadrant = static_cast<int>(std::lround(m_placement.angle / 90.0f)) & 3;
-    glyph->m_text = k_ARROWS[quadrant];
+  // Only the pointer turns; the name stays upright, on the side toward the screen's middle and
+  // wholly inside the canvas, so markers along an edge stay readable.
+  if (Image* pointer = arrow.Get()) pointer->m_rotation = m_placement.angle;
+  if (RectTransform* name = label.Get()) {
+    const glm::vec2 size = name->m_layout.sizeDelta;
+    const glm::vec2 half = canvasSize * 0.5f - size * 0.5f - glm::vec2(4.0f);
+    const glm::vec2 inward = glm::length(m_placement.position) > 0.0f ? -glm::normalize(m_placement.position) : glm::vec2(0.0f);
+    glm::vec2 centre = m_placement.position + inward * glm::vec2(size.x * 0.5f + 24.0f, size.y * 0.5f + 24.0f);
+    centre = glm::clamp(centre, -glm::max(half, glm::vec2(0.0f)), glm::max(half, glm::vec2(0.0f)));
+    name->m_layout.anchorMin = name->m_layout.anchorMax = glm::vec2(0.5f);
+    name->m_layout.anchoredPosition = centre - m_placement.position;
   }
 }
 

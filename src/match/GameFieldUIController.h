@@ -16,13 +16,15 @@ namespace gf {
 class GameFieldController;
 class RectTransform;
 class Text;
+class Image;
 
 // One off-screen marker: a name label with an arrow toward the opponent.
 class EnemyPositionUIController : public Component {
  public:
   Ref<RectTransform> rectTransform;  // layout: the marker's rectangle
   Ref<Text> text;                    // layout: the opponent's name
-  Ref<Text> arrow;                   // layout: the pointer glyph
+  Ref<Image> arrow;                  // layout: the pointer, turned toward the opponent
+  Ref<RectTransform> label;          // layout: the name's rectangle, kept upright inside the canvas
 
   // Places or hides the marker (canvas pixels from the bottom left).
   void SetPos(glm::vec2 selfPos, glm::vec2 enemyPos, glm::vec2 canvasSize, bool isActive);

@@ -6,8 +6,10 @@
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "match/CameraController.h"
 #include "match/GameFieldController.h"
+#include "match/PlayerSignboardController.h"
 #include "profile/SkinData.h"
 #include "profile/BulletData.h"
 #include "sim/MathUtils.h"
@@ -143,6 +145,13 @@ void GameFieldView::CreateCharacters() {
     m_playerObjs[i] = character;
     if (m_field->m_playerSignboardPrefab) {
       GameObject* board = Instantiate(m_field->m_playerSignboardPrefab, &character->GetTransform());
+      if (PlayerSignboardController* sign = board ? board->GetComponent<PlayerSignboardController>() : nullptr) {
+        sign->SetText(m_field->m_userInfos[i]->GetName());
+        sign->SetPlayerId(i);
+      } else if (board) {
+        board->SetActive(false);
+        LogError("[Character] Couldn't get PlayerSignboardController?");
+      }
       if (board) m_field->m_events->signboardMade.OnNext({board, m_field->m_userInfos[i]->GetName(), i});
     }
   }
@@ -182,6 +191,19 @@ void GameFieldView::InitSpecialBulletPool(BulletType type, int count) {
   for (int k = 0; k < count; ++k) queue.push_back(InstantiateSpecialBullet(type));
 }
 
+namespace {
+// A bullet's trail and glow start afresh each time it is handed out and end when it goes back.
+void SetParticlesPlaying(GameObject& object, bool playing) {
+  std::vector<ParticleSystem*> systems;
+  object.GetComponentsInChildren(systems, true);
+  for (ParticleSystem* system : systems) {
+    system->Stop();
+    system->Clear();
+    if (playing) system->Play();
+  }
+}
+}  // namespace
+
 GameObject* GameFieldView::GetBulletObject(int userIndex, BulletType type) {
   const bool normal = type == BulletType::NORMAL;
   auto& queue = normal ? m_bulletObjPool[userIndex] : m_specialBulletObjPool[static_cast<int>(type)];
@@ -195,11 +217,13 @@ GameObject* GameFieldView::GetBulletObject(int userIndex, BulletType type) {
     object = normal && userIndex >= 0 && userIndex < m_field->m_player_number ? InstantiateBullet(userIndex)
                                                                      : InstantiateSpecialBullet(type);
   }
+  if (object) SetParticlesPlaying(*object, true);
   return object;
 }
 
 void GameFieldView::ReleaseBulletObject(int userIndex, GameObject* object, BulletType type) {
   object->SetActive(false);
+  SetParticlesPlaying(*object, false);
   if (type == BulletType::NORMAL) m_bulletObjPool[userIndex].push_back(object);
   else m_specialBulletObjPool[static_cast<int>(type)].push_back(object);
 }

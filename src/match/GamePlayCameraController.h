@@ -16,6 +16,8 @@
 
 namespace gf {
 
+class TiltShift;
+
 class Camera;
 
 class GamePlayCameraController : public Component {
@@ -74,6 +76,8 @@ class GamePlayCameraController : public Component {
  protected:
   void Awake() override;
   void Start() override;
+  // Drives the tilt-shift on the camera from how far the camera looks down.
+  void LateUpdate() override;
 
  private:
   Routine FlyIn();
@@ -87,6 +91,7 @@ class GamePlayCameraController : public Component {
   ReactiveProperty<float> m_dollyLevelProperty{0.0f};
   bool m_initFlagForStart = false;
   Camera* m_cam = nullptr;
+  TiltShift* m_tiltShift = nullptr;  // on this object, so it lives as long as this controller
   Sequence m_sequence = Sequence::NONE;
   bool m_suddenDeath = false;
   bool m_win = false;

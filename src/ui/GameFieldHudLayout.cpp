@@ -10,22 +10,36 @@
 namespace gf {
 namespace {
 
-// One off-screen marker: the opponent's name with an arrow glyph toward it.
+// One off-screen marker: a small disc whose arrow turns toward the opponent (it fits inside the
+// 20-unit border inset), and the opponent's name on a plate beside it, kept upright.
 TemplateRef MarkerTemplate() {
   return MakeTemplate("EnemyPosition", [](GameObject& root) {
     RectTransform* rect = root.AddComponent<RectTransform>();
-    rect->m_layout = RectLayout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {220.0f, 110.0f});
-    Image* back = root.AddComponent<Image>();
-    back->m_sprite = &Sprites::RoundedRect(24);
+    rect->m_layout = RectLayout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f});
+    Image* disc = root.AddComponent<Image>();
+    disc->m_sprite = &Sprites::Circle();
+    disc->m_color = Palette::k_UI_SHADOW.WithAlpha(0.75f);
+    disc->m_raycastTarget = false;
+    GameObject* arrow = UiNode("Arrow", root.GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 0}, {34, 34}));
+    Image* pointer = arrow->AddComponent<Image>();
+    pointer->m_sprite = &Sprites::Arrow();
+    pointer->m_color = Color::Hex(0xFFE14D);
+    pointer->m_raycastTarget = false;
+    GameObject* plate = UiNode("Name", root.GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, -50}, {190, 46}));
+    Image* back = plate->AddComponent<Image>();
+    back->m_sprite = &Sprites::RoundedRect(20);
     back->m_type = ImageType::Sliced;
     back->m_color = Palette::k_UI_SHADOW.WithAlpha(0.6f);
     back->m_raycastTarget = false;
-    GameObject* name = UiNode("Name", root.GetTransform(), RectLayout::At({0.5f, 0.0f}, {0, 30}, {210, 50}));
-    GameObject* arrow = UiNode("Arrow", root.GetTransform(), RectLayout::At({0.5f, 1.0f}, {0, -30}, {60, 50}));
     auto* marker = root.AddComponent<EnemyPositionUIController>();
     marker->rectTransform = rect;
-    marker->text = Label(*name, "", 34.0f);
-    marker->arrow = Label(*arrow, "↑", 44.0f, Color::Hex(0xFFE14D));
+    marker->arrow = pointer;
+    marker->label = plate->GetComponent<RectTransform>();
+    Text* name = Label(*plate, "", 30.0f);
+    name->m_bestFit = true;
+    name->m_minSize = 18.0f;
+    name->m_shadowOffset = glm::vec2(2.0f, -3.0f);
+    marker->text = name;
   });
 }
 

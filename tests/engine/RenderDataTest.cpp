@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/CameraView.h"
 #include "engine/render/Material.h"
@@ -189,6 +190,66 @@ TEST(ParticlesTest, EmitsFromTheEmitterAlongItsAxis) {
     EXPECT_NEAR(q.position.x, 5.0f, 1e-5f);
     EXPECT_GT(q.velocity.y, 2.0f * std::cos(glm::radians(10.5f)));
   }
+}
+
+
+TEST(ParticlesTest, SizeAndColourFollowTheirCurvesOverLife) {
+  ParticleSettings s;
+  s.loop = false;
+  s.emissionRate = 0.0f;
+  s.burstCount = 1;
+  s.startLifetime = 1.0f;
+  s.startSpeed = 0.0f;
+  s.startSize = 2.0f;
+  s.startColor = Color(1.0f, 0.5f, 0.25f, 1.0f);
+  s.sizeOverLife = SizeCurve().Add(0.0f, 0.5f).Add(0.5f, 1.5f).Add(1.0f, 0.0f);
+  s.colorOverLife = ColorCurve().Add(0.25f, Color::White()).Add(0.75f, Color(1, 1, 1, 0));
+  struct Case { float age; float size; float alpha; };
+  // Before the first colour key the colour holds; between keys both are linear.
+  for (Case c : {Case{0.0f, 1.0f, 1.0f}, Case{0.25f, 2.0f, 1.0f}, Case{0.5f, 3.0f, 0.5f}, Case{0.75f, 1.5f, 0.0f}}) {
+    ParticleSimulation q(s);
+    q.Play();
+    q.Simulate(0.0f, glm::mat4(1.0f));
+    ASSERT_EQ(q.Particles().size(), 1u);
+    if (c.age > 0.0f) q.Simulate(c.age, glm::mat4(1.0f));
+    ASSERT_EQ(q.Particles().size(), 1u) << c.age;
+    const ParticleLook look = q.Look(q.Particles()[0]);
+    EXPECT_NEAR(look.size, c.size, 1e-4f) << c.age;
+    EXPECT_NEAR(look.color.a, c.alpha, 1e-4f) << c.age;
+    EXPECT_NEAR(look.color.g, 0.5f, 1e-4f) << "the curve tints the start colour";
+  }
+}
+
+TEST(ParticlesTest, LocalSpaceFollowsTheEmitterWorldSpaceStays) {
+  ParticleSettings s;
+  s.emissionRate = 0.0f;
+  s.burstCount = 1;
+  s.startLifetime = 5.0f;
+  s.startSpeed = 0.0f;
+  for (bool local : {true, false}) {
+    s.localSpace = local;
+    ParticleSimulation p(s);
+    p.Play();
+    p.Simulate(0.1f, glm::translate(glm::mat4(1.0f), glm::vec3(1, 0, 0)));
+    p.Simulate(0.1f, glm::translate(glm::mat4(1.0f), glm::vec3(5, 0, 0)));
+    ASSERT_FALSE(p.Particles().empty());
+    EXPECT_FLOAT_EQ(p.Look(p.Particles()[0]).position.x, local ? 5.0f : 1.0f) << local;
+  }
+}
+
+TEST(ParticlesTest, AWarmSystemEmitsWithoutGrowingItsStorage) {
+  ParticleSettings s;
+  s.emissionRate = 200.0f;
+  s.burstCount = 10;
+  s.duration = 0.5f;
+  s.startLifetime = 0.3f;
+  s.maxParticles = 64;
+  ParticleSimulation p(s);
+  p.Play();
+  const auto* storage = p.Particles().data();
+  for (int i = 0; i < 600; ++i) p.Simulate(1.0f / 60.0f, glm::translate(glm::mat4(1.0f), glm::vec3(i * 0.1f, 0, 0)));
+  EXPECT_EQ(p.Particles().data(), storage);
+  EXPECT_LE(p.Particles().size(), 64u);
 }
 
 }  // namespace

@@ -9,6 +9,26 @@
 
 namespace gf {
 
+namespace {
+float Mix(float a, float b, float t) { return a + (b - a) * t; }
+Color Mix(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t); }
+}  // namespace
+
+template <typename T>
+T LifeCurve<T>::Evaluate(float t) const {
+  if (count == 0) return T{};
+  if (t <= keys[0].time) return keys[0].value;
+  for (int k = 1; k < count; ++k) {
+    if (t <= keys[k].time) {
+      const float span = keys[k].time - keys[k - 1].time;
+      return Mix(keys[k - 1].value, keys[k].value, span > 0.0f ? (t - keys[k - 1].time) / span : 1.0f);
+    }
+  }
+  return keys[count - 1].value;
+}
+template struct LifeCurve<float>;
+template struct LifeCurve<Color>;
+
 ParticleSimulation::ParticleSimulation(ParticleSettings settings, uint32_t seed)
     : m_settings(settings), m_rng(seed ? seed : 1u) {
   m_particles.reserve(static_cast<size_t>(std::max(settings.maxParticles, 0)));
@@ -21,6 +41,7 @@ void ParticleSimulation::Play() {
   m_delayLeft = m_settings.startDelay;
   m_emitDebt = 0.0f;
   m_burstDone = false;
+  m_emitterValid = false;  // a recycled emitter may have jumped since it last played
 }
 
 void ParticleSimulation::Stop() { m_playing = false; }
@@ -50,8 +71,9 @@ void ParticleSimulation::Emit(const glm::mat4& emitter) {
   const glm::vec3 local = axis * cosT + (u * std::cos(phi) + v * std::sin(phi)) * sinT;
 
   Particle p;
-  p.position = glm::vec3(emitter * glm::vec4(local * (s.shapeRadius * Random01()), 1.0f));
-  const glm::vec3 worldDir = glm::vec3(emitter * glm::vec4(local, 0.0f));
+  const glm::vec3 start = local * (s.shapeRadius * Random01());
+  p.position = s.localSpace ? start : glm::vec3(emitter * glm::vec4(start, 1.0f));
+  const glm::vec3 worldDir = s.localSpace ? local : glm::vec3(emitter * glm::vec4(local, 0.0f));
   const float speed = s.startSpeed + s.startSpeedRandom * Random01();
   p.velocity = (glm::length(worldDir) > 0 ? glm::normalize(worldDir) : worldDir) * speed;
   p.lifetime = std::max(0.01f, s.startLifetime + s.startLifetimeRandom * Random01());
@@ -62,8 +84,21 @@ void ParticleSimulation::Emit(const glm::mat4& emitter) {
   m_particles.push_back(p);
 }
 
+ParticleLook ParticleSimulation::Look(const Particle& p) const {
+  const ParticleSettings& s = m_settings;
+  const float t = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+  ParticleLook look;
+  look.position = s.localSpace ? glm::vec3(m_emitter * glm::vec4(p.position, 1.0f)) : p.position;
+  look.size = p.size * (s.sizeOverLife.Empty() ? 1.0f + (s.endSizeFactor - 1.0f) * t : s.sizeOverLife.Evaluate(t));
+  look.color = s.colorOverLife.Empty() ? Color::Lerp(p.color, s.endColor * p.color, t) : p.color * s.colorOverLife.Evaluate(t);
+  return look;
+}
+
 void ParticleSimulation::Simulate(float dt, const glm::mat4& emitter) {
   if (dt < 0.0f) dt = 0.0f;
+  const glm::mat4 previous = m_emitterValid ? m_emitter : emitter;
+  m_emitter = emitter;
+  m_emitterValid = true;
   const ParticleSettings& s = m_settings;
 
   // Age and move what is alive; dead particles are swapped out (order does not matter).
@@ -85,6 +120,7 @@ void ParticleSimulation::Simulate(float dt, const glm::mat4& emitter) {
   if (!m_playing) return;
   if (m_delayLeft > 0.0f) {
     m_delayLeft -= dt;
+    m_emitterValid = false;  // where it waited says nothing about where it starts
     if (m_delayLeft > 0.0f) return;
     dt = -m_delayLeft;
     m_delayLeft = 0.0f;
@@ -98,10 +134,16 @@ void ParticleSimulation::Simulate(float dt, const glm::mat4& emitter) {
     }
     const float step = std::min(left, std::max(s.duration - m_time, 0.0f));
     m_emitDebt += step * s.emissionRate;
-    while (m_emitDebt >= 1.0f) {
-      Emit(emitter);
-      m_emitDebt -= 1.0f;
+    // A fast emitter spreads what it emits in a frame along the way it moved, so a trail stays
+    // a line instead of a row of dots.
+    const int count = static_cast<int>(m_emitDebt);
+    for (int i = 0; i < count; ++i) {
+      const float along = (i + 1.0f) / count;
+      glm::mat4 at = emitter;
+      if (!s.localSpace) at[3] = previous[3] + (emitter[3] - previous[3]) * along;
+      Emit(at);
     }
+    m_emitDebt -= static_cast<float>(count);
     m_time += step;
     left -= step;
     if (m_time < s.duration) break;

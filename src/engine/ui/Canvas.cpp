@@ -19,6 +19,7 @@ void Image::Paint(UiPainter& painter, const Rect& rect, float alpha, float) {
   s.fillAmount = m_fillAmount;
   s.origin = m_fillOrigin;
   s.clockwise = m_fillClockwise;
+  s.rotation = m_rotation;
   painter.DrawImage(rect, s, alpha);
 }
 

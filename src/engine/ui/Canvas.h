@@ -95,6 +95,7 @@ class Image : public Graphic {
   float m_fillAmount = 1.0f;
   FillOrigin m_fillOrigin = FillOrigin::Bottom;
   bool m_fillClockwise = true;
+  float m_rotation = 0.0f;  // Simple images: degrees counter-clockwise about the centre
 
   void Paint(UiPainter& painter, const Rect& rect, float alpha, float scale) override;
 };

@@ -70,4 +70,24 @@ const Sprite& SoftSpot() {
   return s_sprite;
 }
 
+const Sprite& Arrow() {
+  static const Sprite s_sprite = [] {
+    const int size = 64;
+    auto tex = std::make_shared<Texture2D>(size, size, Color(1, 1, 1, 0));
+    // Inside the triangle (0.5, 0.95) - (0.1, 0.1) - (0.9, 0.1), with a notch at the base.
+    auto inside = [](float x, float y) {
+      if (y < 0.1f || y > 0.95f) return 0.0f;
+      const float half = 0.4f * (0.95f - y) / 0.85f;
+      const float edge = half - std::fabs(x - 0.5f);
+      const float notch = y - (0.1f + 0.25f * (1.0f - std::fabs(x - 0.5f) / 0.4f));
+      return std::clamp(std::min(edge, notch) * 40.0f, 0.0f, 1.0f);
+    };
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) tex->SetPixel(x, y, Color(1, 1, 1, inside((x + 0.5f) / size, (y + 0.5f) / size)));
+    tex->Apply();
+    return MakeSprite(tex, 0.0f, "Arrow");
+  }();
+  return s_sprite;
+}
+
 }  // namespace gf::Sprites

@@ -14,6 +14,8 @@ const Sprite& RoundedRect(int radius = 24);
 const Sprite& Circle();
 // A soft round spot, bright in the middle and fading out (glows, shadows under objects).
 const Sprite& SoftSpot();
+// An arrowhead pointing up (+y), anti-aliased (pointers that images turn).
+const Sprite& Arrow();
 }  // namespace Sprites
 
 }  // namespace gf

@@ -148,7 +148,20 @@ void UiPainter::DrawImage(const Rect& rect, const ImageStyle& style, float alpha
   } else {
     const glm::vec2 uv0 = style.sprite ? glm::vec2(style.sprite->uvMinX, style.sprite->uvMinY) : glm::vec2(0.0f);
     const glm::vec2 uv1 = style.sprite ? glm::vec2(style.sprite->uvMaxX, style.sprite->uvMaxY) : glm::vec2(1.0f);
-    Quad(rect.min, rect.Max(), uv0, uv1, c);
+    if (style.rotation == 0.0f) {
+      Quad(rect.min, rect.Max(), uv0, uv1, c);
+      return;
+    }
+    const float a = style.rotation * 0.017453293f;
+    const glm::vec2 centre = rect.min + rect.size * 0.5f, h = rect.size * 0.5f;
+    const glm::vec2 ax(std::cos(a), std::sin(a)), ay(-std::sin(a), std::cos(a));
+    const uint32_t base = static_cast<uint32_t>(m_list.vertices.size());
+    m_list.vertices.push_back({centre - ax * h.x - ay * h.y, {uv0.x, uv0.y}, c});
+    m_list.vertices.push_back({centre + ax * h.x - ay * h.y, {uv1.x, uv0.y}, c});
+    m_list.vertices.push_back({centre + ax * h.x + ay * h.y, {uv1.x, uv1.y}, c});
+    m_list.vertices.push_back({centre - ax * h.x + ay * h.y, {uv0.x, uv1.y}, c});
+    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) m_list.indices.push_back(base + k);
+    m_list.batches.back().indexCount += 6;
   }
 }
 

@@ -20,6 +20,8 @@ struct ImageStyle {
   float fillAmount = 1.0f;
   FillOrigin origin = FillOrigin::Bottom;
   bool clockwise = true;
+  // Simple images: degrees counter-clockwise about the rectangle's centre.
+  float rotation = 0.0f;
 };
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

@@ -1,0 +1,78 @@
+// Pictures of a seeded twelve-participant match (`gridfire --autoplay --seed 5`) at moments when
+// effects play: a shot's muzzle flash and trail (frame 365), a bump's stars and an aura (frame 302).
+// Glows are the only warm near-white pixels of the field, so those frames hold many more of them
+// than a quiet one before the first shot (frame 200).
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+namespace {
+
+std::string Env(const char* name, const char* fallback) {
+  const char* v = std::getenv(name);
+  return v ? v : fallback;
+}
+
+std::string RunCommand(const std::string& cmd, int& status) {
+  std::string out;
+  FILE* pipe = popen((cmd + " 2>&1").c_str(), "r");
+  if (!pipe) {
+    status = -1;
+    return out;
+  }
+  std::array<char, 4096> buffer;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+  status = pclose(pipe);
+  return out;
+}
+
+// Pixels below the clock that additive warm glows saturate to: red and green high, blue between.
+int GlowPixels(const std::string& file) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* px = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!px) return -1;
+  int n = 0;
+  for (int y = 100; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* p = px + (static_cast<long>(y) * w + x) * 4;
+      if (p[0] >= 245 && p[1] >= 200 && p[2] > 120 && p[2] < 235) ++n;
+    }
+  stbi_image_free(px);
+  return n;
+}
+
+TEST(EffectsScreenshot, ShotsBumpsAndAurasGlowOnTheField) {
+  const std::filesystem::path dir = std::filesystem::path(Env("GRIDFIRE_TEST_TMP", "/tmp")) / "effects";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "data");
+  const std::string bin = Env("GRIDFIRE_BIN_DIR", ".");
+  // A Platinum 5 profile: twelve participants.
+  const std::string profile =
+      R"({"name":"Player","totalExp":12400,"skinIDs":[1],"bulletIDs":[1],"selectedSkinID":1,"selectedBulletID":1,)"
+      R"("muteSound":false,"muteVibration":false,"tournamentData":{"lastRound":0,"isLost":false,"lastEndTime":null},)"
+      R"("tutorialFirstView":false,"gameRecordData":{"playCount":0,"winCount":0,"loseCount":0,"killCount":0,"rounds":[]}})";
+  int status = 0;
+  std::string out = RunCommand(bin + "/gridfire-save encode '" + profile + "' " + (dir / "data" / "SavedData.dat").string(), status);
+  ASSERT_EQ(status, 0) << out;
+
+  const std::string base = (dir / "effects.png").string();
+  out = RunCommand(bin + "/gridfire --autoplay --seed 5 --size 360x640 --frames 366 --screenshot " + base +
+                       " --screenshot-at 200,302,365 --data-dir " + (dir / "data").string(),
+                   status);
+  ASSERT_EQ(status, 0) << out;
+  auto shot = [&dir](int f) { return (dir / ("effects-" + std::to_string(f) + ".png")).string(); };
+  const int quiet = GlowPixels(shot(200));
+  ASSERT_GE(quiet, 0) << shot(200);
+  for (int f : {302, 365}) {
+    const int glow = GlowPixels(shot(f));
+    EXPECT_GT(glow, 2 * quiet + 40) << shot(f) << " shows no effect (quiet frame: " << quiet << ")";
+  }
+}
+
+}  // namespace
