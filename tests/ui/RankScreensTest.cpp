@@ -15,6 +15,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/testing/UiDriver.h"
+#include "app/MainMenuController.h"
+#include "match/GamePlayCameraController.h"
+#include "ui/TutorialLink.h"
 #include "profile/UserTempData.h"
 #include "storage/DataFolder.h"
 #include "storage/UserDataManager.h"
@@ -208,6 +211,36 @@ TEST_F(RankScreensTest, RecordPopupShowsTheFiguresWithTwoDecimals) {
   ui->Click("GameRecordPopup/Window/BackButton");
   ui->Frames(20);
   EXPECT_FALSE(ui->IsShown("GameRecordPopup"));
+}
+
+TEST_F(RankScreensTest, ArrivingInTheMenuShowsTheQueuedRankUps) {
+  Boot(100);
+  UserTempDataManager::AddRankData(RankData::GetById(1));
+  GameObject::Create("Menu")->AddComponent<MainMenuController>();
+  ui->Frames(3);
+  EXPECT_TRUE(ui->IsShown("RankUpPopup"));
+}
+
+TEST_F(RankScreensTest, AFirstMatchShowsTheRankListThenTheTutorialThenFliesIn) {
+  Boot(0);
+  Profile().TutorialFirstView.SetValue(true);
+  std::vector<int> pages;
+  Subscription sub = TutorialLink::Requests().Subscribe([&](const TutorialOpenRequest& r) {
+    pages.push_back(r.index);
+    if (r.onClosed) r.onClosed();
+  });
+  auto* camera = GameObject::Create("Camera")->AddComponent<GamePlayCameraController>();
+  ui->Frames(30);
+  EXPECT_TRUE(ui->IsShown("RankListPopup"));
+  EXPECT_TRUE(pages.empty());
+  EXPECT_FALSE(camera->FlyInStarted());
+  ui->Click("RankListPopup/Window/BackButton");
+  ui->Frames(20);
+  EXPECT_EQ(pages, std::vector<int>{0});
+  EXPECT_TRUE(camera->FlyInStarted());
+  EXPECT_FALSE(Profile().TutorialFirstView.Value());
+  EXPECT_FALSE(Profile().RankListFirstView.Value());
+  sub.Dispose();
 }
 
 }  // namespace

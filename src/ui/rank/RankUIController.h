@@ -8,6 +8,7 @@
 // Positions ("world" positions of the interface) are canvas units: the centre of a rectangle
 // (RectTransform::WorldRect()) with z 0.
 #include <functional>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
