@@ -68,18 +68,17 @@ TEST(MatchAutoplay, AWholeMatchReachesResults) {
   int status = 0;
   std::string out = RunCommand(bin + "/gridfire-save encode " + (dir / "profile.json").string() + " " + save, status);
   ASSERT_EQ(status, 0) << out;
-  // Menu, the first match's rank list, fly-in, play; with seed 3 the local player is out at frame
-  // 814: the results before the award (the panel 2.5 s later), the rank-up popup once the stars have
-  // landed, the results after the award once the autoplay has closed the popup.
-  const int frames[] = {20, 120, 330, 600, 970, 1200, 1290};
-  const std::string cmd = bin + "/gridfire --autoplay --seed 3 --size 360x640 --screenshot " + base +
-                          " --screenshot-at 20,120,330,600,970,1200,1290 --data-dir " + (dir / "data").string();
+  // Menu, the first match's rank list, fly-in, play; then, counted from RESULTS: the results before
+  // the award (the panel comes 2.5 s after a loss), the rank-up popup once the stars have landed,
+  // the results after the award once the autoplay has closed the popup.
+  const std::string cmd = bin + "/gridfire --autoplay --seed 3 --size 270x480 --screenshot " + base +
+                          " --screenshot-at 20,120,330,600 --results-shots 160,330,475 --data-dir " + (dir / "data").string();
   out = RunCommand(cmd, status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("state GAMEPLAY"), std::string::npos) << out;
   EXPECT_NE(out.find("the match reached RESULTS"), std::string::npos) << out;
-  for (int f : frames) {
-    const std::string shot = (dir / ("match-" + std::to_string(f) + ".png")).string();
+  for (const char* f : {"20", "120", "330", "600", "r160", "r330", "r475"}) {
+    const std::string shot = (dir / (std::string("match-") + f + ".png")).string();
     ASSERT_TRUE(std::filesystem::exists(shot)) << shot;
     EXPECT_GT(Variance(shot), 50.0) << shot << " is one flat colour";
   }
