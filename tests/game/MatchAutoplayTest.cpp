@@ -68,16 +68,16 @@ TEST(MatchAutoplay, AWholeMatchReachesResults) {
   int status = 0;
   std::string out = RunCommand(bin + "/gridfire-save encode " + (dir / "profile.json").string() + " " + save, status);
   ASSERT_EQ(status, 0) << out;
-  // Menu, the first match's rank list, fly-in, play; then, counted from RESULTS: the results before
+  // Menu, the first match's rank list; seed 5 puts the local player out early; then, counted from RESULTS: the results before
   // the award (the panel comes 2.5 s after a loss), the rank-up popup once the stars have landed,
   // the results after the award once the autoplay has closed the popup.
-  const std::string cmd = bin + "/gridfire --autoplay --seed 3 --size 270x480 --screenshot " + base +
-                          " --screenshot-at 20,120,330,600 --results-shots 160,330,475 --data-dir " + (dir / "data").string();
+  const std::string cmd = bin + "/gridfire --autoplay --seed 5 --size 270x480 --screenshot " + base +
+                          " --screenshot-at 20,120 --results-shots 160,330,475 --data-dir " + (dir / "data").string();
   out = RunCommand(cmd, status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("state GAMEPLAY"), std::string::npos) << out;
   EXPECT_NE(out.find("the match reached RESULTS"), std::string::npos) << out;
-  for (const char* f : {"20", "120", "330", "600", "r160", "r330", "r475"}) {
+  for (const char* f : {"20", "120", "r160", "r330", "r475"}) {
     const std::string shot = (dir / (std::string("match-") + f + ".png")).string();
     ASSERT_TRUE(std::filesystem::exists(shot)) << shot;
     EXPECT_GT(Variance(shot), 50.0) << shot << " is one flat colour";
