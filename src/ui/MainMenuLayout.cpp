@@ -10,6 +10,8 @@
 #include "services/SoundController.h"
 #include "ui/MainPanelUIController.h"
 #include "ui/Palette.h"
+#include "ui/skins/SkinScreensLayout.h"
+#include "ui/tournament/TournamentLayout.h"
 
 namespace gf {
 namespace {
@@ -55,6 +57,12 @@ TemplateRef MainMenuGroupTemplate() {
     AddMusic(root);
     AddTitle(*menu->m_mainPanel);
     AddMainPanel(*menu->m_mainPanel);
+    Camera* uiCamera = AddMenuUiCamera(root);
+    AddSkinPanel(*menu->m_skinPanel, *menu, *uiCamera);
+    AddSkinPopupAndBanner(root, *menu->m_skinPanel, *uiCamera);
+    TournamentUIController* tournament = AddTournamentScreen(root);
+    if (Transform* canvas = menu->m_mainPanel->GetTransform().Find("MainPanelCanvas"))
+      AddSkinAndTournamentButtons(*canvas, *menu, *tournament);
   });
 }
 
