@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+#include "game/MenuScreenAtStart.h"
+
 namespace gf {
 namespace {
 
@@ -107,6 +109,12 @@ const std::vector<Flag>& Flags() {
       {"--autoplay", nullptr, "start a match by itself and let the search play the player's side too",
        Switch(&GameOptions::autoplay)},
       {"--lineup", nullptr, "show the fifteen characters side by side in their idle pose", Switch(&GameOptions::lineup)},
+      {"--menu-screen", "NAME", "open a main-menu screen on arrival: skins, skins-locked, skin-popup or tournament",
+       [](GameOptions& o, std::string_view text) {
+         if (!IsMenuScreenName(text)) return Expected("skins, skins-locked, skin-popup or tournament", text);
+         o.menuScreen = std::string(text);
+         return std::string();
+       }},
       {"--dump-ui", nullptr, "with --headless: print the interface tree on stdout at the end, one line per element",
        Switch(&GameOptions::dumpUi)},
       {"--data-dir", "DIR", "keep the profile in DIR instead of the platform's data folder",
@@ -175,7 +183,7 @@ std::optional<GameOptions> ParseCommandLine(int argc, const char* const* argv, s
 std::string CommandLineHelp() {
   std::string text =
       "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats]\n"
-      "                [--seed S] [--autoplay] [--lineup] [--data-dir DIR]\n"
+      "                [--seed S] [--autoplay] [--lineup] [--menu-screen NAME] [--data-dir DIR]\n"
       "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]\n"
       "\n"
       "Keys: swipe with the mouse, the arrow keys or WASD to turn; click or Space to shoot.\n"

@@ -19,6 +19,7 @@ struct GameOptions {
   bool stats = false;
   bool dumpUi = false;
   bool lineup = false;  // the fifteen characters side by side instead of the game
+  std::string menuScreen;  // a main-menu screen opened on arrival (MenuScreenAtStart.h); empty: none
   int width = 540, height = 960;  // a phone held upright
   std::optional<std::string> dataDir;
 };

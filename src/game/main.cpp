@@ -1,7 +1,7 @@
 // gridfire: the game.
 //
 //   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
-//            [--autoplay] [--lineup] [--data-dir DIR]
+//            [--autoplay] [--lineup] [--menu-screen NAME] [--data-dir DIR]
 //   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
@@ -16,6 +16,7 @@
 // its extension; the run then lasts to the last listed frame, or with --autoplay until the match
 // has reached RESULTS (plus two seconds), unless --frames says otherwise.
 // --lineup shows the fifteen characters side by side instead of the game.
+// --menu-screen NAME opens a main-menu screen on arrival (skins, skins-locked, skin-popup, tournament).
 // --autoplay presses the main menu's start button by itself and lets the opponents' search play
 // participant 0 too (demos and display tests).
 // --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
@@ -43,6 +44,7 @@
 #include "game/CommandLine.h"
 #include "app/StateController.h"
 #include "game/Lineup.h"
+#include "game/MenuScreenAtStart.h"
 #include "game/ProfileWiring.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
@@ -114,6 +116,7 @@ void AddStartup(gf::Engine& engine, const Options& options) {
     return;
   }
   engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
+  if (!options.menuScreen.empty()) gf::OpenMenuScreenAtStart(options.menuScreen);
   gf::AddGameScenes(engine);
 }
 
