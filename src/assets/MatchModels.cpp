@@ -8,6 +8,7 @@
 
 #include "assets/Characters.h"
 #include "assets/ModelData.h"
+#include "assets/StageModels.h"
 #include "ui/Palette.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -147,8 +148,11 @@ ModelData BuildRoad(int mask, bool raised) {
   const Kit& k = K();
   MeshMerger m(Lit(Color::White(), 0.15f));
   const Color slab = Color::White() * 0.92f, stripe = Color::White() * 1.12f, edge = Color::White() * 0.72f;
+  // Hundreds of pieces per board: round only what the eye sees rounded. The slab's corners get
+  // two segments, the arms one, and the 3 cm stripes none (their rounding is below a pixel).
   auto bar = [&](vec3 centre, vec3 size, Color c, float radius) {
-    m.Add(Mesh::RoundedBox(size, radius, 2), Pose(centre), c);
+    const int segments = radius >= 0.1f ? 2 : radius >= 0.05f ? 1 : 0;
+    m.Add(segments ? Mesh::RoundedBox(size, radius, segments) : Mesh::Box(size), Pose(centre), c);
   };
   const float h = -k_ROAD_THICK * 0.5f;
   bar({0, h, 0}, {k_ROAD_W, k_ROAD_THICK, k_ROAD_W}, slab, 0.12f);
@@ -202,9 +206,11 @@ ModelData BuildArrow() {
   return model;
 }
 
-// Road colours of the four stage themes: meadow, desert, snow, night city.
-constexpr std::array<Color, 4> k_ROAD_THEMES = {Color::Hex(0xE8DCC2), Color::Hex(0xE9C48E), Color::Hex(0xDCE6F0),
-                                                Color::Hex(0x5A6078)};
+// Road colours of the four stage themes: meadow, desert, snow, night city. Each stands apart from
+// its floor (cream on grass, terracotta on sand, slate blue on snow, pale lilac on the dark city) so
+// the corridors and the characters on them read at phone size.
+constexpr std::array<Color, 4> k_ROAD_THEMES = {Color::Hex(0xE8DCC2), Color::Hex(0xC0704A), Color::Hex(0x6585B0),
+                                                Color::Hex(0xA8B2D8)};
 
 void AddTemplate(const std::string& path, std::shared_ptr<ModelData> model, std::function<void(GameObject&)> extra = {}) {
   Resources::AddTemplate(path, [model, extra](GameObject& root) {
@@ -256,6 +262,7 @@ void RegisterMatchAssets() {
   for (int theme = 1; theme <= 4; ++theme)
     Resources::Add<Material>(std::string(GameFieldController::k_ROAD_MATERIAL_PATH) + std::to_string(theme),
                              std::shared_ptr<const Material>(Lit(k_ROAD_THEMES[theme - 1], theme == 4 ? 0.5f : 0.15f)));
+  RegisterStageAssets();
 }
 
 }  // namespace gf

@@ -115,8 +115,15 @@ const std::vector<Flag>& Flags() {
          o.menuScreen = std::string(text);
          return std::string();
        }},
+      {"--theme", "T", "stage theme of every match: 1 meadow, 2 desert, 3 snow, 4 night city",
+       Whole(1, 4, [](GameOptions& o, long long v) { o.theme = static_cast<int>(v); })},
       {"--dump-ui", nullptr, "with --headless: print the interface tree on stdout at the end, one line per element",
        Switch(&GameOptions::dumpUi)},
+      {"--effects", "LIST", "draw only these image effects: none, or tiltshift,bloom,ao,motionblur,aa (windowed only)",
+       [](GameOptions& o, std::string_view text) {
+         o.effects = EffectSwitches::Parse(std::string(text).c_str());
+         return o.effects ? std::string() : Expected("none, or a comma list of tiltshift, bloom, ao, motionblur, aa", text);
+       }},
       {"--data-dir", "DIR", "keep the profile in DIR instead of the platform's data folder",
        [](GameOptions& o, std::string_view text) {
          if (text.empty()) return Expected("a folder (an empty one would mean the real profile)", text);
@@ -183,7 +190,7 @@ std::optional<GameOptions> ParseCommandLine(int argc, const char* const* argv, s
 std::string CommandLineHelp() {
   std::string text =
       "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats]\n"
-      "                [--seed S] [--autoplay] [--lineup] [--menu-screen NAME] [--data-dir DIR]\n"
+      "                [--seed S] [--autoplay] [--lineup] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]\n"
       "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]\n"
       "\n"
       "Keys: swipe with the mouse, the arrow keys or WASD to turn; click or Space to shoot.\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/EffectSwitches.h"
+
 namespace gf {
 
 struct GameOptions {
@@ -16,12 +18,14 @@ struct GameOptions {
   std::string screenshot;
   std::vector<int> screenshotAt;  // frames to capture; empty: the last frame only
   bool autoplay = false;
+  std::optional<int> theme;  // stage theme 1 … 4 of every match instead of a random one
   bool stats = false;
   bool dumpUi = false;
   bool lineup = false;  // the fifteen characters side by side instead of the game
   std::string menuScreen;  // a main-menu screen opened on arrival (MenuScreenAtStart.h); empty: none
   int width = 540, height = 960;  // a phone held upright
   std::optional<std::string> dataDir;
+  std::optional<EffectSwitches> effects;  // none: the states' own choices
 };
 
 // The options of `argv`; nothing, with the offending argument and why in `error`, when they are

@@ -2,8 +2,10 @@
 
 #include "app/SceneCores.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "game/MatchFeedback.h"
 #include "match/GameFieldController.h"
+#include "match/PlayerSignboardController.h"
 #include "match/StageGround.h"
 #include "match/TouchController.h"
 #include "match/effects/GamePlayEffectController.h"
@@ -14,7 +16,7 @@ namespace gf {
 namespace {
 
 // The effects of a match: the pool made ahead and the controller that plays them.
-void BuildEffects(GameObject& root) {
+GamePlayEffectController* BuildEffects(GameObject& root) {
   GameObject* node = GameObject::Create("GamePlayEffects", &root.GetTransform());
   auto* pool = node->AddComponent<GamePlayEffectsPool>();
   for (int k = 0; k < k_EFFECT_KIND_COUNT; ++k) {
@@ -28,6 +30,7 @@ void BuildEffects(GameObject& root) {
   effects->m_characterLeftCentre = {-0.9f, 1.3f, 0.0f};
   effects->m_characterRightCentre = {0.9f, 1.3f, 0.0f};
   effects->m_characterFrontCollisionPoint = {0.0f, 1.2f, 1.0f};
+  return effects;
 }
 
 }  // namespace
@@ -40,9 +43,11 @@ TemplateRef GameplayGroupTemplate() {
     auto* touch = field->AddComponent<TouchController>();
     auto* driver = field->AddComponent<GameFieldController>();
     driver->m_touchController = touch;
+    if (Resources::Exists(PlayerSignboardController::k_PREFAB_PATH))
+      driver->m_playerSignboardPrefab = Resources::LoadTemplate(PlayerSignboardController::k_PREFAB_PATH);
     field->AddComponent<MatchFeedback>();
     GameObject::Create("Ground", &root.GetTransform())->AddComponent<StageGround>();
-    BuildEffects(root);
+    driver->m_gameplayEffects = BuildEffects(root);
     BuildGameFieldHud(root);
   });
 }

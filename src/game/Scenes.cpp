@@ -19,6 +19,7 @@
 #include "assets/MatchModels.h"
 #include "game/MatchScenes.h"
 #include "game/SceneWiring.h"
+#include "services/RenderSetup.h"
 #include "services/SoundController.h"
 #include "ui/MainMenuLayout.h"
 #include "ui/MatchOverPanelController.h"
@@ -50,6 +51,14 @@ void BuildMainScene() {
   Camera* camera = cameraObject->AddComponent<Camera>();
   camera->m_backgroundColor = Palette::k_SKY;
   camera->m_farClipPlane = 400.0f;
+  // Image effects in drawing order; anti-aliasing (the layer) last, on the finished picture.
+  cameraObject->AddComponent<AmbientOcclusion>();
+  cameraObject->AddComponent<Bloom>();
+  cameraObject->AddComponent<MotionBlur>();
+  cameraObject->AddComponent<TiltShift>();
+  cameraObject->AddComponent<PostProcessLayer>();
+  cameraObject->AddComponent<PostProcessController>();
+  cameraObject->AddComponent<RenderTextureResolutionController>();
 
   // A warm key light from the upper left behind the camera; the sky gives the cooler fill.
   GameObject* lightObject = GameObject::Create("Directional Light");

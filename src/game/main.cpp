@@ -1,14 +1,15 @@
 // gridfire: the game.
 //
 //   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
-//            [--autoplay] [--lineup] [--menu-screen NAME] [--data-dir DIR]
+//            [--autoplay] [--lineup] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]
 //   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
 // N frames. --screenshot FILE renders N frames (default 60) of 1/60 s each in a hidden window as
 // fast as it can and writes the last one as a PNG, then exits. --stats prints, on exit, the CPU
 // time of our own code per frame (input, updates, routines, tweens, scene collection and draw
-// submission; the buffer swap excluded) as percentiles.
+// submission; the buffer swap excluded), and the draw calls, triangles and target switches, as
+// percentiles.
 // --headless runs without a window or GL on the headless backend, N frames of 1/60 s each (no N:
 // until interrupted, paced in real time), logging each state change; exit status 0. --dump-ui then
 // prints the interface tree on stdout, one line per element (engine/ui/UiDump.h).
@@ -19,9 +20,12 @@
 // --menu-screen NAME opens a main-menu screen on arrival (skins, skins-locked, skin-popup, tournament).
 // --autoplay presses the main menu's start button by itself and lets the opponents' search play
 // participant 0 too (demos and display tests).
-// --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
+// --seed S seeds the shared random stream (and the engine's own random source) instead of a fresh
+// random value, for reproducible runs.
 // --data-dir DIR (either path) keeps the profile in DIR instead of the platform's data folder.
 // --help lists every flag (the table is in CommandLine.cpp). One game at a time holds a data folder.
+// --effects LIST draws only the listed image effects ("none", or a comma list of tiltshift, bloom,
+// ao, motionblur, aa) instead of the defaults, to compare their pictures and costs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,6 +39,7 @@
 
 #include <stb_image_write.h>
 
+#include "core/EngineRandom.h"
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopBackend.h"
@@ -45,6 +50,7 @@
 #include "app/StateController.h"
 #include "game/Lineup.h"
 #include "game/MenuScreenAtStart.h"
+#include "game/EffectSwitches.h"
 #include "game/ProfileWiring.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
@@ -68,7 +74,8 @@ std::string ShotName(const std::string& file, int frame) {
 
 // Frame times of our own code, milliseconds, measured from the start of a frame to just before
 // the buffer swap.
-// The render part (collecting the scene and issuing GL calls) is also shown on its own.
+// The render part (collecting the scene and issuing GL calls) is also shown on its own, and so
+// are the renderer's draw calls, triangles and render-target switches per frame.
 class FrameStats {
  public:
   void Attach(gf::Engine& engine, const gf::DesktopBackend& backend) {
@@ -77,6 +84,10 @@ class FrameStats {
       if (m_start < 0) return;
       m_frame.push_back((Now() - m_start) * 1000.0);
       m_render.push_back(backend.LastRenderSeconds() * 1000.0);
+      const gf::RenderStats counts = backend.LastRenderStats();
+      m_drawCalls.push_back(counts.drawCalls);
+      m_triangles.push_back(static_cast<double>(counts.triangles));
+      m_targets.push_back(counts.targetSwitches);
     });
   }
   void Print() const {
@@ -84,6 +95,9 @@ class FrameStats {
     std::fprintf(stderr, "frames %zu\n", m_frame.size());
     PrintLine("cpu_ms", m_frame);
     PrintLine("render_ms", m_render);
+    PrintLine("draw_calls", m_drawCalls);
+    PrintLine("triangles", m_triangles);
+    PrintLine("targets", m_targets);
   }
 
  private:
@@ -100,6 +114,7 @@ class FrameStats {
   }
   double m_start = -1;
   std::vector<double> m_frame, m_render;
+  std::vector<double> m_drawCalls, m_triangles, m_targets;  // per frame, from the renderer's counts
 };
 
 void AddStartup(gf::Engine& engine, const Options& options) {
@@ -107,9 +122,15 @@ void AddStartup(gf::Engine& engine, const Options& options) {
   engine.AddStartupHook([] { gf::GameState::InitializePools(); });
   engine.AddStartupHook([seed = options.seed] {
     gf::RandomUtils::Shared().SetSeed(seed ? *seed : gf::Platform::Current().GuidHashSeed());
+    if (!seed) return;
+    // The engine's own source too (opponents' skins and names), so a seeded run draws the same
+    // pictures every time.
+    static gf::SeededRandomSource s_engineRandom(static_cast<uint32_t>(*seed));
+    gf::EngineRandom::SetSource(&s_engineRandom);
   });
   gf::MatchSettings::Current().autoplay = options.autoplay;
   gf::MatchSettings::Current().autoStart = options.autoplay;
+  gf::MatchSettings::Current().debugStageThemaId = options.theme;
   // The lineup shows the models only: no profile is read or written.
   if (options.lineup) {
     gf::AddLineupScenes(engine);
@@ -160,6 +181,7 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
   AddStartup(engine, options);
   FrameStats stats;
   if (options.stats) stats.Attach(engine, *backend);
+  if (options.effects) engine.AddHook(gf::Engine::Phase::BeforeRender, [effects = *options.effects] { effects.Apply(); });
   engine.Boot();
 
   int status = 0;

@@ -11,6 +11,8 @@
 #include "engine/Time.h"
 #include "match/CameraController.h"
 #include "match/KillRanking.h"
+#include "match/PlayerSignboardController.h"
+#include "match/scenery/StageScenery.h"
 #include "match/TimerProvider.h"
 #include "match/TouchController.h"
 #include "profile/BulletData.h"
@@ -81,8 +83,14 @@ void GameFieldController::Awake() {
   LogInfo("[GameField] board ", m_boardNumber, ", theme ", m_stageNumber, ", ", m_player_number,
           " participants, difficulty ", s_difficulty);
 
-  // 9. Roads and poles.
+  // 9. Roads and poles, the dynamite props, and the roads made droppable blocks.
+  StageScenery* scenery = GetGameObject().AddComponent<StageScenery>();
   CreateRoadsAndPoles(m_stageNumber);
+  {
+    const GameBoardShape& shape = GameBoardShape::k_BOARDS[m_boardNumber];
+    scenery->AddDynamite(shape.m_dynamitePos, static_cast<float>(shape.m_height[0]) * k_HEIGHT_MULT, m_boardNumber, m_gameplayEffects);
+    if (Transform* roads = GetTransform().Find("Roads")) StageScenery::AddBlockComponents(*roads);
+  }
 
   // 10. Results and ranking start empty.
   m_immediateChoices.Clear();
@@ -95,6 +103,7 @@ void GameFieldController::Awake() {
 
   // 11. Reachable from now on; 13. the follow camera learns of the match.
   RegisterInstance();
+  scenery->InitializeStageModel(m_stageNumber, m_boardNumber, GameBoardShape::k_BOARDS[m_boardNumber]);
   CameraController::SetFieldController(this, true);
 }
 
@@ -311,7 +320,11 @@ void GameFieldController::UpdatePlayerRanking() {
     if (killer >= 0 && killer < m_player_number) KillRanking::MoveUp(ranked, killer, counts);
   RankedPlayersList.SetValueAndForceNotify(ranked);
   const std::vector<int> winners = WinningPlayers();
-  for (int i = 0; i < m_player_number; ++i) m_events->crown.OnNext({i, Contains(winners, i)});
+  for (int i = 0; i < m_player_number; ++i) {
+    m_events->crown.OnNext({i, Contains(winners, i)});
+    if (auto* sign = m_view.PlayerObjs()[i] ? m_view.PlayerObjs()[i]->GetComponentInChildren<PlayerSignboardController>(true) : nullptr)
+      sign->SetCrown(Contains(winners, i));
+  }
   m_playersWithKill.Clear();
 }
 

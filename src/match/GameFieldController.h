@@ -34,6 +34,7 @@
 
 namespace gf {
 
+class GamePlayEffectController;
 class TouchController;
 class TimerProvider;
 
@@ -76,6 +77,8 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   // ---- Scene references (the gameplay layout sets them before set-up) ----
   Ref<TouchController> m_touchController;
   TemplateRef m_playerSignboardPrefab;
+  // The match's effects, handed to the dynamite props (same group; null: props show no explosion).
+  GamePlayEffectController* m_gameplayEffects = nullptr;
 
   // ---- Read by the views, HUD, camera and screens ----
   GameState* CurrentState() const { return m_gameState; }

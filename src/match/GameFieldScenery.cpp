@@ -8,7 +8,9 @@
 #include "engine/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatch.h"
 #include "match/GameFieldController.h"
+#include "match/scenery/StageScenery.h"
 
 namespace gf {
 
@@ -135,6 +137,8 @@ void GameFieldScenery::Build(Transform& parent, int boardNumber, int stageNum) {
       break;
     }
   }
+  // Hundreds of still pieces in one material: one draw instead of one each.
+  StaticBatch::Combine(roads.GetGameObject());
 }
 
 void GameFieldScenery::FollowFalls(const GameState& state) {
@@ -167,10 +171,7 @@ void GameFieldScenery::FollowFalls(const GameState& state) {
 }
 
 bool GameFieldScenery::CheckEmptySpace(int w, int h, int x, int y) {
-  if (x < 0 || y < 0 || x + w - 1 > GameBoardShape::k_BOARD_WIDTH - 1 || y + h - 1 > GameBoardShape::k_BOARD_HEIGHT - 1)
-    return false;
-  // No obstacles are scattered yet, so every ground cell inside the board is free.
-  return true;
+  return StageScenery::CheckEmptySpace(w, h, x, y);
 }
 
 }  // namespace gf

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "match/CameraController.h"
 #include "match/GameFieldController.h"
+#include "match/PlayerSignboardController.h"
 #include "profile/SkinData.h"
 #include "profile/BulletData.h"
 #include "sim/MathUtils.h"
@@ -144,6 +145,13 @@ void GameFieldView::CreateCharacters() {
     m_playerObjs[i] = character;
     if (m_field->m_playerSignboardPrefab) {
       GameObject* board = Instantiate(m_field->m_playerSignboardPrefab, &character->GetTransform());
+      if (PlayerSignboardController* sign = board ? board->GetComponent<PlayerSignboardController>() : nullptr) {
+        sign->SetText(m_field->m_userInfos[i]->GetName());
+        sign->SetPlayerId(i);
+      } else if (board) {
+        board->SetActive(false);
+        LogError("[Character] Couldn't get PlayerSignboardController?");
+      }
       if (board) m_field->m_events->signboardMade.OnNext({board, m_field->m_userInfos[i]->GetName(), i});
     }
   }

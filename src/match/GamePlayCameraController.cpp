@@ -6,9 +6,11 @@
 #include "core/EngineRandom.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "match/GameFieldController.h"
 #include "match/GameFieldUIController.h"
+#include "services/RenderSetup.h"
 
 namespace gf {
 
@@ -55,10 +57,23 @@ void GamePlayCameraController::Awake() {
 
 void GamePlayCameraController::Start() {
   m_cam = GetGameObject().GetComponent<Camera>();
+  // The menu switched the effect off on the camera both states share; the match wants it back.
+  m_tiltShift = GetGameObject().GetComponent<TiltShift>();
+  if (m_tiltShift) m_tiltShift->SetEnabled(true);
   ApplyFieldOfView();
   GetTransform().SetPosition(m_gameStartPosition);
   GetTransform().LookAt(k_OVERVIEW_LOOK);
   ShowTutorialAndRankList();
+}
+
+void GamePlayCameraController::LateUpdate() {
+  if (!m_tiltShift) return;
+  // Looking straight down, everything is equally far: no blur. Looking across the board, the
+  // near and far rows blur. Scaled with the screen so a band covers the same share of it.
+  const float k = 1.0f - std::fabs(glm::dot(glm::vec3(0, -1, 0), GetTransform().Forward()));
+  const float size = static_cast<float>(Input::ScreenSize().y) / 640.0f;
+  m_tiltShift->m_offset = k * size * m_tiltShiftPower;
+  m_tiltShift->m_blur = k * size * 200.0f * m_tiltShiftPower;
 }
 
 void GamePlayCameraController::ShowTutorialAndRankList() {

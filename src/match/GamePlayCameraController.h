@@ -14,6 +14,8 @@
 
 namespace gf {
 
+class TiltShift;
+
 class Camera;
 
 class GamePlayCameraController : public Component {
@@ -62,6 +64,8 @@ class GamePlayCameraController : public Component {
  protected:
   void Awake() override;
   void Start() override;
+  // Drives the tilt-shift on the camera from how far the camera looks down.
+  void LateUpdate() override;
 
  private:
   Routine FlyIn();
@@ -75,6 +79,7 @@ class GamePlayCameraController : public Component {
   ReactiveProperty<float> m_dollyLevelProperty{0.0f};
   bool m_initFlagForStart = false;
   Camera* m_cam = nullptr;
+  TiltShift* m_tiltShift = nullptr;  // on this object, so it lives as long as this controller
   Sequence m_sequence = Sequence::NONE;
   bool m_suddenDeath = false;
   bool m_win = false;

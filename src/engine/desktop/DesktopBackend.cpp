@@ -61,6 +61,10 @@ void DesktopBackend::WaitForNextFrame(double frameStartSeconds, int targetFrameR
   if (left > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0003));
 }
 
+void DesktopBackend::WaitWhileSuspended() {
+  if (m_window) m_window->WaitEvents(0.1);
+}
+
 bool DesktopBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   return m_renderer && m_renderer->ReadPixels(rgba, width, height);
 }

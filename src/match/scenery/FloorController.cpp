@@ -1,0 +1,112 @@
+#include "match/scenery/FloorController.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace gf {
+
+namespace {
+// Rows from the nearest (row 0) to the farthest, each from column 0 to 12.
+constexpr FloorController::BreakMap k_BOARD_0 = {
+    2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1,  2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1,
+    2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1,  0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 1, 1, 1,
+    0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 1, 1, 1,  0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 1, 1, 1,
+    0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 1, 1, 1};
+constexpr FloorController::BreakMap k_BOARD_1 = {
+    2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1,  2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1,
+    2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1,  2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1,
+    2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1,  2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+constexpr FloorController::BreakMap k_BOARD_2 = {
+    2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 0, 0, 0,  2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 0, 0, 0,
+    2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 0, 0, 0,  2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 0, 0, 0,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+constexpr FloorController::BreakMap k_BOARD_3 = {
+    1, 1, 1, 2, 2, 2, 2, 2, 2, 0, 0, 0, 0,  1, 1, 1, 2, 2, 2, 2, 2, 2, 0, 0, 0, 0,
+    1, 1, 1, 2, 2, 2, 2, 2, 2, 0, 0, 0, 0,  1, 1, 1, 2, 2, 2, 2, 2, 2, 0, 0, 0, 0,
+    1, 1, 1, 2, 2, 2, 2, 2, 2, 0, 0, 0, 0,  1, 1, 1, 2, 2, 2, 2, 2, 2, 0, 0, 0, 0,
+    1, 1, 1, 2, 2, 2, 2, 2, 2, 0, 0, 0, 0};
+constexpr FloorController::BreakMap k_BOARD_4 = {
+    0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 1, 1, 1,  0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 1, 1, 1,
+    0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 1, 1, 1,  0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 1, 1, 1,
+    0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 1, 1, 1,  0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 1, 1, 1,
+    0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 1, 1, 1};
+constexpr FloorController::BreakMap k_BOARD_5 = {
+    1, 1, 0, 0, 0, 2, 2, 2, 0, 0, 0, 1, 1,  1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1,
+    1, 1, 0, 0, 0, 2, 2, 2, 0, 0, 0, 1, 1,  1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1,
+    1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1,  1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1,
+    1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1};
+}  // namespace
+
+const std::map<int, FloorController::BreakMap>& FloorController::s_breakMaps() {
+  static const std::map<int, BreakMap> k_MAPS = {{0, k_BOARD_0}, {1, k_BOARD_1}, {2, k_BOARD_2},
+                                                 {3, k_BOARD_3}, {4, k_BOARD_4}, {5, k_BOARD_5}};
+  return k_MAPS;
+}
+
+int FloorController::PanelColumn(int x) {
+  return std::clamp((k_gridCountX * x + k_logicOffsetX) / k_assumedLogicW, 0, k_gridCountX - 1);
+}
+
+int FloorController::PanelRow(int y) {
+  return std::clamp((k_gridCountY * y + k_logicOffsetY) / k_assumedLogicH, 0, k_gridCountY - 1);
+}
+
+void FloorController::InitializeBreakMap(int boardNumber) {
+  m_boardNumber = boardNumber;
+  const auto it = s_breakMaps().find(boardNumber);
+  if (it == s_breakMaps().end()) m_breakMap.clear();
+  else m_breakMap.assign(it->second.begin(), it->second.end());
+}
+
+const TemplateRef& FloorController::GetPrefab(int x, int y) const {
+  const int last = k_gridCountY - 1;
+  if (x == 0) return y == 0 ? m_cornerLBPrefab : y == last ? m_cornerLTPrefab : m_sideLPrefab;
+  if (x == k_gridCountX - 1) return y == 0 ? m_cornerRBPrefab : y == last ? m_cornerRTPrefab : m_sideRPrefab;
+  return y == 0 ? m_sideBPrefab : y == last ? m_sideTPrefab : m_innerPrefab;
+}
+
+void FloorController::SetSize(GameObject& panel, int x, int y) const {
+  Transform& node = panel.GetTransform();
+  if (node.ChildCount() == 0) return;
+  const float sx = x == 0 ? m_sideSizeL : x == k_gridCountX - 1 ? m_sideSizeR : 1.0f;
+  const float sz = y == 0 ? m_sideSizeB : y == k_gridCountY - 1 ? m_sideSizeT : 1.0f;
+  Transform& child = *node.GetChild(0);
+  child.SetLocalScale({sx, 1.0f, sz});
+  // Outer panels grow outward only, so the grid's inner edges stay where the break map expects.
+  child.SetLocalPosition({(sx - 1.0f) * (x == 0 ? -0.5f : 0.5f), 0.0f, (sz - 1.0f) * (y == 0 ? -0.5f : 0.5f)});
+}
+
+GameObject* FloorController::CreateFloorPanel(int x, int y) {
+  const TemplateRef& model = GetPrefab(x, y);
+  if (!model) return nullptr;
+  GameObject* panel = Instantiate(model, &GetTransform());
+  if (!panel) return nullptr;
+  SetSize(*panel, x, y);
+  if (!m_floorMaterials.empty()) {
+    std::vector<MeshRenderer*> renderers;
+    panel->GetComponentsInChildren(renderers, true);
+    for (MeshRenderer* r : renderers) r->SetSharedMaterial(m_floorMaterials.front());
+  }
+  Transform& node = panel->GetTransform();
+  node.SetLocalPosition({1.5f + k_panelSizeX * x, -5.5f, -1.5f + k_panelSizeY * y});
+  const glm::vec3 scale = node.LocalScale();
+  node.SetLocalScale({scale.x, k_panelThickness, scale.z});
+  return panel;
+}
+
+void FloorController::CreateFloorPanels() {
+  for (auto& panel : m_floorPanels) {
+    if (panel) Destroy(panel.Get());
+    panel = nullptr;
+  }
+  for (int row = 0; row < k_gridCountY; ++row)
+    for (int column = 0; column < k_gridCountX; ++column)
+      m_floorPanels[row * k_gridCountX + column] = CreateFloorPanel(column, row);
+}
+
+}  // namespace gf
