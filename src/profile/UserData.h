@@ -50,6 +50,13 @@ class UserData : public IUserInfo {
   // Appends id to SkinIDs unless HasSkin(id) (so, as things stand, never).
   void GetSkin(int id);
   void SelectSkin(int id) { SelectedSkinId.SetValue(id); }
+  // What the screens equip with: SelectSkin, after recording the skin in SkinIDs. Every skin counts
+  // as owned, but loading keeps a selection only when SkinIDs holds it, so an unrecorded choice
+  // would fall back to the first skin at the next start.
+  void EquipSkin(int id) {
+    if (!SkinIDs.Contains(id)) SkinIDs.Add(id);
+    SelectSkin(id);
+  }
   bool HasBullet(int id) const { return BulletIDs.Contains(id); }
 
   // Matches lost in this run (never saved).

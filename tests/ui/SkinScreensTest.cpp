@@ -120,6 +120,9 @@ TEST_F(SkinPanelTest, SelectEquipsTheBrowsedPairAndTheSaveFileKeepsIt) {
   EXPECT_FALSE(ui->IsShown("SkinPanelCanvas"));
   EXPECT_EQ(UserDataManager::GetSaveData().selectedSkinID, 4) << "written to the save file at once";
   EXPECT_EQ(UserDataManager::GetSaveData().selectedBulletID, 1);
+  // The next start reads the file again: the choice must survive it.
+  UserDataManager::UnloadForTests();
+  EXPECT_EQ(UserDataManager::GetUserData().SelectedSkinId.Value(), 4) << "kept across a restart";
 }
 
 TEST_F(SkinPanelTest, ModelsTurnSlowlyAndTheCentredCellIsInFront) {

@@ -112,7 +112,7 @@ void SkinPopupUIController::Use() {
     if (ScrollViewSnapController* snap = m_snapController.Get()) snap->MoveToIndex(m_curSkinId - 1);
     carousel->ShowChara(m_curSkinId - 1);
   }
-  user.SelectSkin(m_curSkinId);
+  user.EquipSkin(m_curSkinId);
   CloseOrNext();
 }
 

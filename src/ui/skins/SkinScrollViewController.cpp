@@ -46,7 +46,7 @@ bool SkinScrollViewController::MoveTo(int index) {
 bool SkinScrollViewController::MoveToNext() { return MoveTo(SelectedIndex.Value() + 1); }
 bool SkinScrollViewController::MoveToPrev() { return MoveTo(SelectedIndex.Value() - 1); }
 
-void SkinScrollViewController::SelectSkin() { Profile().SelectSkin(SelectedIndex.Value() + 1); }
+void SkinScrollViewController::SelectSkin() { Profile().EquipSkin(SelectedIndex.Value() + 1); }
 
 void SkinScrollViewController::CancelSkin() {
   SelectedIndex.SetValue(std::clamp(Profile().SelectedSkinId.Value() - 1, 0, std::max(Count() - 1, 0)));
