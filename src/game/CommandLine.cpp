@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+#include "game/MenuScreenAtStart.h"
+
 namespace gf {
 namespace {
 
@@ -123,6 +125,12 @@ const std::vector<Flag>& Flags() {
       {"--autoplay", nullptr, "start a match by itself and let the search play the player's side too",
        Switch(&GameOptions::autoplay)},
       {"--lineup", nullptr, "show the fifteen characters side by side in their idle pose", Switch(&GameOptions::lineup)},
+      {"--menu-screen", "NAME", "open a main-menu screen on arrival: skins, skins-locked, skin-popup or tournament",
+       [](GameOptions& o, std::string_view text) {
+         if (!IsMenuScreenName(text)) return Expected("skins, skins-locked, skin-popup or tournament", text);
+         o.menuScreen = std::string(text);
+         return std::string();
+       }},
       {"--theme", "T", "stage theme of every match: 1 meadow, 2 desert, 3 snow, 4 night city",
        Whole(1, 4, [](GameOptions& o, long long v) { o.theme = static_cast<int>(v); })},
       {"--dump-ui", nullptr, "with --headless: print the interface tree on stdout at the end, one line per element",
@@ -213,7 +221,7 @@ std::string CommandLineHelp() {
   std::string text =
       "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...] [--results-shots F,F,...]]\n"
       "                [--stats]\n"
-      "                [--seed S] [--autoplay] [--lineup] [--theme T] [--data-dir DIR] [--effects LIST]\n"
+      "                [--seed S] [--autoplay] [--lineup] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]\n"
       "                [--no-console | --console-open]\n"
       "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui] [--no-console]\n"
       "\n"

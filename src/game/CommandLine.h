@@ -25,6 +25,7 @@ struct GameOptions {
   bool lineup = false;  // the fifteen characters side by side instead of the game
   bool console = true;       // the developer console (--no-console: none)
   bool consoleOpen = false;  // its panel open from the start
+  std::string menuScreen;  // a main-menu screen opened on arrival (MenuScreenAtStart.h); empty: none
   int width = 540, height = 960;  // a phone held upright
   std::optional<std::string> dataDir;
   std::optional<EffectSwitches> effects;  // none: the states' own choices

@@ -1,7 +1,7 @@
 // gridfire: the game.
 //
 //   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
-//            [--autoplay] [--lineup] [--theme T] [--data-dir DIR] [--effects LIST]
+//            [--autoplay] [--lineup] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]
 //   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
@@ -19,6 +19,7 @@
 // --results-shots F,F,... (with --autoplay) also writes a picture F frames after the match reached
 // RESULTS, to FILE with "-rF" before its extension.
 // --lineup shows the fifteen characters side by side instead of the game.
+// --menu-screen NAME opens a main-menu screen on arrival (skins, skins-locked, skin-popup, tournament).
 // --autoplay presses the main menu's start button by itself and lets the opponents' search play
 // participant 0 too (demos and display tests).
 // --seed S seeds the shared random stream (and the engine's own random source) instead of a fresh
@@ -53,6 +54,7 @@
 #include "app/StateController.h"
 #include "game/AnalyticsWiring.h"
 #include "game/Lineup.h"
+#include "game/MenuScreenAtStart.h"
 #include "game/EffectSwitches.h"
 #include "game/ProfileWiring.h"
 #include "game/Scenes.h"
@@ -144,6 +146,7 @@ void AddStartup(gf::Engine& engine, const Options& options) {
     static gf::Subscription s_rankUps = gf::FollowRankUpsToAnalytics(gf::UserDataManager::GetUserData());
     gf::StartAnalyticsDelivery();
   });
+  if (!options.menuScreen.empty()) gf::OpenMenuScreenAtStart(options.menuScreen);
   gf::AddGameScenes(engine, {options.console, options.consoleOpen});
 }
 

@@ -22,6 +22,7 @@ class BulletController : public Component {
   // Greys the bullet out (once) / back to its colours.
   void ChangeColorDisable();
   void ChangeColorEnable();
+  bool IsDimmed() const { return m_isDisableColor; }
   void Hide();
   void Show();
 

@@ -10,7 +10,11 @@
 #include "services/SoundController.h"
 #include "ui/MainPanelLayout.h"
 #include "ui/Palette.h"
+#include "ui/MainPanelUIController.h"
 #include "ui/rank/RankDisplayLayout.h"
+#include "ui/rank/RankPopups.h"
+#include "ui/skins/SkinScreensLayout.h"
+#include "ui/tournament/TournamentLayout.h"
 
 namespace gf {
 namespace {
@@ -57,6 +61,20 @@ TemplateRef MainMenuGroupTemplate() {
     AddTitle(*menu->m_mainPanel);
     AddMainPanel(*menu->m_mainPanel);
     AddMenuRankDisplay(*menu->m_mainPanel);
+    Camera* uiCamera = AddMenuUiCamera(root);
+    AddSkinPanel(*menu->m_skinPanel, *menu, *uiCamera);
+    AddSkinPopupAndBanner(root, *menu->m_skinPanel, *uiCamera);
+    TournamentUIController* tournament = AddTournamentScreen(root);
+    if (auto* panel = menu->m_mainPanel->GetComponentInChildren<MainPanelUIController>()) {
+      ConnectSkinAndTournamentButtons(*panel, *menu, *tournament);
+      // The rank list and the record live for the run (common group); found when pressed.
+      panel->OnOpenRankList().Subscribe([](const Unit&) {
+        if (RankListPopupUIController* list = RankListPopupUIController::s_instance) list->Open();
+      }).AddTo(panel->Subscriptions());
+      panel->OnOpenGameRecord().Subscribe([](const Unit&) {
+        if (GameRecordPopupUIController* record = GameRecordPopupUIController::s_instance) record->Open();
+      }).AddTo(panel->Subscriptions());
+    }
   });
 }
 

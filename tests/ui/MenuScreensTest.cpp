@@ -124,13 +124,26 @@ TEST_F(MenuScreensTest, StartPressedTwiceStartsOneMatchAndTheOtherEntriesAreIgno
   EXPECT_FALSE(ui->IsShown("SettingsPanel"));
 }
 
-TEST_F(MenuScreensTest, EveryEntryOfThePanelIsThereAndTakesAPress) {
+TEST_F(MenuScreensTest, EveryEntryOfThePanelIsShownAndInteractable) {
   ui->Frames(1);
   for (const char* entry : {"StartButton", "TournamentButton", "SkinButton", "RankListButton", "RecordButton",
                             "TutorialButton", "SettingsButton", "NameField/UserName"}) {
     EXPECT_TRUE(ui->IsShown(entry)) << entry;
     EXPECT_TRUE(ui->IsInteractable(entry)) << entry;
   }
+}
+
+// Each entry raises its own request once (the screens it opens listen to these).
+struct EntryCase {
+  const char* button;
+  const char* heard;
+};
+void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.button; }
+
+class MenuEntryTest : public MenuScreensTest, public testing::WithParamInterface<EntryCase> {};
+
+TEST_P(MenuEntryTest, RaisesItsRequest) {
+  ui->Frames(1);
   MainPanelUIController* panel = FindObjectOfType<MainPanelUIController>();
   std::vector<std::string> heard;
   CompositeSubscription subs;
@@ -138,10 +151,16 @@ TEST_F(MenuScreensTest, EveryEntryOfThePanelIsThereAndTakesAPress) {
   panel->ShowSkinPanelAction().Subscribe([&](const Unit&) { heard.push_back("skin"); }).AddTo(subs);
   panel->OnOpenRankList().Subscribe([&](const Unit&) { heard.push_back("ranks"); }).AddTo(subs);
   panel->OnOpenGameRecord().Subscribe([&](const Unit&) { heard.push_back("record"); }).AddTo(subs);
-  for (const char* entry : {"TournamentButton", "SkinButton", "RankListButton", "RecordButton"}) ui->Click(entry);
-  EXPECT_EQ(heard, (std::vector<std::string>{"tournament", "skin", "ranks", "record"}));
-  EXPECT_TRUE(ui->IsShown("StartButton")) << "no screen of their own yet: nothing covers the panel";
+  ui->Click(GetParam().button);
+  EXPECT_EQ(heard, std::vector<std::string>{GetParam().heard});
 }
+
+const EntryCase k_ENTRIES[] = {{"TournamentButton", "tournament"},
+                               {"SkinButton", "skin"},
+                               {"RankListButton", "ranks"},
+                               {"RecordButton", "record"}};
+INSTANTIATE_TEST_SUITE_P(Entries, MenuEntryTest, testing::ValuesIn(k_ENTRIES),
+                         [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(MenuScreensTest, SettingsAreClosedBeforeTheFirstFrameAndSlideOpenAndShut) {
   ui->Frames(1);

@@ -4,6 +4,7 @@
 #include "match/GamePlayCameraController.h"
 #include "ui/rank/RankPopups.h"
 #include "ui/rank/RankUpPopupUIController.h"
+#include "ui/skins/SkinPopupUIController.h"
 
 namespace gf {
 
@@ -19,7 +20,10 @@ void FirstMatchPopups::Awake() {
     list->Open();
   }).AddTo(Subscriptions());
   MainMenuController::Arrived().Subscribe([](const Unit&) {
-    if (RankUpPopupUIController* popup = RankUpPopupUIController::s_instance) popup->Open();
+    if (RankUpPopupUIController* popup = RankUpPopupUIController::s_instance)
+      popup->Open([] {
+        if (SkinPopupUIController* skins = SkinPopupUIController::s_instance) skins->Open();
+      });
   }).AddTo(Subscriptions());
 }
 
