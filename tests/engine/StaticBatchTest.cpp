@@ -1,4 +1,7 @@
 // Static batching: pieces below a root merge into one renderer per material, in the root's space.
+#include <memory>
+#include <new>
+
 #include <gtest/gtest.h>
 
 #include "engine/EngineTestUtil.h"
@@ -69,6 +72,24 @@ TEST_F(StaticBatchTest, ShadowSettingsAndLayersStayApart) {
   }
   EXPECT_EQ(onLayer5, 1);
   EXPECT_EQ(noShadow, 1);
+}
+
+TEST_F(StaticBatchTest, BatchesFollowTheOrderMaterialsWereMadeNotTheirAddresses) {
+  // The material made second sits at the lower address, as the heap may place it in another run.
+  alignas(Material) static unsigned char slots[2][sizeof(Material)];
+  auto placed = [](unsigned char* slot) {
+    return std::shared_ptr<Material>(new (slot) Material(), [](Material* m) { m->~Material(); });
+  };
+  const std::shared_ptr<Material> early = placed(slots[1]);
+  const std::shared_ptr<Material> late = placed(slots[0]);
+  ASSERT_LT(late.get(), early.get());
+  Piece({0, 0, 0}, late);
+  Piece({1, 0, 0}, early);
+  StaticBatch::Combine(*root);
+  const auto batches = Batches();
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[0]->SharedMaterial(), early);
+  EXPECT_EQ(batches[1]->SharedMaterial(), late);
 }
 
 TEST_F(StaticBatchTest, CombiningAgainReplacesTheOldBatch) {

@@ -110,10 +110,7 @@ TEST_F(RenderSetupDisplay, TiltShiftChangesTheOuterBandsAndKeepsTheMiddle) {
   const auto& shots = EffectShots::For("tiltshift");
   const Picture &off = none->at(200), &on = shots.at(200);
   const int h = on.h;
-  // Two runs differ by a few pixels around the characters' loose parts (their bodies are not
-  // reproducible from run to run yet), so "unchanged" allows a fiftieth of the band.
-  const long band = static_cast<long>(on.w) * (h * 55 / 100 - h * 45 / 100);
-  EXPECT_LE(ChangedEither(on, off, h * 45 / 100, h * 55 / 100), band / 50) << "the band across the middle stays sharp";
+  EXPECT_EQ(ChangedEither(on, off, h * 45 / 100, h * 55 / 100), 0) << "the band across the middle stays sharp";
   EXPECT_GT(ChangedEither(on, off, 0, h / 4) + ChangedEither(on, off, h * 3 / 4, h), 100) << "the near and far rows blur";
   EXPECT_LE(on.Detail(h * 3 / 4, h), off.Detail(h * 3 / 4, h));
 }
@@ -123,8 +120,7 @@ TEST_F(RenderSetupDisplay, BloomMakesBrightPartsGlow) {
   for (int frame : {130, 200}) {
     const long brighter = Changed(shots.at(frame), none->at(frame), 1);
     EXPECT_GT(brighter, 300) << frame;
-    const long runNoise = static_cast<long>(none->at(frame).w) * none->at(frame).h / 100;  // see the tilt-shift test
-    EXPECT_LT(Changed(shots.at(frame), none->at(frame), -1), brighter / 100 + runNoise) << "glow only adds light; " << frame;
+    EXPECT_LT(Changed(shots.at(frame), none->at(frame), -1), brighter / 100 + 1) << "glow only adds light; " << frame;
   }
 }
 

@@ -447,7 +447,7 @@ void GlRenderer::DrawItems(const RenderFrame& frame, const CameraPass& pass, con
   const glm::vec3 eye = pass.view.m_position;
   std::stable_sort(order.begin(), order.end(), [&](const DrawItem* a, const DrawItem* b) {
     if (a->material->m_renderQueue != b->material->m_renderQueue) return a->material->m_renderQueue < b->material->m_renderQueue;
-    if (!transparent) return a->material < b->material;
+    if (!transparent) return a->material->Order() < b->material->Order();
     // Back to front for blending.
     const float da = glm::length(glm::vec3(a->world[3]) - eye), db = glm::length(glm::vec3(b->world[3]) - eye);
     return da > db;

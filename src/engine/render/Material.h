@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,9 @@ class Material {
   explicit Material(ShaderKind shader = ShaderKind::Lit, Color mainColor = Color::White());
 
   ShaderKind Shader() const { return m_shader; }
+  // Increases with each material made (a copy is a new one): the renderer groups draws by it,
+  // the same way in every run, where addresses would order them differently.
+  uint64_t Order() const { return m_order.value; }
 
   void SetColor(const std::string& name, Color c) { m_colors[name] = c; }
   // The named colour, or white when the material has none of that name.
@@ -62,6 +66,14 @@ class Material {
   std::string m_customFragment;
 
  private:
+  struct MadeOrder {
+    uint64_t value = NextResourceVersion();
+    MadeOrder() = default;
+    MadeOrder(const MadeOrder&) : value(NextResourceVersion()) {}
+    MadeOrder& operator=(const MadeOrder&) { return *this; }
+  };
+
+  MadeOrder m_order;
   ShaderKind m_shader;
   std::map<std::string, Color> m_colors;
   std::map<std::string, float> m_floats;

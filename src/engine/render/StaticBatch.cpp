@@ -1,5 +1,6 @@
 #include "engine/render/StaticBatch.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -24,7 +25,9 @@ int Combine(GameObject& root) {
     if (child.Name() == k_BATCH_NAME && !child.IsDestroying()) Destroy(&child);
   }
 
-  using Key = std::tuple<const Material*, int, bool, bool>;  // material, layer, cast, receive
+  // Material (in the order made, not by address: the batches come out the same in every run),
+  // layer, cast, receive.
+  using Key = std::tuple<uint64_t, int, bool, bool>;
   struct Group {
     std::shared_ptr<Material> material;
     std::shared_ptr<Mesh> mesh;
@@ -37,7 +40,7 @@ int Combine(GameObject& root) {
     GameObject& owner = r->GetGameObject();
     if (!r->IsActiveAndEnabled() || owner.IsDestroying() || owner.Name() == k_BATCH_NAME) continue;
     if (!r->m_mesh || !r->SharedMaterial()) continue;
-    const Key key{r->SharedMaterial().get(), owner.Layer(), r->m_castShadows, r->m_receiveShadows};
+    const Key key{r->SharedMaterial()->Order(), owner.Layer(), r->m_castShadows, r->m_receiveShadows};
     Group& g = groups[key];
     if (!g.mesh) {
       g.material = r->SharedMaterial();
