@@ -17,11 +17,14 @@ struct GameOptions {
   std::optional<int32_t> seed;
   std::string screenshot;
   std::vector<int> screenshotAt;  // frames to capture; empty: the last frame only
+  std::vector<int> resultsShots;  // frames after RESULTS to capture as well (autoplay)
   bool autoplay = false;
   std::optional<int> theme;  // stage theme 1 … 4 of every match instead of a random one
   bool stats = false;
   bool dumpUi = false;
   bool lineup = false;  // the fifteen characters side by side instead of the game
+  bool console = true;       // the developer console (--no-console: none)
+  bool consoleOpen = false;  // its panel open from the start
   int width = 540, height = 960;  // a phone held upright
   std::optional<std::string> dataDir;
   std::optional<EffectSwitches> effects;  // none: the states' own choices

@@ -104,10 +104,18 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   ReactiveProperty<std::vector<int>> RankedPlayersList;
   // The crown wearers, derived from RankedPlayersList on each read.
   std::vector<int> WinningPlayers() const;
+  // The crown wearers at once and again after every ranking change; completes with the driver.
+  Observable<std::vector<int>> ObserveWinningPlayers() const {
+    return RankedPlayersList.AsObservable().Select([this](const std::vector<int>&) { return WinningPlayers(); });
+  }
   // Each death once it becomes visible; completes when the driver is destroyed.
   Observable<PlayerDeadEvent> OnPlayerDead() const { return m_subjectPlayerDead->AsObservable(); }
   // Everything else a step or a drawn frame changed; valid from creation until destruction.
   const MatchEvents& Events() const { return *m_events; }
+
+  // Wall-clock seconds this frame's steps took, the opponents' search apart (the console's graph).
+  double FrameStepSeconds() const { return m_frameStepSeconds - m_frameSearchSeconds; }
+  double FrameSearchSeconds() const { return m_frameSearchSeconds; }
 
   bool Pause() const { return m_paused; }
   void SetPause(bool paused) { m_paused = paused; }
@@ -188,6 +196,8 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   bool m_over = false;
   bool m_playStarted = false;
   bool m_paused = false;
+  double m_frameStepSeconds = 0;
+  double m_frameSearchSeconds = 0;
   ClearableList<int32_t> m_immediateChoices{32};
   int m_mostKills = 0;
   ClearableList<int> m_playersWithKill;
