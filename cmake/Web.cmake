@@ -26,5 +26,8 @@ set_target_properties(gridfire_imgui PROPERTIES IMPORTED_LOCATION ${GRIDFIRE_WEB
 
 # Routines hand over to the routine they await by a tail call (C++20 symmetric transfer); this
 # compiler can only emit it as WebAssembly's tail call, which current phone browsers run.
-add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
+# Only those mandatory tail calls: the optional ones this compiler makes of ordinary calls free
+# the caller's copies of by-value arguments before the callee reads them (Mesh::Box passing its
+# size on got boxes of depth 0, and the floor panels lost their tops).
+add_compile_options(-mtail-call -fno-optimize-sibling-calls -Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call)

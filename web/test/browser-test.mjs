@@ -4,7 +4,8 @@
 //
 //   node browser-test.mjs SITE_DIR SHOT_DIR
 //
-// Fails (exit 1) on any console error or page error, or when a step does not happen in time.
+// Fails (exit 1) on any console error or page error, on a GL error the browser reports, or when a
+// step does not happen in time.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -69,7 +70,9 @@ async function tap(cdp, x, y) {
 async function openGame(context, url, errors) {
   const page = context.pages()[0] || (await context.newPage());
   page.on('console', (msg) => {
-    if (msg.type() === 'error') errors.push(`console: ${msg.text()}`);
+    // The browser reports the GL calls it refused (and falls back from) as warnings.
+    const glComplaint = /WebGL|GL_INVALID|GL ERROR|INVALID_(ENUM|VALUE|OPERATION|FRAMEBUFFER_OPERATION)/.test(msg.text());
+    if (msg.type() === 'error' || (msg.type() === 'warning' && glComplaint)) errors.push(`console: ${msg.text()}`);
   });
   page.on('pageerror', (error) => errors.push(`page: ${error.message}`));
   await page.goto(url);
@@ -116,8 +119,11 @@ async function main() {
     // START sits low in the middle of the menu (its rectangle: gridfire --headless --dump-ui).
     await tap(cdp, VIEW.width * 0.5, VIEW.height * 0.74);
     await waitFor(page, 'the match', (s) => s.state === STATE.GAMEPLAY, 15000);
-    // A new profile's first match opens the how-to-play popup first; a tap on its backdrop, above
-    // the window, closes it as a player would.
+    // A new profile's first match shows the rank list first (BACK, low in the middle, closes it),
+    // then the how-to-play popup; a tap on its backdrop, above the window, closes that as a player would.
+    await sleep(1500);
+    await page.screenshot({ path: join(shots, 'first-match-ranks.png') });
+    await tap(cdp, VIEW.width * 0.5, VIEW.height * 0.854);
     await sleep(1500);
     await page.screenshot({ path: join(shots, 'first-match-tutorial.png') });
     await tap(cdp, VIEW.width * 0.5, VIEW.height * 0.03);
@@ -174,8 +180,10 @@ async function main() {
     await sleep(2500);
     await page.screenshot({ path: join(shots, 'results.png') });
     const frameMs = await page.evaluate(() => window.gridfireFrameMs());
-    const played = await page.evaluate(() => window.gridfireStatus());
     console.log(`frame time (our code, mean of the last 120 frames): ${frameMs.toFixed(2)} ms`);
+    // The results award the match's experience as they play out, after the screen appears.
+    await waitFor(page, 'the experience award', (s) => s.totalExp !== renamed.totalExp, 20000).catch(() => {});
+    const played = await page.evaluate(() => window.gridfireStatus());
     await sleep(1000);  // IndexedDB's write is asynchronous
 
     // A reload must find the profile the match saved.

@@ -1,22 +1,29 @@
 // gridfire in a browser: the game on the page's canvas (scripts/web.sh builds it, web/index.html
 // is the page). The profile lives in IndexedDB: its folder is read back before the game starts and
 // written out after every save.
+// The page's query turns into flags (index.html): ?seed=S&theme=T&autoplay&effects=LIST mean what
+// --seed, --theme, --autoplay and --effects mean to the desktop game, for reproducible pictures.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/StateController.h"
+#include "core/EngineRandom.h"
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/web/WebBackend.h"
+#include "game/CommandLine.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
+#include "match/MatchSettings.h"
 #include "sim/GameState.h"
+#include "sim/Random.h"
 #include "storage/UserDataManager.h"
 
 namespace {
@@ -24,6 +31,7 @@ namespace {
 std::unique_ptr<gf::Engine> s_engine;
 gf::WebBackend* s_backend = nullptr;
 double s_lastFrame = -1.0;  // wall seconds of the last frame run; -1: the next one starts afresh
+gf::GameOptions s_options;  // from the page's query
 
 
 void Frame() {
@@ -57,6 +65,18 @@ EMSCRIPTEN_KEEPALIVE void gridfire_start() {
   s_engine = std::make_unique<gf::Engine>(std::move(owned));
   // Before the first scene: the simulation's pools, so no match allocates its states.
   s_engine->AddStartupHook([] { gf::GameState::InitializePools(); });
+  if (const std::optional<int32_t> seed = s_options.seed) {
+    s_engine->AddStartupHook([seed = *seed] {
+      gf::RandomUtils::Shared().SetSeed(seed);
+      static gf::SeededRandomSource s_engineRandom(static_cast<uint32_t>(seed));
+      gf::EngineRandom::SetSource(&s_engineRandom);
+    });
+  }
+  gf::MatchSettings::Current().autoplay = s_options.autoplay;
+  gf::MatchSettings::Current().autoStart = s_options.autoplay;
+  gf::MatchSettings::Current().debugStageThemaId = s_options.theme;
+  if (s_options.effects)
+    s_engine->AddHook(gf::Engine::Phase::BeforeRender, [effects = *s_options.effects] { effects.Apply(); });
   gf::AddGameScenes(*s_engine);
   s_engine->Boot();
   emscripten_set_main_loop(Frame, 0, 0);
@@ -94,7 +114,10 @@ EMSCRIPTEN_KEEPALIVE void gridfire_set_player_name(const char* name) {
 
 }  // extern "C"
 
-int main() {
+int main(int argc, char** argv) {
+  std::string error;
+  if (std::optional<gf::GameOptions> options = gf::ParseCommandLine(argc, argv, error)) s_options = *options;
+  else gf::LogWarning("[gridfire] the page's query is ignored: ", error);
   // IDBFS under the data folder; the page's script reads it in and then calls gridfire_start.
   EM_ASM({
     FS.mkdir('/persistent');
