@@ -18,7 +18,9 @@
 #include "engine/Engine.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/web/WebBackend.h"
+#include "game/AnalyticsWiring.h"
 #include "game/CommandLine.h"
+#include "game/ProfileWiring.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
 #include "match/MatchSettings.h"
@@ -77,6 +79,13 @@ EMSCRIPTEN_KEEPALIVE void gridfire_start() {
   gf::MatchSettings::Current().debugStageThemaId = s_options.theme;
   if (s_options.effects)
     s_engine->AddHook(gf::Engine::Phase::BeforeRender, [effects = *s_options.effects] { effects.Apply(); });
+  // The same wiring as the desktop: the services follow the profile's settings, rank-ups queue
+  // their analytics event.
+  s_engine->AddStartupHook([] {
+    gf::FollowProfileSettings(gf::UserDataManager::GetUserData());
+    static gf::Subscription s_rankUps = gf::FollowRankUpsToAnalytics(gf::UserDataManager::GetUserData());
+    gf::StartAnalyticsDelivery();
+  });
   gf::AddGameScenes(*s_engine);
   s_engine->Boot();
   emscripten_set_main_loop(Frame, 0, 0);
