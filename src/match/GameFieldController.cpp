@@ -191,7 +191,7 @@ bool GameFieldController::Step() {
 
   // 7. Places; 8. falling floor; 9. the input is spent.
   RecordResults();
-  m_scenery.FollowFalls(*m_gameState);
+  UpdateRoadsForTime(m_gameState->m_gameTime);
   m_curInput = SimInput::NONE;
 
   // 10. Clock.
@@ -212,6 +212,10 @@ bool GameFieldController::Step() {
   // 13. What the step changed, to whoever listens (sounds, vibrations, effects).
   IssueFeedback(StepFeedback::Detect(*m_prevState, *m_gameState, Contains(DeadPlayers(), 0)));
   return true;
+}
+
+void GameFieldController::UpdateRoadsForTime(int gameTime) {
+  m_scenery.UpdateRoadsForTime(gameTime, GetGameObject(), GetGameObject().GetComponent<StageScenery>());
 }
 
 // ---- Results --------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "match/GameFieldScenery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,7 +10,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "match/GameFieldController.h"
+#include "match/scenery/BlockDestroyController.h"
+#include "match/scenery/BlockWarningManager.h"
+#include "match/scenery/DynamiteController.h"
+#include "match/scenery/FloorController.h"
 #include "match/scenery/StageScenery.h"
+#include "sim/GameState.h"
 
 namespace gf {
 
@@ -89,7 +95,8 @@ void GameFieldScenery::Build(Transform& parent, int boardNumber, int stageNum) {
   m_poleObjs.clear();
   if (m_roadParent) Destroy(m_roadParent.Get());
   m_roadParent = GameObject::Create("Roads", &parent);
-  m_shownBlockStep = 0;
+  m_material = material;
+  m_boardNumber = boardNumber;
   Transform& roads = m_roadParent->GetTransform();
 
   // One piece per open tile, raised pieces above the ground.
@@ -138,32 +145,53 @@ void GameFieldScenery::Build(Transform& parent, int boardNumber, int stageNum) {
   }
 }
 
-void GameFieldScenery::FollowFalls(const GameState& state) {
-  // The warning blink, the explosions and the physical drop belong to the falling floor, which
-  // replaces this plain switch-off.
-  if (state.m_blockStep <= m_shownBlockStep) return;
-  m_shownBlockStep = state.m_blockStep;
-  const GameBoardShape& shape = *state.m_shape;
-  for (int i = 0; i < static_cast<int>(m_roadObjs.size()); ++i) {
-    GameObject* piece = m_roadObjs[i].Get();
-    if (piece && piece->ActiveSelf() && shape.m_data[i] != GameBoardShape::OPEN) piece->SetActive(false);
-  }
-  for (auto& poleRef : m_poleObjs) {
-    GameObject* pole = poleRef.Get();
-    if (!pole || !pole->ActiveSelf()) continue;
-    const glm::vec3 at = pole->GetTransform().Position();
-    bool held = false;
-    for (const auto& pieceRef : m_roadObjs) {
-      const GameObject* piece = pieceRef.Get();
-      if (!piece || !piece->ActiveSelf()) continue;
-      const glm::vec3 p = piece->GetTransform().Position();
-      if (std::abs(p.x - at.x) < k_POSITION_EPSILON && std::abs(p.z - at.z) < k_POSITION_EPSILON &&
-          p.y > k_POSITION_EPSILON) {
-        held = true;
-        break;
-      }
+int GameFieldScenery::WarningFrame(int fallFrame) { return std::max(1, fallFrame - k_WARNING_FRAMES); }
+
+void GameFieldScenery::UpdateRoadsForTime(int gameTime, GameObject& owner, StageScenery* stage) {
+  const GameBoardShape& shape = GameBoardShape::k_BOARDS[m_boardNumber];
+  for (int i = 0; i < static_cast<int>(GameState::k_BLOCK_TIMES_FRAMES.size()); ++i) {
+    const int T = GameState::k_BLOCK_TIMES_FRAMES[i];
+    const int mask = 1 << i;
+    if (gameTime == T - k_EXPLOSION_FRAMES && stage) {
+      for (int slot = 0; slot < StageScenery::k_MAX_DYNAMITE_PER_STEP; ++slot)
+        if (DynamiteController* dynamite = stage->Dynamite(i, slot)) dynamite->ExplodeDynamite();
     }
-    if (!held) pole->SetActive(false);
+    if (gameTime == T) {
+      if (BlockWarningManager* warning = owner.GetComponent<BlockWarningManager>()) Destroy(warning);
+      std::vector<glm::vec3> dropped;
+      for (int j = 0; j < static_cast<int>(m_roadObjs.size()) && j < static_cast<int>(shape.m_blockPeriod.size()); ++j) {
+        GameObject* piece = m_roadObjs[j].Get();
+        if (!piece || shape.m_blockPeriod[j] != mask) continue;
+        dropped.push_back(piece->GetTransform().Position());
+        std::vector<BlockDestroyController*> blocks;
+        piece->GetComponentsInChildren(blocks, true);
+        for (BlockDestroyController* block : blocks) block->DestroyBlock();
+        if (blocks.empty()) piece->SetActive(false);  // nothing to fall: it simply goes
+        m_roadObjs[j] = nullptr;
+      }
+      // A pole has nothing left to hold once the piece above it drops.
+      for (auto& poleRef : m_poleObjs) {
+        GameObject* pole = poleRef.Get();
+        if (!pole || !pole->ActiveSelf()) continue;
+        const glm::vec3 at = pole->GetTransform().Position();
+        for (const glm::vec3& p : dropped) {
+          if (std::fabs(p.x - at.x) < k_POSITION_EPSILON && std::fabs(p.z - at.z) < k_POSITION_EPSILON && p.y > k_POSITION_EPSILON) {
+            pole->SetActive(false);
+            break;
+          }
+        }
+      }
+      if (stage && stage->Floor()) stage->Floor()->BreakFloor(mask);
+    } else if (gameTime == WarningFrame(T)) {
+      BlockWarningManager* warning = owner.AddComponent<BlockWarningManager>();
+      warning->sharedMaterial = std::make_shared<Material>(m_material ? *m_material : Material());
+      for (int j = 0; j < static_cast<int>(m_roadObjs.size()) && j < static_cast<int>(shape.m_blockPeriod.size()); ++j)
+        if (GameObject* piece = m_roadObjs[j].Get(); piece && shape.m_blockPeriod[j] == mask)
+          ApplyMaterial(*piece, warning->sharedMaterial);
+      if (stage)
+        for (int slot = 0; slot < StageScenery::k_MAX_DYNAMITE_PER_STEP; ++slot)
+          if (DynamiteController* dynamite = stage->Dynamite(i, slot)) dynamite->StartWarning();
+    }
   }
 }
 
