@@ -147,16 +147,25 @@ void GameFieldScenery::Build(Transform& parent, int boardNumber, int stageNum) {
 
 int GameFieldScenery::WarningFrame(int fallFrame) { return std::max(1, fallFrame - k_WARNING_FRAMES); }
 
+int GameFieldScenery::EventsAt(int gameTime, int step) {
+  const int T = GameState::k_BLOCK_TIMES_FRAMES[step];
+  int events = gameTime == T - k_EXPLOSION_FRAMES ? k_EXPLOSION : k_NO_EVENT;
+  if (gameTime == T) events |= k_FALL;
+  else if (gameTime == WarningFrame(T)) events |= k_WARNING;
+  return events;
+}
+
 void GameFieldScenery::UpdateRoadsForTime(int gameTime, GameObject& owner, StageScenery* stage) {
   const GameBoardShape& shape = GameBoardShape::k_BOARDS[m_boardNumber];
   for (int i = 0; i < static_cast<int>(GameState::k_BLOCK_TIMES_FRAMES.size()); ++i) {
-    const int T = GameState::k_BLOCK_TIMES_FRAMES[i];
+    const int events = EventsAt(gameTime, i);
+    if (events == k_NO_EVENT) continue;
     const int mask = 1 << i;
-    if (gameTime == T - k_EXPLOSION_FRAMES && stage) {
+    if ((events & k_EXPLOSION) && stage) {
       for (int slot = 0; slot < StageScenery::k_MAX_DYNAMITE_PER_STEP; ++slot)
         if (DynamiteController* dynamite = stage->Dynamite(i, slot)) dynamite->ExplodeDynamite();
     }
-    if (gameTime == T) {
+    if (events & k_FALL) {
       if (BlockWarningManager* warning = owner.GetComponent<BlockWarningManager>()) Destroy(warning);
       std::vector<glm::vec3> dropped;
       for (int j = 0; j < static_cast<int>(m_roadObjs.size()) && j < static_cast<int>(shape.m_blockPeriod.size()); ++j) {
@@ -182,7 +191,7 @@ void GameFieldScenery::UpdateRoadsForTime(int gameTime, GameObject& owner, Stage
         }
       }
       if (stage && stage->Floor()) stage->Floor()->BreakFloor(mask);
-    } else if (gameTime == WarningFrame(T)) {
+    } else if (events & k_WARNING) {
       BlockWarningManager* warning = owner.AddComponent<BlockWarningManager>();
       warning->sharedMaterial = std::make_shared<Material>(m_material ? *m_material : Material());
       for (int j = 0; j < static_cast<int>(m_roadObjs.size()) && j < static_cast<int>(shape.m_blockPeriod.size()); ++j)

@@ -50,6 +50,9 @@ class GameFieldScenery {
   void UpdateRoadsForTime(int gameTime, GameObject& owner, StageScenery* stage);
   // The warning frame of a fall at frame t: max(1, t − k_WARNING_FRAMES).
   static int WarningFrame(int fallFrame);
+  // What the schedule does for fall step `step` (0 … 2) after the step that reached `gameTime`.
+  enum FloorEvent : int { k_NO_EVENT = 0, k_WARNING = 1, k_EXPLOSION = 2, k_FALL = 4 };
+  static int EventsAt(int gameTime, int step);
 
   // The piece of tile index z · k_BOARD_LEN + y · k_BOARD_WIDTH + x, or null.
   GameObject* RoadObject(int tileIndex) const {
