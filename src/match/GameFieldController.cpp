@@ -104,6 +104,7 @@ void GameFieldController::Awake() {
   // 11. Reachable from now on; 13. the follow camera learns of the match.
   RegisterInstance();
   scenery->InitializeStageModel(m_stageNumber, m_boardNumber, GameBoardShape::k_BOARDS[m_boardNumber]);
+  if (GameObject* floor = scenery->StageParent()) StageScenery::AddMeshColliders(floor->GetTransform());
   CameraController::SetFieldController(this, true);
 }
 
