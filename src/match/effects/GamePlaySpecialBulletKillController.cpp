@@ -24,8 +24,8 @@ PlayerOutOfScreenEvent GamePlaySpecialBulletKillController::Place(glm::vec2 pivo
   PlayerOutOfScreenEvent e;
   const glm::vec2 delta = s - pivot;
   const glm::vec2 d = glm::length(delta) > 1e-6f ? glm::normalize(delta) : glm::vec2(0.0f, 1.0f);
-  const float a = std::acos(std::clamp(d.y, -1.0f, 1.0f)) * k_RAD_TO_DEG;
-  e.angle = d.x < 0.0f ? -a : a;
+  // The angle from up to d, negative to the left.
+  e.angle = std::atan2(d.x, d.y) * k_RAD_TO_DEG;
   const glm::vec2 scale = canvas / glm::max(targetSize, glm::vec2(1.0f));
   e.position = glm::clamp(scale * s, glm::vec2(0.0f), canvas);
   const bool side = e.position.x <= 0.0f || e.position.x >= canvas.x;
