@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "match/GameFieldController.h"
@@ -161,6 +162,8 @@ void GameFieldScenery::UpdateRoadsForTime(int gameTime, GameObject& owner, Stage
     const int events = EventsAt(gameTime, i);
     if (events == k_NO_EVENT) continue;
     const int mask = 1 << i;
+    LogInfo("[GameField] fall step ", i, (events & k_FALL) ? " drops" : (events & k_WARNING) ? " warns" : " explodes",
+            " at match frame ", gameTime, " (engine frame ", Time::FrameCount(), ")");
     if ((events & k_EXPLOSION) && stage) {
       for (int slot = 0; slot < StageScenery::k_MAX_DYNAMITE_PER_STEP; ++slot)
         if (DynamiteController* dynamite = stage->Dynamite(i, slot)) dynamite->ExplodeDynamite();
