@@ -11,9 +11,17 @@ GRIDFIRE_PACKAGES=(
   xvfb xauth libgl1-mesa-dri sox
 )
 
-gridfire_install_deps() {
+# The browser build and its test, installed only when they run (scripts/web.sh, test.sh's browser test).
+GRIDFIRE_WEB_PACKAGES=(emscripten dpkg-dev python3 chromium nodejs npm)
+
+gridfire_install_deps() { gridfire_install_packages "${GRIDFIRE_PACKAGES[@]}"; }
+gridfire_install_web_deps() { gridfire_install_packages "${GRIDFIRE_WEB_PACKAGES[@]}"; }
+
+gridfire_install_packages() {
   local missing=()
-  for p in "${GRIDFIRE_PACKAGES[@]}"; do
+  for p in "$@"; do
+    # A node from another Debian-format repository brings its own npm: the command is what counts.
+    if [ "$p" = npm ] && command -v npm >/dev/null; then continue; fi
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$p")
     fi

@@ -43,6 +43,8 @@ if ctest --test-dir build -L display -N 2>/dev/null | grep -q 'Total Tests: [1-9
   echo "== display tests"
   run_tests xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir build -L display --output-on-failure
 fi
+echo "== browser test"
+./scripts/browser-test.sh || status=1
 [ "$failed" -eq 0 ] || status=1
 echo "$passed passed, $failed failed"
 exit $status

@@ -2,6 +2,7 @@
 
 #include "engine/Time.h"
 #include "engine/render/Light.h"
+#include "services/RenderSetup.h"
 
 namespace gf {
 namespace {
@@ -43,6 +44,9 @@ void MainMenuCore::Awake() {
 
   GameObject* camera = FindWithTag("MainCamera");
   if (!camera) LogError("[MainMenuCore] no object tagged MainCamera?");
+  // The menu's camera shows the board from above: no depth-of-field band.
+  if (camera)
+    if (TiltShift* tiltShift = camera->GetComponent<TiltShift>()) tiltShift->SetEnabled(false);
 
   if (GameObject* light = FindWithTag("Light")) {
     SetShadows(*light, LightShadows::None);

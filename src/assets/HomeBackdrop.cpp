@@ -15,6 +15,7 @@ using glm::vec3;
 constexpr float k_ROAD_WIDTH = 2.4f;
 constexpr float k_ROAD_HEIGHT = 0.5f;
 constexpr float k_BRIDGE_HEIGHT = 2.6f;  // top of the bridge deck above the meadow
+constexpr float k_ISLAND_WIDTH = 150.0f;  // world units across: wider than a landscape view sees
 
 // Primitive meshes shared by every use (merged copies are transformed).
 struct Kit {
@@ -116,10 +117,11 @@ ModelData BuildHomeBackdrop() {
   const vec3 c(10.5f, 0.0f, 13.5f);  // the island's centre, below the camera's gaze
 
   // The island: meadow on a two-step soil base.
-  const vec3 island = c + vec3(0, 0, 3.0f);  // reaches past the top of a portrait view
-  RoundedSlab(ground, island + vec3(0, -1.0f, 0), vec3(46, 2.0f, 70), 1.0f, Palette::k_MEADOW);
-  RoundedSlab(ground, island + vec3(0, -3.2f, 0), vec3(44.5f, 3.0f, 68.5f), 1.2f, Palette::k_SOIL);
-  RoundedSlab(ground, island + vec3(0, -5.6f, 0), vec3(40, 2.6f, 64), 1.2f, Palette::k_SOIL_DARK);
+  // It reaches past the top of a portrait view and past both sides of a landscape one.
+  const vec3 island = c + vec3(0, 0, 3.0f);
+  RoundedSlab(ground, island + vec3(0, -1.0f, 0), vec3(k_ISLAND_WIDTH, 2.0f, 70), 1.0f, Palette::k_MEADOW);
+  RoundedSlab(ground, island + vec3(0, -3.2f, 0), vec3(k_ISLAND_WIDTH - 1.5f, 3.0f, 68.5f), 1.2f, Palette::k_SOIL);
+  RoundedSlab(ground, island + vec3(0, -5.6f, 0), vec3(k_ISLAND_WIDTH - 6.0f, 2.6f, 64), 1.2f, Palette::k_SOIL_DARK);
   // Soft patches of darker grass break up the meadow.
   for (int i = 0; i < 10; ++i) {
     const vec3 p = c + vec3(scatter.Range(-19, 19), 0.01f, scatter.Range(-26, 30));
@@ -188,6 +190,25 @@ ModelData BuildHomeBackdrop() {
     ground.Add(kit.cylinder, Pose(p, vec3(0), vec3(0.45f, 1.4f, 0.45f)), Palette::k_DYNAMITE);
   }
   ground.Add(kit.cylinder, Pose(vec3(16.8f, 1.6f, 9.6f), vec3(0, 0, 20), vec3(0.08f, 0.6f, 0.08f)), Color::Hex(0x3A302A));
+
+  // The wings a landscape window shows beside the board: woods thinning out towards the edges.
+  for (int i = 0; i < 90; ++i) {
+    const float side = i % 2 == 0 ? -1.0f : 1.0f;
+    const vec3 p = c + vec3(side * scatter.Range(24.0f, k_ISLAND_WIDTH * 0.5f - 3.0f), 0.0f, scatter.Range(-24, 34));
+    const float kind = scatter.Next();
+    if (kind < 0.4f) RoundTree(ground, kit, p, scatter.Range(0.85f, 1.25f), leaves[n++ % 3]);
+    else if (kind < 0.65f) PineTree(ground, kit, p, scatter.Range(0.8f, 1.2f), leaves[n++ % 3]);
+    else if (kind < 0.8f) Bush(ground, kit, p, scatter.Range(0.7f, 1.0f), leaves[n++ % 3] * 1.1f);
+    else if (kind < 0.9f) Rocks(ground, kit, p, 0.9f, scatter);
+    else Flowers(ground, kit, p, scatter);
+  }
+  for (int i = 0; i < 8; ++i) {
+    const float side = i % 2 == 0 ? -1.0f : 1.0f;
+    const vec3 p = c + vec3(side * scatter.Range(26.0f, 60.0f), 0.01f, scatter.Range(-22, 32));
+    const float r = scatter.Range(3.0f, 6.0f);
+    ground.Add(kit.cylinder, Pose(p, vec3(0), vec3(r * 2.0f, 0.03f, r * scatter.Range(1.2f, 2.0f))),
+               Color::Lerp(Palette::k_MEADOW, Palette::k_MEADOW_DARK, 0.6f));
+  }
 
   // Clouds framing the view, high enough not to hide the roads.
   for (const auto& [p, s] : {std::pair{vec3(-9, 9, 2), 1.6f}, std::pair{vec3(31, 11, 20), 1.9f}, std::pair{vec3(-7, 10, 30), 1.4f},

@@ -148,8 +148,11 @@ ModelData BuildRoad(int mask, bool raised) {
   const Kit& k = K();
   MeshMerger m(Lit(Color::White(), 0.15f));
   const Color slab = Color::White() * 0.92f, stripe = Color::White() * 1.12f, edge = Color::White() * 0.72f;
+  // Hundreds of pieces per board: round only what the eye sees rounded. The slab's corners get
+  // two segments, the arms one, and the 3 cm stripes none (their rounding is below a pixel).
   auto bar = [&](vec3 centre, vec3 size, Color c, float radius) {
-    m.Add(Mesh::RoundedBox(size, radius, 2), Pose(centre), c);
+    const int segments = radius >= 0.1f ? 2 : radius >= 0.05f ? 1 : 0;
+    m.Add(segments ? Mesh::RoundedBox(size, radius, segments) : Mesh::Box(size), Pose(centre), c);
   };
   const float h = -k_ROAD_THICK * 0.5f;
   bar({0, h, 0}, {k_ROAD_W, k_ROAD_THICK, k_ROAD_W}, slab, 0.12f);

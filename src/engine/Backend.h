@@ -37,6 +37,11 @@ class Backend {
     static const Clock::time_point start = Clock::now();
     return std::chrono::duration<double>(Clock::now() - start).count();
   }
+  // True while the game is out of sight (a hidden page, a minimized window): the frame loop steps
+  // nothing then, and the time spent so is never handed to a frame.
+  virtual bool Suspended() const { return false; }
+  // Called instead of a frame while Suspended(): waits a little for the platform's events.
+  virtual void WaitWhileSuspended() {}
   // Blocks until the next frame is due at `targetFrameRate` (frames per second), given the wall time
   // at which the current frame began. A backend with vertical sync may return at once.
   virtual void WaitForNextFrame(double frameStartSeconds, int targetFrameRate) {

@@ -100,7 +100,7 @@ void Engine::ApplySceneLoad() {
 
 void Engine::Step(double frameTime) {
   assert(m_booted && "Engine::Step before Boot");
-  if (frameTime < 0) frameTime = 0;
+  frameTime = std::clamp(frameTime, 0.0, k_MAX_FRAME_TIME);
 
   // 1. Time
   ++m_frameCount;
@@ -156,6 +156,11 @@ int Engine::Run(int maxFrames) {
   int frames = 0;
   double last = m_backend->WallSeconds();
   while (!QuitRequested() && (maxFrames < 0 || frames < maxFrames)) {
+    if (m_backend->Suspended()) {
+      m_backend->WaitWhileSuspended();
+      last = m_backend->WallSeconds();
+      continue;
+    }
     const double start = m_backend->WallSeconds();
     // The first frame has no predecessor to measure against: give it one target frame.
     const double frameTime = frames == 0 ? 1.0 / std::max(1, m_targetFrameRate) : start - last;

@@ -43,6 +43,10 @@ class Engine {
   // Engine time a single frame may hand to physics steps (s); a longer frame drops the rest so a
   // stall does not snowball into ever longer frames.
   static constexpr double k_MAX_PHYSICS_TIME_PER_FRAME = 1.0 / 3.0;
+  // Longest frame time (s) a frame is given, on every backend. A stalled frame, a dragged window
+  // or a phone back from its lock screen would otherwise hand the match hundreds of owed steps at
+  // once, each with the opponents' search: the game would freeze and the match be decided unseen.
+  static constexpr double k_MAX_FRAME_TIME = 1.0 / 3.0;
   static constexpr int k_DEFAULT_TARGET_FRAME_RATE = 60;
   // Engine time is a sum of frame times, so 30 frames of 1/60 s may add up to a hair under 0.5 s.
   // Waits, tweens and scheduler timers treat times this close (s) as reached.
@@ -73,10 +77,11 @@ class Engine {
   void Boot();
 
   // Frames ------------------------------------------------------------------------------------
-  // Runs one frame that lasted `frameTime` seconds (>= 0).
+  // Runs one frame that lasted `frameTime` seconds, clamped to [0, k_MAX_FRAME_TIME].
   void Step(double frameTime);
   // Steps frames on the backend's wall clock until the backend or RequestQuit asks to stop, or
-  // `maxFrames` frames have run (negative: no limit). Returns the number of frames run.
+  // `maxFrames` frames have run (negative: no limit). Returns the number of frames run. While the
+  // backend is Suspended() no frame runs, and the time away is not counted.
   int Run(int maxFrames = -1);
   void RequestQuit() { m_quitRequested = true; }
   bool QuitRequested() const { return m_quitRequested || m_backend->QuitRequested(); }

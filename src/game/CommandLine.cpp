@@ -111,6 +111,11 @@ const std::vector<Flag>& Flags() {
        Whole(1, 4, [](GameOptions& o, long long v) { o.theme = static_cast<int>(v); })},
       {"--dump-ui", nullptr, "with --headless: print the interface tree on stdout at the end, one line per element",
        Switch(&GameOptions::dumpUi)},
+      {"--effects", "LIST", "draw only these image effects: none, or tiltshift,bloom,ao,motionblur,aa (windowed only)",
+       [](GameOptions& o, std::string_view text) {
+         o.effects = EffectSwitches::Parse(std::string(text).c_str());
+         return o.effects ? std::string() : Expected("none, or a comma list of tiltshift, bloom, ao, motionblur, aa", text);
+       }},
       {"--data-dir", "DIR", "keep the profile in DIR instead of the platform's data folder",
        [](GameOptions& o, std::string_view text) {
          if (text.empty()) return Expected("a folder (an empty one would mean the real profile)", text);
@@ -177,7 +182,7 @@ std::optional<GameOptions> ParseCommandLine(int argc, const char* const* argv, s
 std::string CommandLineHelp() {
   std::string text =
       "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats]\n"
-      "                [--seed S] [--autoplay] [--lineup] [--theme T] [--data-dir DIR]\n"
+      "                [--seed S] [--autoplay] [--lineup] [--theme T] [--data-dir DIR] [--effects LIST]\n"
       "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]\n"
       "\n"
       "Keys: swipe with the mouse, the arrow keys or WASD to turn; click or Space to shoot.\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/EffectSwitches.h"
+
 namespace gf {
 
 struct GameOptions {
@@ -22,6 +24,7 @@ struct GameOptions {
   bool lineup = false;  // the fifteen characters side by side instead of the game
   int width = 540, height = 960;  // a phone held upright
   std::optional<std::string> dataDir;
+  std::optional<EffectSwitches> effects;  // none: the states' own choices
 };
 
 // The options of `argv`; nothing, with the offending argument and why in `error`, when they are

@@ -19,9 +19,11 @@
 #include "assets/MatchModels.h"
 #include "game/MatchScenes.h"
 #include "game/SceneWiring.h"
+#include "services/RenderSetup.h"
 #include "services/SoundController.h"
 #include "ui/MainMenuLayout.h"
 #include "ui/MatchOverPanelController.h"
+#include "ui/TutorialPopupLayout.h"
 
 namespace gf {
 namespace {
@@ -50,6 +52,14 @@ void BuildMainScene() {
   Camera* camera = cameraObject->AddComponent<Camera>();
   camera->m_backgroundColor = Palette::k_SKY;
   camera->m_farClipPlane = 400.0f;
+  // Image effects in drawing order; anti-aliasing (the layer) last, on the finished picture.
+  cameraObject->AddComponent<AmbientOcclusion>();
+  cameraObject->AddComponent<Bloom>();
+  cameraObject->AddComponent<MotionBlur>();
+  cameraObject->AddComponent<TiltShift>();
+  cameraObject->AddComponent<PostProcessLayer>();
+  cameraObject->AddComponent<PostProcessController>();
+  cameraObject->AddComponent<RenderTextureResolutionController>();
 
   // A warm key light from the upper left behind the camera; the sky gives the cooler fill.
   GameObject* lightObject = GameObject::Create("Directional Light");
@@ -66,7 +76,7 @@ void BuildMainScene() {
   env.fogEnd = 200.0f;
 
   StateController* controller = GameObject::Create("StateController")->AddComponent<StateController>();
-  controller->m_commonUIObj = {FadeCover(), SoundService()};
+  controller->m_commonUIObj = {FadeCover(), SoundService(), TutorialPopupTemplate()};
   controller->m_mainMenuObj = {MainMenuGroupTemplate()};
   controller->m_gameplayObj = {GameplayGroupTemplate()};
   controller->m_resultsObj = {ResultsGroupTemplate()};

@@ -1,14 +1,15 @@
 // gridfire: the game.
 //
 //   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
-//            [--autoplay] [--lineup] [--theme T] [--data-dir DIR]
+//            [--autoplay] [--lineup] [--theme T] [--data-dir DIR] [--effects LIST]
 //   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
 // N frames. --screenshot FILE renders N frames (default 60) of 1/60 s each in a hidden window as
 // fast as it can and writes the last one as a PNG, then exits. --stats prints, on exit, the CPU
 // time of our own code per frame (input, updates, routines, tweens, scene collection and draw
-// submission; the buffer swap excluded) as percentiles.
+// submission; the buffer swap excluded), and the draw calls, triangles and target switches, as
+// percentiles.
 // --headless runs without a window or GL on the headless backend, N frames of 1/60 s each (no N:
 // until interrupted, paced in real time), logging each state change; exit status 0. --dump-ui then
 // prints the interface tree on stdout, one line per element (engine/ui/UiDump.h).
@@ -18,9 +19,12 @@
 // --lineup shows the fifteen characters side by side instead of the game.
 // --autoplay presses the main menu's start button by itself and lets the opponents' search play
 // participant 0 too (demos and display tests).
-// --seed S seeds the shared random stream instead of a fresh random value, for reproducible runs.
+// --seed S seeds the shared random stream (and the engine's own random source) instead of a fresh
+// random value, for reproducible runs.
 // --data-dir DIR (either path) keeps the profile in DIR instead of the platform's data folder.
 // --help lists every flag (the table is in CommandLine.cpp). One game at a time holds a data folder.
+// --effects LIST draws only the listed image effects ("none", or a comma list of tiltshift, bloom,
+// ao, motionblur, aa) instead of the defaults, to compare their pictures and costs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,6 +38,7 @@
 
 #include <stb_image_write.h>
 
+#include "core/EngineRandom.h"
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopBackend.h"
@@ -43,6 +48,7 @@
 #include "game/CommandLine.h"
 #include "app/StateController.h"
 #include "game/Lineup.h"
+#include "game/EffectSwitches.h"
 #include "game/ProfileWiring.h"
 #include "game/Scenes.h"
 #include "match/GameFieldController.h"
@@ -66,7 +72,8 @@ std::string ShotName(const std::string& file, int frame) {
 
 // Frame times of our own code, milliseconds, measured from the start of a frame to just before
 // the buffer swap.
-// The render part (collecting the scene and issuing GL calls) is also shown on its own.
+// The render part (collecting the scene and issuing GL calls) is also shown on its own, and so
+// are the renderer's draw calls, triangles and render-target switches per frame.
 class FrameStats {
  public:
   void Attach(gf::Engine& engine, const gf::DesktopBackend& backend) {
@@ -75,6 +82,10 @@ class FrameStats {
       if (m_start < 0) return;
       m_frame.push_back((Now() - m_start) * 1000.0);
       m_render.push_back(backend.LastRenderSeconds() * 1000.0);
+      const gf::RenderStats counts = backend.LastRenderStats();
+      m_drawCalls.push_back(counts.drawCalls);
+      m_triangles.push_back(static_cast<double>(counts.triangles));
+      m_targets.push_back(counts.targetSwitches);
     });
   }
   void Print() const {
@@ -82,6 +93,9 @@ class FrameStats {
     std::fprintf(stderr, "frames %zu\n", m_frame.size());
     PrintLine("cpu_ms", m_frame);
     PrintLine("render_ms", m_render);
+    PrintLine("draw_calls", m_drawCalls);
+    PrintLine("triangles", m_triangles);
+    PrintLine("targets", m_targets);
   }
 
  private:
@@ -98,6 +112,7 @@ class FrameStats {
   }
   double m_start = -1;
   std::vector<double> m_frame, m_render;
+  std::vector<double> m_drawCalls, m_triangles, m_targets;  // per frame, from the renderer's counts
 };
 
 void AddStartup(gf::Engine& engine, const Options& options) {
@@ -105,6 +120,11 @@ void AddStartup(gf::Engine& engine, const Options& options) {
   engine.AddStartupHook([] { gf::GameState::InitializePools(); });
   engine.AddStartupHook([seed = options.seed] {
     gf::RandomUtils::Shared().SetSeed(seed ? *seed : gf::Platform::Current().GuidHashSeed());
+    if (!seed) return;
+    // The engine's own source too (opponents' skins and names), so a seeded run draws the same
+    // pictures every time.
+    static gf::SeededRandomSource s_engineRandom(static_cast<uint32_t>(*seed));
+    gf::EngineRandom::SetSource(&s_engineRandom);
   });
   gf::MatchSettings::Current().autoplay = options.autoplay;
   gf::MatchSettings::Current().autoStart = options.autoplay;
@@ -158,6 +178,7 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
   AddStartup(engine, options);
   FrameStats stats;
   if (options.stats) stats.Attach(engine, *backend);
+  if (options.effects) engine.AddHook(gf::Engine::Phase::BeforeRender, [effects = *options.effects] { effects.Apply(); });
   engine.Boot();
 
   int status = 0;
@@ -187,6 +208,10 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
       }
     });
     for (int i = 0; i < limit && !engine.QuitRequested(); ++i) {
+      // Draw only the kept frames and the one before each (image effects read the previous frame).
+      const int next = engine.FrameCount() + 1;
+      backend->SetDrawing(options.stats || std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), next) ||
+                          std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), next + 1));
       engine.Step(1.0 / 60.0);
       if (untilResults && resultsFrame >= 0 && engine.FrameCount() >= resultsFrame + k_FRAMES_AFTER_RESULTS &&
           engine.FrameCount() >= options.screenshotAt.back())
@@ -202,7 +227,10 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
     const int hook = engine.AddHook(gf::Engine::Phase::AfterRender, [&] {
       if (engine.FrameCount() == frames) captured = backend->ReadPixels(pixels, w, h);
     });
-    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Step(1.0 / 60.0);
+    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
+      backend->SetDrawing(options.stats || engine.FrameCount() + 2 >= frames);
+      engine.Step(1.0 / 60.0);
+    }
     engine.RemoveHook(hook);
     if (!captured || !stbi_write_png(options.screenshot.c_str(), w, h, 4, pixels.data(), w * 4)) {
       gf::LogError("[gridfire] could not write the screenshot ", options.screenshot);

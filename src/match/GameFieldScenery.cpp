@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatch.h"
 #include "match/GameFieldController.h"
 #include "match/scenery/BlockDestroyController.h"
 #include "match/scenery/BlockWarningManager.h"
@@ -144,6 +145,8 @@ void GameFieldScenery::Build(Transform& parent, int boardNumber, int stageNum) {
       break;
     }
   }
+  // Hundreds of still pieces in one material: one draw instead of one each.
+  StaticBatch::Combine(roads.GetGameObject());
 }
 
 int GameFieldScenery::WarningFrame(int fallFrame) { return std::max(1, fallFrame - k_WARNING_FRAMES); }

@@ -1,15 +1,20 @@
 #include "match/GamePlayCameraController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/EngineRandom.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "match/GameFieldController.h"
 #include "match/effects/GamePlaySpecialBulletKillController.h"
 #include "match/GameFieldUIController.h"
+#include "match/MatchSettings.h"
+#include "services/RenderSetup.h"
+#include "storage/UserDataManager.h"
 
 namespace gf {
 
@@ -24,6 +29,16 @@ float SmoothStep01(float x) {
 }
 
 int ActiveCount(const GameState& state) { return state.CalculateLivePlayers(); }
+
+Subject<GamePlayCameraController::FirstTimePopup>& TutorialRequests() {
+  static Subject<GamePlayCameraController::FirstTimePopup> s_requests;
+  return s_requests;
+}
+
+Subject<GamePlayCameraController::FirstTimePopup>& RankListRequests() {
+  static Subject<GamePlayCameraController::FirstTimePopup> s_requests;
+  return s_requests;
+}
 }  // namespace
 
 float GamePlayCameraController::FoVAdjustedDistance() const {
@@ -37,6 +52,16 @@ glm::vec3 GamePlayCameraController::Offset() const {
 
 void GamePlayCameraController::ApplyFieldOfView() {
   if (m_cam) m_cam->m_fieldOfView = FoV();
+}
+
+glm::vec3 GamePlayCameraController::FollowLookPoint(glm::vec3 player, std::span<const glm::vec3> positions,
+                                                    const GameState& state, float weight) {
+  const int live = ActiveCount(state);
+  glm::vec3 look = player * weight;
+  for (size_t i = 1; i < positions.size(); ++i)
+    if (state.m_playerStates[i].m_active)
+      look += positions[i] * ((1.0f - weight) / static_cast<float>(std::max(1, live - 1)));
+  return look;
 }
 
 glm::vec3 GamePlayCameraController::CharacterPosition(int i) const {
@@ -56,16 +81,59 @@ void GamePlayCameraController::Awake() {
 
 void GamePlayCameraController::Start() {
   m_cam = GetGameObject().GetComponent<Camera>();
+  // The menu switched the effect off on the camera both states share; the match wants it back.
+  m_tiltShift = GetGameObject().GetComponent<TiltShift>();
+  if (m_tiltShift) m_tiltShift->SetEnabled(true);
   ApplyFieldOfView();
   GetTransform().SetPosition(m_gameStartPosition);
   GetTransform().LookAt(k_OVERVIEW_LOOK);
   ShowTutorialAndRankList();
 }
 
+void GamePlayCameraController::LateUpdate() {
+  if (!m_tiltShift) return;
+  // Looking straight down, everything is equally far: no blur. Looking across the board, the
+  // near and far rows blur. Scaled with the screen so a band covers the same share of it.
+  const float k = 1.0f - std::fabs(glm::dot(glm::vec3(0, -1, 0), GetTransform().Forward()));
+  const float size = static_cast<float>(Input::ScreenSize().y) / 640.0f;
+  m_tiltShift->m_offset = k * size * m_tiltShiftPower;
+  m_tiltShift->m_blur = k * size * 200.0f * m_tiltShiftPower;
+}
+
+Observable<GamePlayCameraController::FirstTimePopup> GamePlayCameraController::TutorialWanted() {
+  return TutorialRequests().AsObservable();
+}
+
+Observable<GamePlayCameraController::FirstTimePopup> GamePlayCameraController::RankListWanted() {
+  return RankListRequests().AsObservable();
+}
+
 void GamePlayCameraController::ShowTutorialAndRankList() {
-  // The rank list and tutorial popups open here once they exist; until then the flags that
-  // remember them stay set, so that their first showing is not lost.
-  StartGamePlayCamera();
+  // Scenes without these popups (tests, tools) never touch the profile; a match the search plays
+  // for the player has nobody to close them, so it keeps them for a match played by hand.
+  if (MatchSettings::Current().autoplay || (!TutorialRequests().HasObservers() && !RankListRequests().HasObservers())) {
+    StartGamePlayCamera();
+    return;
+  }
+  UserData& user = UserDataManager::GetUserData();
+  Ref<GamePlayCameraController> self(this);
+  const std::function<void()> start = [self] {
+    if (GamePlayCameraController* camera = self.Get()) camera->StartGamePlayCamera();
+  };
+  // An unserved popup keeps its flag, so that its first showing is not lost.
+  std::function<void()> continuation = start;
+  if (user.TutorialFirstView.Value() && TutorialRequests().HasObservers()) {
+    continuation = [start] {
+      UserDataManager::GetUserData().TutorialFirstView.SetValue(false);
+      TutorialRequests().OnNext({start});
+    };
+  }
+  if (user.RankListFirstView.Value() && RankListRequests().HasObservers()) {
+    user.RankListFirstView.SetValue(false);
+    RankListRequests().OnNext({continuation});
+  } else {
+    continuation();
+  }
 }
 
 void GamePlayCameraController::StartGamePlayCamera() {
@@ -114,6 +182,7 @@ Routine GamePlayCameraController::Follow(glm::vec3 handedLook) {
   glm::vec3 nowLook = handedLook;
   glm::vec3 playerPos = CharacterPosition(0);
   glm::vec3 enemyPos{0.0f};
+  std::array<glm::vec3, GameState::k_MAX_PLAYER_NUMBER> positions{};
   field->OnPlayerDead().Subscribe([this](const PlayerDeadEvent& e) { OnDeath(e.index, e.reason); }).AddTo(Subscriptions());
   // A character thrown off screen by a special bullet shakes the view.
   if (auto* kills = GamePlaySpecialBulletKillController::Current())
@@ -129,13 +198,13 @@ Routine GamePlayCameraController::Follow(glm::vec3 handedLook) {
 
     // 1-2. Look point: the local player and the others (or the last opponent) by weight.
     const int a = ActiveCount(state);
-    glm::vec3 look = playerPos * m_playerLookWeight;
+    glm::vec3 look;
     if (!m_suddenDeath) {
-      for (int i = 1; i < n; ++i)
-        if (state.m_playerStates[i].m_active)
-          look += CharacterPosition(i) * ((1.0f - m_playerLookWeight) / static_cast<float>(std::max(1, a - 1)));
+      for (int i = 1; i < n && i < GameState::k_MAX_PLAYER_NUMBER; ++i) positions[i] = CharacterPosition(i);
+      look = FollowLookPoint(playerPos, std::span<const glm::vec3>(positions.data(), std::min(n, GameState::k_MAX_PLAYER_NUMBER)), state,
+                             m_playerLookWeight);
     } else {
-      look += enemyPos * (1.0f - m_playerLookWeight);
+      look = playerPos * m_playerLookWeight + enemyPos * (1.0f - m_playerLookWeight);
     }
     // 3. Positions for the next frame; a fallen participant's last place stays.
     if (state.m_playerStates[0].m_active) playerPos = CharacterPosition(0);

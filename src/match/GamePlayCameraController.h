@@ -5,6 +5,9 @@
 // for the endings: the local player shot, fallen or out of time, and the last duel won.
 // The fly-in and the follow run after each frame is drawn, so a frame is drawn with the pose the
 // previous frame computed.
+#include <functional>
+#include <span>
+
 #include <glm/glm.hpp>
 
 #include "core/Reactive.h"
@@ -13,6 +16,8 @@
 #include "sim/GameState.h"
 
 namespace gf {
+
+class TiltShift;
 
 class Camera;
 
@@ -38,7 +43,15 @@ class GamePlayCameraController : public Component {
   // Offset from the look point for the current angle, yaw and distance.
   glm::vec3 Offset() const;
 
-  // First-time popups, then the fly-in. Until the tutorial and rank list exist it goes on at once.
+  // A first-time popup the camera asks for: the popup that serves the kind subscribes, opens and
+  // runs `onClosed` once it is closed. A kind nobody serves is skipped and its profile flag kept.
+  struct FirstTimePopup {
+    std::function<void()> onClosed;
+  };
+  static Observable<FirstTimePopup> TutorialWanted();
+  static Observable<FirstTimePopup> RankListWanted();
+
+  // First-time popups (the rank list, then the tutorial), then the fly-in.
   void ShowTutorialAndRankList();
   // Starts the fly-in once; later calls do nothing.
   void StartGamePlayCamera();
@@ -54,6 +67,10 @@ class GamePlayCameraController : public Component {
     int suddenDeathEnemyIndex = -1;
   };
   static DeathReaction ReactToDeath(int index, PlayerDeadReason reason, const GameState& state, float localX);
+  // Follow look point outside the sudden death: `player` × weight, plus each other participant
+  // active in `state` at positions[i] × (1 − weight) ÷ max(1, live − 1). positions[0] is unused.
+  static glm::vec3 FollowLookPoint(glm::vec3 player, std::span<const glm::vec3> positions, const GameState& state,
+                                   float weight);
 
   Sequence RunningSequence() const { return m_sequence; }
   bool SuddenDeath() const { return m_suddenDeath; }
@@ -63,6 +80,8 @@ class GamePlayCameraController : public Component {
  protected:
   void Awake() override;
   void Start() override;
+  // Drives the tilt-shift on the camera from how far the camera looks down.
+  void LateUpdate() override;
 
  private:
   Routine FlyIn();
@@ -76,6 +95,7 @@ class GamePlayCameraController : public Component {
   ReactiveProperty<float> m_dollyLevelProperty{0.0f};
   bool m_initFlagForStart = false;
   Camera* m_cam = nullptr;
+  TiltShift* m_tiltShift = nullptr;  // on this object, so it lives as long as this controller
   Sequence m_sequence = Sequence::NONE;
   bool m_suddenDeath = false;
   bool m_win = false;

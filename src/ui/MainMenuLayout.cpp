@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprites.h"
 #include "services/SoundController.h"
-#include "ui/MainPanelUIController.h"
+#include "ui/MainPanelLayout.h"
 #include "ui/Palette.h"
 
 namespace gf {
@@ -28,7 +28,7 @@ void AddTitle(GameObject& root) {
   GameObject* canvasObject = GameObject::Create("TitleCanvas", &root.GetTransform());
   canvasObject->AddComponent<Canvas>()->m_sortingOrder = -10;  // under every screen of the menu
   GameObject* badge = GameObject::Create("TitleBadge", &canvasObject->GetTransform());
-  badge->AddComponent<RectTransform>()->m_layout = RectLayout::At({0.5f, 1.0f}, {0.0f, -250.0f}, {820.0f, 230.0f});
+  badge->AddComponent<RectTransform>()->m_layout = RectLayout::At({0.5f, 1.0f}, {0.0f, -300.0f}, {820.0f, 230.0f});
   Image* slab = badge->AddComponent<Image>();
   slab->m_sprite = &Sprites::RoundedRect(40);
   slab->m_type = ImageType::Sliced;

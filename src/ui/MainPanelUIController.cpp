@@ -2,23 +2,46 @@
 
 #include "app/StateController.h"
 #include "app/StateTransitionEffectController.h"
+#include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "match/MatchSettings.h"
-#include "ui/Widgets.h"
+#include "storage/UserDataManager.h"
+#include "ui/SettingsController.h"
+#include "ui/TutorialPopupUIController.h"
+#include "ui/widgets/CommonDialogPopupUIController.h"
 
 namespace gf {
+
+void MainPanelUIController::Bind(const Ref<Button>& button, void (MainPanelUIController::*handler)()) {
+  if (Button* b = button.Get()) b->OnClick().Subscribe([this, handler](const Unit&) { (this->*handler)(); }).AddTo(Subscriptions());
+}
 
 void MainPanelUIController::Awake() {
   m_fade = FindObjectOfType<StateTransitionEffectController>();
   m_transition = false;
-  if (Button* start = m_startButton.Get())
-    start->OnClick().Subscribe([this](const Unit&) { OnStartButton(); }).AddTo(Subscriptions());
+  Bind(m_startButton, &MainPanelUIController::OnStartButton);
+  Bind(m_tournamentButton, &MainPanelUIController::OnTournamentButton);
+  Bind(m_showSkinPanelButton, &MainPanelUIController::OnSkinButton);
+  Bind(m_showSettingPanelButton, &MainPanelUIController::OnSettingsButton);
+  Bind(m_tutorialButton, &MainPanelUIController::OnTutorialButton);
+  Bind(m_rankListButton, &MainPanelUIController::OnRankListButton);
+  Bind(m_gameRecordButton, &MainPanelUIController::OnGameRecordButton);
+  Bind(m_rankResetButton, &MainPanelUIController::OnRankResetButton);
+  if (InputField* field = m_userName.Get()) {
+    UserData& user = UserDataManager::GetUserData();
+    // The field follows the name (its placeholder reads "Player" while the name is empty).
+    user.Name.Subscribe([this](const std::string& name) {
+      if (InputField* f = m_userName.Get(); f && !f->IsFocused()) f->SetText(name);
+    }).AddTo(Subscriptions());
+    field->OnEndEdit().Subscribe([this](const std::string& text) { OnNameEdited(text); }).AddTo(Subscriptions());
+  }
 }
 
 void MainPanelUIController::Start() {
+  if (SettingsController* settings = m_settingPanel.Get()) settings->Close(true);
   bool& autoStart = MatchSettings::Current().autoStart;
   if (!autoStart) return;
   autoStart = false;
@@ -39,13 +62,53 @@ void MainPanelUIController::OnStartButton() {
   }
 }
 
-void AddMainPanel(GameObject& mainPanel) {
-  GameObject* canvasObject = GameObject::Create("MainPanelCanvas", &mainPanel.GetTransform());
-  canvasObject->AddComponent<Canvas>()->m_sortingOrder = 0;
-  canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
-  auto* panel = canvasObject->AddComponent<MainPanelUIController>();
-  panel->m_startButton = MakeButton(canvasObject->GetTransform(), "StartButton", "ＳＴＡＲＴ",
-                                    RectLayout::At({0.5f, 0.0f}, {0.0f, 330.0f}, {620.0f, 190.0f}), Color::Hex(0xFF8A3D));
+void MainPanelUIController::OnTournamentButton() {
+  if (m_transition) return;
+  m_showTournament.OnNext(Unit{});
+}
+
+void MainPanelUIController::OnSkinButton() {
+  if (m_transition) return;
+  m_showSkinPanelAction.OnNext(Unit{});
+}
+
+void MainPanelUIController::OnSettingsButton() {
+  if (m_transition) return;
+  SettingsController* settings = m_settingPanel.Get();
+  if (!settings) return;
+  if (settings->IsShown()) {
+    settings->Close(false);
+  } else {
+    settings->Open();
+  }
+}
+
+void MainPanelUIController::OnNameEdited(const std::string& text) {
+  if (m_transition) return;
+  // Stored as typed: an empty name is shown as "Player" wherever names appear.
+  UserDataManager::GetUserData().Name.SetValue(text);
+}
+
+void MainPanelUIController::OnTutorialButton() {
+  if (TutorialPopupUIController* tutorial = TutorialPopupUIController::s_instance) {
+    tutorial->OpenFromIndex(0);
+  } else {
+    LogWarning("[MainPanel] no tutorial popup?");
+  }
+}
+
+void MainPanelUIController::OnRankListButton() { m_openRankList.OnNext(Unit{}); }
+
+void MainPanelUIController::OnGameRecordButton() { m_openGameRecord.OnNext(Unit{}); }
+
+void MainPanelUIController::OnRankResetButton() {
+  CommonDialogPopupUIController* dialog = CommonDialogPopupUIController::s_instance;
+  if (!dialog) {
+    LogWarning("[MainPanel] no dialog popup?");
+    return;
+  }
+  dialog->Open(k_RANK_RESET_TITLE, k_RANK_RESET_MESSAGE, nullptr, [] { UserDataManager::ResetExp(); }, nullptr,
+               CommonDialogPopupUIController::ButtonType::YES_NO);
 }
 
 }  // namespace gf

@@ -1,16 +1,18 @@
 #pragma once
 // The game's small widget builders, shared by every screen's layout: a laid-out node, a label in the
-// game's lettering, a rounded two-tone button.
+// game's lettering, a rounded two-tone button, an icon button.
 #include <string>
 
 #include "engine/render/Color.h"
 #include "engine/ui/UiGeometry.h"
+#include "ui/Icons.h"
 #include "ui/Palette.h"
 
 namespace gf {
 
 class Button;
 class GameObject;
+class Image;
 class Text;
 class Transform;
 
@@ -18,8 +20,15 @@ class Transform;
 GameObject* UiNode(const std::string& name, Transform& parent, const RectLayout& layout);
 // A single-line label on `node` with the game's soft drop shadow; it lets clicks through.
 Text* Label(GameObject& node, const std::string& text, float size, Color color = Palette::k_UI_TEXT);
-// A rounded button: a darker shadow slab under a lighter `surface`, with its label (72 px).
+// A rounded button: a darker shadow slab under a lighter `surface` ("Face"), with its label
+// (72 px) and the button decorator (greying, the click sound).
 Button* MakeButton(Transform& parent, const std::string& name, const std::string& text, const RectLayout& layout,
                    Color surface);
+// A rounded button showing `icon` ("Icon"), with a small `caption` under it when not empty.
+// `clickSound` false: no click sound of its own (toggles that decide it themselves).
+Button* MakeIconButton(Transform& parent, const std::string& name, Icon icon, const std::string& caption,
+                       const RectLayout& layout, Color surface, bool clickSound = true);
+// The image showing a button's icon (MakeIconButton's), or null.
+Image* IconOf(Button& button);
 
 }  // namespace gf

@@ -75,5 +75,60 @@ TEST_F(EngineTest, HeadlessFramesLatchInjectedInputAndScreenSize) {
   Input::Reset();
 }
 
+class PhysicsCounter : public Component {
+ public:
+  int steps = 0;
+
+ protected:
+  void FixedUpdate() override { ++steps; }
+};
+
+TEST_F(EngineTest, ALongFrameIsClampedSoNoBurstOfCatchUpStepsFollows) {
+  PhysicsCounter* counter = GameObject::Create("Counter")->AddComponent<PhysicsCounter>();
+  Frames(1);
+  const double before = engine->TimeSeconds();
+  const int stepsBefore = counter->steps;
+  engine->Step(30.0);  // a tab back from half a minute away
+  EXPECT_DOUBLE_EQ(engine->FrameTime(), Engine::k_MAX_FRAME_TIME);
+  EXPECT_NEAR(engine->TimeSeconds() - before, Engine::k_MAX_FRAME_TIME, 1e-9);
+  EXPECT_LE(counter->steps - stepsBefore, 20) << "at most 1/3 s of 1/60 s steps";
+  engine->Step(-1.0);
+  EXPECT_DOUBLE_EQ(engine->FrameTime(), 0.0);
+}
+
+// A wall clock the test moves: each frame lasts 1/60 s; after frame 5 the game is out of sight for
+// ten seconds (ten waits of one second), then visible again until frame 10.
+class AwayBackend final : public Backend {
+ public:
+  ScreenSize Screen() const override { return {1080, 1920}; }
+  double WallSeconds() const override { return now; }
+  bool Suspended() const override { return suspended; }
+  void WaitWhileSuspended() override {
+    now += 1.0;
+    if (++waits == 10) suspended = false;
+  }
+  void WaitForNextFrame(double, int) override {
+    now += 1.0 / 60.0;
+    if (++frames == 5) suspended = true;
+  }
+  bool QuitRequested() const override { return frames >= 10; }
+
+  double now = 100.0;
+  bool suspended = false;
+  int frames = 0, waits = 0;
+};
+
+TEST(EngineRunTest, TimeAwayWhileSuspendedIsNeverHandedToAFrame) {
+  auto owned = std::make_unique<AwayBackend>();
+  AwayBackend* backend = owned.get();
+  Engine engine(std::move(owned));
+  engine.AddScene(0, "Empty", nullptr);
+  engine.Boot();
+  EXPECT_EQ(engine.Run(), 10);
+  EXPECT_EQ(backend->waits, 10);
+  EXPECT_LE(engine.TimeSeconds(), 10.0 / 60.0 + 1e-9) << "the ten seconds away must not reach the engine";
+  EXPECT_GE(engine.TimeSeconds(), 8.0 / 60.0 - 1e-9);
+}
+
 }  // namespace
 }  // namespace gf::test

@@ -67,18 +67,18 @@ TEST_F(ScreenshotTest, MainMenuShowsTheBackdrop) {
   EXPECT_GT(title, 300) << "the title should be drawn at the top";
 }
 
-TEST_F(ScreenshotTest, LandscapeWindowShowsTheIslandAgainstTheSky) {
+TEST_F(ScreenshotTest, LandscapeWindowIsFilledByTheMeadowToBothEdges) {
   Shoot("800x450", 5);
   ASSERT_EQ(image.w, 800);
   ASSERT_EQ(image.h, 450);
-  // The island is narrower than a landscape view: its edges meet the sky colour at both sides.
-  long sky = 0;
+  // The island is wider than a landscape view: grass, not sky, meets both sides of the window.
+  long grass = 0;
   for (int y = 0; y < image.h; ++y)
     for (int x : {2, image.w - 3}) {
       const unsigned char* p = image.At(x, y);
-      if (p[2] > p[0] + 40 && p[2] > 180) ++sky;
+      if (p[1] > p[0] + 25 && p[1] > p[2] + 25) ++grass;
     }
-  EXPECT_GT(sky, image.h / 2);
+  EXPECT_GT(grass, image.h);
 }
 
 }  // namespace

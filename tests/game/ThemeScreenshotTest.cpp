@@ -77,7 +77,8 @@ TEST(ThemeScreenshots, EachThemeShowsItsFloorAndRoadsApart) {
     std::printf("%s: floor %.2f road %.3f mean %.0f %.0f %.0f\n", themes[t].name, readings[t].floorShare,
                 readings[t].roadShare, readings[t].mean.r, readings[t].mean.g, readings[t].mean.b);
     EXPECT_GT(readings[t].floorShare, 0.25) << themes[t].name << ": the floor should fill much of the view";
-    EXPECT_GT(readings[t].roadShare, 0.01) << themes[t].name << ": the roads should show";
+    // The scene is drawn at 70.8 % and stretched, so thin roads keep their exact colour on fewer pixels.
+    EXPECT_GT(readings[t].roadShare, 0.005) << themes[t].name << ": the roads should show";
     EXPECT_GT(Distance(themes[t].floor, themes[t].road), 90) << themes[t].name << ": roads and floor too alike";
   }
   for (size_t a = 0; a < readings.size(); ++a)

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,25 @@ TEST_P(DeathReactionTest, ChoosesTheSequence) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeathReactionTest, ::testing::ValuesIn(k_DEATHS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The follow look point: w × the local player + (1 − w) × the mean of the other live participants.
+TEST(FollowLookPoint, WeighsThePlayerAgainstTheMeanOfTheLiveOpponents) {
+  const std::array<glm::vec3, 4> at = {glm::vec3(0), glm::vec3(10, 0, 0), glm::vec3(0, 0, 20), glm::vec3(90, 90, 90)};
+  const glm::vec3 player(2, 4, 6);
+  GameState state = WithActive({0, 1, 2});  // participant 3 is out and must not pull the camera
+  struct Case {
+    float weight;
+    glm::vec3 expected;
+  };
+  for (const Case& c : {Case{1.0f, player}, Case{0.0f, glm::vec3(5, 0, 10)}, Case{0.5f, glm::vec3(3.5f, 2, 8)}}) {
+    const glm::vec3 look = GamePlayCameraController::FollowLookPoint(player, at, state, c.weight);
+    EXPECT_NEAR(glm::length(look - c.expected), 0.0f, 1e-4f) << "weight " << c.weight;
+  }
+  // Alone on the board: the player's share only.
+  state = WithActive({0});
+  EXPECT_NEAR(glm::length(GamePlayCameraController::FollowLookPoint(player, at, state, 0.25f) - player * 0.25f), 0.0f,
+              1e-5f);
+}
 
 class GameplayCameraTest : public test::MatchTest {};
 

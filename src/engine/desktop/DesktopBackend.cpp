@@ -37,7 +37,7 @@ void DesktopBackend::Render() {
   const auto start = std::chrono::steady_clock::now();
   const ScreenSize s = Screen();
   CollectRenderFrame(m_frame, glm::ivec2(s.width, s.height));
-  m_renderer->Render(m_frame);
+  if (m_drawing) m_renderer->Render(m_frame);
   m_lastRenderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -59,6 +59,10 @@ void DesktopBackend::WaitForNextFrame(double frameStartSeconds, int targetFrameR
   const double due = frameStartSeconds + 1.0 / targetFrameRate;
   const double left = due - Window::Now();
   if (left > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0003));
+}
+
+void DesktopBackend::WaitWhileSuspended() {
+  if (m_window) m_window->WaitEvents(0.1);
 }
 
 bool DesktopBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -30,12 +30,19 @@ class DesktopBackend final : public Backend {
   bool QuitRequested() const override;
   ScreenSize Screen() const override;
   double WallSeconds() const override { return Window::Now(); }
+  bool Suspended() const override { return m_window && m_window->Iconified(); }
+  void WaitWhileSuspended() override;
   void WaitForNextFrame(double frameStartSeconds, int targetFrameRate) override;
 
   // The image drawn by the last Render(), RGBA rows from the top; false when unavailable.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  // Off: frames are still collected (layout, render data) but not drawn — screenshot runs draw only
+  // the frames they keep, since the software renderer costs far more than the game itself.
+  void SetDrawing(bool on) { m_drawing = on; }
   // CPU seconds spent in the last frame's Render() (collecting and issuing draws).
   double LastRenderSeconds() const { return m_lastRenderSeconds; }
+  // Draw calls, triangles and target switches of the last Render().
+  RenderStats LastRenderStats() const { return m_renderer ? m_renderer->LastStats() : RenderStats{}; }
   // The window (for the platform's clipboard); null when it did not open.
   Window* GetWindow() const { return m_window.get(); }
 
@@ -46,6 +53,7 @@ class DesktopBackend final : public Backend {
   RenderFrame m_frame;
   double m_lastRenderSeconds = 0.0;
   bool m_escape = false;
+  bool m_drawing = true;
 };
 
 }  // namespace gf

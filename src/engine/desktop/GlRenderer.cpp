@@ -256,11 +256,21 @@ void GlRenderer::EnsureTarget(const RenderTexture& rt) {
     glBindRenderbuffer(GL_RENDERBUFFER, rt.m_depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat, rt.Width(), rt.Height());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.m_depth);
-  } else if (rt.DepthBits() > 0) {
-    glGenRenderbuffers(1, &rt.m_depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, rt.m_depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, rt.Width(), rt.Height());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.m_depth);
+  }
+  if (rt.DepthBits() > 0) {
+    // A depth texture on the single-sampled side, so image effects can read the scene's depth;
+    // the multisampled depth is resolved into it.
+    glBindFramebuffer(GL_FRAMEBUFFER, rt.m_fbo);
+    glGenTextures(1, &rt.m_depthTexture);
+    glBindTexture(GL_TEXTURE_2D, rt.m_depthTexture);
+    const bool f32 = depthFormat == GL_DEPTH_COMPONENT32F;
+    glTexImage2D(GL_TEXTURE_2D, 0, depthFormat, rt.Width(), rt.Height(), 0, GL_DEPTH_COMPONENT,
+                 f32 ? GL_FLOAT : GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, rt.m_depthTexture, 0);
   }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     LogError("[Renderer] render texture ", rt.Width(), "x", rt.Height(), " is incomplete?");
@@ -270,20 +280,21 @@ void GlRenderer::EnsureTarget(const RenderTexture& rt) {
 
 void GlRenderer::BindTarget(const RenderTexture* rt, glm::ivec2 windowSize) {
   if (!rt) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowSize.x, windowSize.y);
     return;
   }
   EnsureTarget(*rt);
-  glBindFramebuffer(GL_FRAMEBUFFER, rt->m_msaaFbo ? rt->m_msaaFbo : rt->m_fbo);
+  BindFramebuffer(GL_FRAMEBUFFER, rt->m_msaaFbo ? rt->m_msaaFbo : rt->m_fbo);
   glViewport(0, 0, rt->Width(), rt->Height());
 }
 
 void GlRenderer::ResolveTarget(const RenderTexture& rt) {
   if (!rt.m_msaaFbo) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, rt.m_msaaFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, rt.m_fbo);
-  glBlitFramebuffer(0, 0, rt.Width(), rt.Height(), 0, 0, rt.Width(), rt.Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  BindFramebuffer(GL_DRAW_FRAMEBUFFER, rt.m_fbo);
+  const GLbitfield mask = GL_COLOR_BUFFER_BIT | (rt.m_depthTexture ? GL_DEPTH_BUFFER_BIT : 0);
+  glBlitFramebuffer(0, 0, rt.Width(), rt.Height(), 0, 0, rt.Width(), rt.Height(), mask, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -322,9 +333,11 @@ void GlRenderer::Render(const RenderFrame& frame) {
   if (!released.renderbuffers.empty()) glDeleteRenderbuffers(static_cast<GLsizei>(released.renderbuffers.size()), released.renderbuffers.data());
   released = GpuReleaseQueue();
   m_windowSize = frame.size;
+  m_stats = RenderStats{};
   if (!m_valid) return;
   glDisable(GL_CULL_FACE);  // meshes are closed and depth-tested; culling would tie us to one winding
   for (const CameraPass& pass : frame.cameras) RenderCamera(frame, pass);
+  DrawScreenImages(frame);
   DrawUi(frame);
   if (m_frame % 60 == 0) EvictUnused();
 }
@@ -343,7 +356,7 @@ void GlRenderer::RenderShadowMap(const RenderFrame& frame, const CameraPass& pas
   const glm::mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 6.0f);
   lightViewProjection = lightProj * lightView;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+  BindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
   glViewport(0, 0, m_shadowMapSize, m_shadowMapSize);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -358,7 +371,7 @@ void GlRenderer::RenderShadowMap(const RenderFrame& frame, const CameraPass& pas
     if (!g) continue;
     glUniformMatrix4fv(m_depth.Uniform("u_model"), 1, GL_FALSE, glm::value_ptr(item.world));
     glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    DrawTriangles(g->indexCount);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
@@ -375,7 +388,9 @@ void GlRenderer::RenderCamera(const RenderFrame& frame, const CameraPass& pass) 
     if (e && e->Enabled()) effects.push_back(e);
   m_temporariesUsed = 0;
   const glm::ivec2 targetSize = pass.target ? glm::ivec2(pass.target->Width(), pass.target->Height()) : frame.size;
-  RenderTexture* scene = effects.empty() ? nullptr : GetTemporary(targetSize.x, targetSize.y);
+  // The scratch scene keeps the target's multisampling, so effects do not cost the edges.
+  RenderTexture* scene =
+      effects.empty() ? nullptr : GetTemporary(targetSize.x, targetSize.y, pass.target ? pass.target->AntiAliasing() : 1);
   const RenderTexture* drawInto = scene ? scene : pass.target;
   BindTarget(drawInto, frame.size);
 
@@ -409,6 +424,8 @@ void GlRenderer::RenderCamera(const RenderFrame& frame, const CameraPass& pass) 
   if (scene) {
     // Each effect reads the previous image; the last one writes the camera's real target.
     m_finalTarget = pass.target;
+    m_effectView = view;
+    m_effectDepth = scene->m_depthTexture;
     const RenderTexture* source = scene;
     for (size_t i = 0; i < effects.size(); ++i) {
       const bool last = i + 1 == effects.size();
@@ -459,7 +476,7 @@ void GlRenderer::DrawItems(const RenderFrame& frame, const CameraPass& pass, con
   glUniform3fv(m_lit.Uniform("u_cameraPos"), 1, glm::value_ptr(eye));
   glUniform1f(m_lit.Uniform("u_shadowStrength"), frame.light.shadowStrength);
   glUniform1i(m_lit.Uniform("u_shadowMap"), 1);
-  glUniform4f(m_lit.Uniform("u_fog"), env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f, 0.0f);
+  glUniform4f(m_lit.Uniform("u_fog"), env.fogStart, env.fogEnd, env.fog && !m_interfaceModels ? 1.0f : 0.0f, 0.0f);
   glUniform3fv(m_lit.Uniform("u_fogColor"), 1, glm::value_ptr(ToVec3(env.fogColor)));
 
   Program* current = nullptr;
@@ -478,7 +495,7 @@ void GlRenderer::DrawItems(const RenderFrame& frame, const CameraPass& pass, con
     SetMaterialUniforms(*p, *item->material, 0);
     SetBlend(*item->material);
     glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    DrawTriangles(g->indexCount);
   }
   glBindVertexArray(0);
 }
@@ -525,7 +542,7 @@ void GlRenderer::DrawParticles(const CameraPass& pass) {
     glBindBuffer(GL_ARRAY_BUFFER, m_dynVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
+    DrawTriangles(static_cast<int>(idx.size()));
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -534,7 +551,7 @@ void GlRenderer::DrawParticles(const CameraPass& pass) {
 void GlRenderer::DrawUi(const RenderFrame& frame) {
   const UiDrawList& ui = frame.ui;
   if (ui.batches.empty()) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  BindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, frame.size.x, frame.size.y);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -577,8 +594,7 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+    DrawTriangles(static_cast<int>(b.indexCount), reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
@@ -626,9 +642,12 @@ void GlRenderer::DrawUiModels(const RenderFrame& frame, const UiModelGroup& grou
   pass.items = group.items;
   pass.particles = group.particles;
   const glm::mat4 noShadow(1.0f);
+  // The interface's view stands far off in screen units: the scene's fog would swallow its models.
+  m_interfaceModels = true;
   DrawItems(frame, pass, noShadow, false);
   DrawParticles(pass);
   DrawItems(frame, pass, noShadow, true);
+  m_interfaceModels = false;
 }
 
 void GlRenderer::RestoreUiState(const RenderFrame& frame, const std::vector<Vertex>& verts) {
@@ -674,22 +693,28 @@ void GlRenderer::Blit(const RenderTexture& source, RenderTexture* destination, c
               static_cast<float>(source.Width()), static_cast<float>(source.Height()));
   if (material && p != &m_blitCopy) {
     glUniform4fv(p->Uniform("_MainColor"), 1, glm::value_ptr(material->GetColor("_MainColor").ToVec4()));
+    SetEffectUniforms(*p, *material);
   }
   glBindVertexArray(m_emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++m_stats.drawCalls;
+  ++m_stats.triangles;
   glBindVertexArray(0);
   if (dest) ResolveTarget(*dest);
 }
 
-RenderTexture* GlRenderer::GetTemporary(int width, int height) {
+RenderTexture* GlRenderer::GetTemporary(int width, int height) { return GetTemporary(width, height, 1); }
+
+RenderTexture* GlRenderer::GetTemporary(int width, int height, int antiAliasing) {
   size_t found = m_temporaries.size();
   for (size_t i = m_temporariesUsed; i < m_temporaries.size(); ++i) {
-    if (m_temporaries[i]->Width() == width && m_temporaries[i]->Height() == height) {
+    const RenderTexture& t = *m_temporaries[i];
+    if (t.Width() == width && t.Height() == height && t.AntiAliasing() == antiAliasing) {
       found = i;
       break;
     }
   }
-  if (found == m_temporaries.size()) m_temporaries.push_back(std::make_unique<RenderTexture>(width, height, 24, 1));
+  if (found == m_temporaries.size()) m_temporaries.push_back(std::make_unique<RenderTexture>(width, height, 32, antiAliasing));
   std::swap(m_temporaries[found], m_temporaries[m_temporariesUsed]);
   RenderTexture* rt = m_temporaries[m_temporariesUsed++].get();
   m_temporaryLastUse[rt] = m_frame;
@@ -708,6 +733,17 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
   const size_t row = static_cast<size_t>(width) * 4;
   for (int y = 0; y < height; ++y) std::copy_n(&bottomUp[(height - 1 - y) * row], row, &rgba[y * row]);
   return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::DrawTriangles(int indexCount, const void* offset) {
+  glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, offset);
+  ++m_stats.drawCalls;
+  m_stats.triangles += indexCount / 3;
+}
+
+void GlRenderer::BindFramebuffer(uint32_t target, uint32_t fbo) {
+  glBindFramebuffer(target, fbo);
+  ++m_stats.targetSwitches;
 }
 
 void GlRenderer::EvictUnused() {

@@ -25,6 +25,7 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   bool IsValid() const { return m_valid; }
   void Render(const RenderFrame& frame) override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  RenderStats LastStats() const override { return m_stats; }
 
   int m_shadowMapSize = 2048;
 
@@ -57,6 +58,7 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   void RenderShadowMap(const RenderFrame& frame, const CameraPass& pass, glm::mat4& lightViewProjection);
   void RenderCamera(const RenderFrame& frame, const CameraPass& pass);
   void DrawItems(const RenderFrame& frame, const CameraPass& pass, const glm::mat4& lightViewProjection, bool transparent);
+  bool m_interfaceModels = false;  // drawing models inside the interface: no fog
   void DrawParticles(const CameraPass& pass);
   std::vector<Vertex> m_particleVerts;
   std::vector<uint32_t> m_particleIndices;
@@ -65,10 +67,19 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   void DrawUiModels(const RenderFrame& frame, const UiModelGroup& group, int stencilRef);
   void RestoreUiState(const RenderFrame& frame, const std::vector<Vertex>& verts);
   void EvictUnused();
+  // Every draw and framebuffer bind goes through these, so the frame's counts stay honest.
+  void DrawTriangles(int indexCount, const void* offset = nullptr);
+  void BindFramebuffer(uint32_t target, uint32_t fbo);
 
   // ImageEffectContext
   void Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) override;
   RenderTexture* GetTemporary(int width, int height) override;
+  const CameraView& View() const override { return m_effectView; }
+  bool HasDepth() const override { return m_effectDepth != 0; }
+  RenderTexture* GetTemporary(int width, int height, int antiAliasing);
+  // In GlPostProcess.cpp: an image effect material's own uniforms, and the stretched scene images.
+  void SetEffectUniforms(Program& p, const Material& m);
+  void DrawScreenImages(const RenderFrame& frame);
 
   bool m_valid = false;
   Program m_lit, m_unlit, m_depth, m_sprite, m_blitCopy;
@@ -83,8 +94,11 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   std::unordered_map<const RenderTexture*, uint64_t> m_temporaryLastUse;  // frame numbers
   size_t m_temporariesUsed = 0;
   const RenderTexture* m_finalTarget = nullptr;  // where the current camera's effects end
+  CameraView m_effectView;     // the camera whose effects run
+  uint32_t m_effectDepth = 0;  // its depth texture, 0 without
   glm::ivec2 m_windowSize{0};
   uint64_t m_frame = 0;
+  RenderStats m_stats;
 };
 
 }  // namespace gf

@@ -55,6 +55,9 @@ Window::Window(const std::string& title, glm::ivec2 size, bool visible, bool vsy
   glfwSetWindowFocusCallback(m_window, [](GLFWwindow*, int focused) {
     if (!focused) Input::Reset();
   });
+  glfwSetWindowIconifyCallback(m_window, [](GLFWwindow* w, int iconified) {
+    static_cast<Window*>(glfwGetWindowUserPointer(w))->m_iconified = iconified != 0;
+  });
   Input::SetScreenSize(FramebufferSize());
 }
 
@@ -111,6 +114,15 @@ glm::ivec2 Window::FramebufferSize() const {
   int w = 0, h = 0;
   if (m_window) glfwGetFramebufferSize(m_window, &w, &h);
   return glm::ivec2(w, h);
+}
+
+void Window::SetSize(glm::ivec2 size) {
+  if (m_window) glfwSetWindowSize(m_window, size.x, size.y);
+}
+
+void Window::WaitEvents(double seconds) {
+  glfwWaitEventsTimeout(seconds);
+  if (m_window) Input::SetScreenSize(FramebufferSize());
 }
 
 double Window::Now() { return glfwGetTime(); }

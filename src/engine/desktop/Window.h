@@ -28,6 +28,12 @@ class Window {
   void SwapBuffers();
   // Drawable size in pixels (differs from the window size on high-density screens).
   glm::ivec2 FramebufferSize() const;
+  // Resizes the window (in the browser: the canvas's drawing buffer, in pixels).
+  void SetSize(glm::ivec2 size);
+  // True while the window is minimized.
+  bool Iconified() const { return m_iconified; }
+  // Sleeps until a window event arrives or `seconds` pass, then processes the events.
+  void WaitEvents(double seconds);
   static double Now();  // seconds, monotonic
   // The GLFW window (null when it did not open), for the clipboard.
   GLFWwindow* Handle() const { return m_window; }
@@ -38,6 +44,7 @@ class Window {
 
   GLFWwindow* m_window = nullptr;
   bool m_ownsGlfw = false;
+  bool m_iconified = false;
 };
 
 }  // namespace gf

@@ -10,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ScreenImage.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiSystem.h"
 
@@ -19,6 +20,7 @@ void CollectRenderFrame(RenderFrame& frame, glm::ivec2 screen) {
   frame.size = screen;
   frame.cameras.clear();
   frame.ui.Clear();
+  frame.screenImages.clear();
   frame.environment = RenderSettings::Environment();
   frame.hasLight = false;
   if (!Engine::Current()) return;
@@ -74,6 +76,10 @@ void CollectRenderFrame(RenderFrame& frame, glm::ivec2 screen) {
     }
     frame.cameras.push_back(std::move(pass));
   }
+  std::vector<ScreenImage*> images;
+  FindObjectsOfType(images);
+  for (ScreenImage* image : images)
+    if (image->IsActiveAndEnabled() && image->m_texture) frame.screenImages.push_back(image->m_texture.get());
 
   // Screen fades cover everything, the interface included.
   std::vector<ScreenFade*> fades;

@@ -77,6 +77,11 @@ class ImageEffectContext {
   virtual void Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) = 0;
   // A scratch target of the given size, valid until the effect returns.
   virtual RenderTexture* GetTemporary(int width, int height) = 0;
+  // The camera being drawn (its projection, pose and target size).
+  virtual const CameraView& View() const = 0;
+  // The camera's depth as a texture; effect shaders read it as sampler2D "_CameraDepthTexture"
+  // (window depth 0 near .. 1 far). False when the target has none.
+  virtual bool HasDepth() const = 0;
 };
 
 struct CameraPass {
@@ -143,7 +148,18 @@ struct RenderFrame {
   bool hasLight = false;
   EnvironmentData environment;
   std::vector<CameraPass> cameras;  // drawn in this order
+  // Render textures stretched over the whole window after the cameras, under the interface (the
+  // scene drawn at reduced resolution).
+  std::vector<const RenderTexture*> screenImages;
   UiDrawList ui;
+};
+
+// What one drawn frame cost the GPU front end: draw calls issued, triangles submitted, and
+// framebuffer binds (render-target switches, the window's included).
+struct RenderStats {
+  int drawCalls = 0;
+  int64_t triangles = 0;
+  int targetSwitches = 0;
 };
 
 // What draws a RenderFrame: the GL renderer on the desktop, nothing on the headless backend.
@@ -153,6 +169,8 @@ class Renderer {
   virtual void Render(const RenderFrame& frame) = 0;
   // The last drawn image as RGBA8 rows from the top down; false when there is none.
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+  // Counts of the last Render() call.
+  virtual RenderStats LastStats() const { return {}; }
 };
 
 // The headless renderer: counts frames and draws nothing.

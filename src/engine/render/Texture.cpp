@@ -32,7 +32,8 @@ RenderTexture::~RenderTexture() {
   GpuReleaseQueue& q = GpuReleaseQueue::Get();
   for (uint32_t fbo : {m_fbo, m_msaaFbo})
     if (fbo) q.framebuffers.push_back(fbo);
-  if (m_color) q.textures.push_back(m_color);
+  for (uint32_t t : {m_color, m_depthTexture})
+    if (t) q.textures.push_back(t);
   for (uint32_t rb : {m_depth, m_msaaColor})
     if (rb) q.renderbuffers.push_back(rb);
 }

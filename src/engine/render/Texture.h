@@ -89,8 +89,9 @@ class RenderTexture {
   int AntiAliasing() const { return m_antiAliasing; }
 
   bool m_linearFilter = true;
-  // GL objects, owned by the renderer (framebuffer, colour texture, depth buffer, resolve pair).
-  mutable uint32_t m_fbo = 0, m_color = 0, m_depth = 0, m_msaaFbo = 0, m_msaaColor = 0;
+  // GL objects, owned by the renderer (framebuffer, colour texture, depth buffer, resolve pair,
+  // and the depth texture image effects read, resolved from the multisampled depth).
+  mutable uint32_t m_fbo = 0, m_color = 0, m_depth = 0, m_msaaFbo = 0, m_msaaColor = 0, m_depthTexture = 0;
 
  private:
   int m_width;

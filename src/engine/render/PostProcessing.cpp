@@ -1,0 +1,188 @@
+#include "engine/render/PostProcessing.h"
+
+#include <algorithm>
+
+namespace gf {
+namespace {
+
+// Fragment bodies after the blit header (v_uv, _MainTex, _MainTex_TexelSize, o_color).
+
+constexpr const char* k_BLOOM_EXTRACT = R"(
+uniform float _Threshold;
+void main() {
+  // Four bilinear reads cover a 4 x 4 block: the downsample and a first blur in one.
+  vec2 t = _MainTex_TexelSize.xy;
+  vec3 c = texture(_MainTex, v_uv + vec2(-t.x, -t.y)).rgb + texture(_MainTex, v_uv + vec2(t.x, -t.y)).rgb +
+           texture(_MainTex, v_uv + vec2(-t.x, t.y)).rgb + texture(_MainTex, v_uv + vec2(t.x, t.y)).rgb;
+  c *= 0.25;
+  float luma = max(c.r, max(c.g, c.b));
+  // A soft knee: glow fades in over 0.2 above the threshold instead of switching on.
+  float soft = clamp(luma - _Threshold + 0.2, 0.0, 0.4);
+  soft = soft * soft / 0.8;
+  float contribution = max(soft, luma - _Threshold) / max(luma, 1e-4);
+  o_color = vec4(c * contribution, 1.0);
+}
+)";
+
+constexpr const char* k_BLOOM_BLUR = R"(
+uniform vec4 _Direction;  // texel step in uv
+void main() {
+  // Nine taps folded into five bilinear reads.
+  vec2 d = _Direction.xy;
+  vec3 c = texture(_MainTex, v_uv).rgb * 0.2270270;
+  c += (texture(_MainTex, v_uv + d * 1.3846154).rgb + texture(_MainTex, v_uv - d * 1.3846154).rgb) * 0.3162162;
+  c += (texture(_MainTex, v_uv + d * 3.2307692).rgb + texture(_MainTex, v_uv - d * 3.2307692).rgb) * 0.0702703;
+  o_color = vec4(c, 1.0);
+}
+)";
+
+constexpr const char* k_BLOOM_COMBINE = R"(
+uniform sampler2D _BloomTex;
+uniform float _Intensity;
+void main() {
+  vec4 c = texture(_MainTex, v_uv);
+  o_color = vec4(c.rgb + texture(_BloomTex, v_uv).rgb * _Intensity, c.a);
+}
+)";
+
+constexpr const char* k_AMBIENT_OCCLUSION = R"(
+uniform sampler2D _CameraDepthTexture;
+uniform vec4 _Clip;   // near, far, radius in world units, intensity
+uniform vec4 _Scale;  // uv per world unit at distance 1 (x, y)
+float LinearDepth(vec2 uv) {
+  float z = texture(_CameraDepthTexture, uv).r * 2.0 - 1.0;
+  return 2.0 * _Clip.x * _Clip.y / (_Clip.y + _Clip.x - z * (_Clip.y - _Clip.x));
+}
+void main() {
+  vec4 c = texture(_MainTex, v_uv);
+  float d = LinearDepth(v_uv);
+  if (d > _Clip.y * 0.99) { o_color = c; return; }  // sky
+  // Eight taps on a ring whose size is the world radius at this depth; a neighbour nearer the
+  // camera than the centre occludes, fading out from two to eight radii nearer (a bridge over the
+  // ground darkens it, the sky behind a character's head is not darkened by the character).
+  // Never under four texels, so a far camera still finds the step from a road to the ground.
+  vec2 r = max(_Scale.xy * _Clip.z / d, _MainTex_TexelSize.xy * 4.0);
+  float occlusion = 0.0;
+  for (int i = 0; i < 8; ++i) {
+    float a = float(i) * 0.7853982 + 0.3926991;
+    float k = (i % 2 == 0) ? 1.0 : 0.5;
+    float n = LinearDepth(v_uv + vec2(cos(a), sin(a)) * r * k);
+    float diff = d - n;
+    occlusion += step(0.001 * d, diff) * (1.0 - smoothstep(_Clip.z * 2.0, _Clip.z * 8.0, diff));
+  }
+  o_color = vec4(c.rgb * (1.0 - _Clip.w * occlusion / 8.0), c.a);
+}
+)";
+
+constexpr const char* k_MOTION_BLUR = R"(
+uniform sampler2D _CameraDepthTexture;
+uniform mat4 _InverseViewProjection;
+uniform mat4 _PreviousViewProjection;
+uniform float _Shutter;
+void main() {
+  // Where this pixel's world point was on screen a frame ago.
+  float z = texture(_CameraDepthTexture, v_uv).r;
+  vec4 world = _InverseViewProjection * vec4(v_uv * 2.0 - 1.0, z * 2.0 - 1.0, 1.0);
+  world /= world.w;
+  vec4 previous = _PreviousViewProjection * world;
+  vec2 before = previous.xy / previous.w * 0.5 + 0.5;
+  vec2 velocity = (v_uv - before) * _Shutter;
+  // At most 5 % of the screen, so a cut or a teleport does not smear the whole picture.
+  float len = length(velocity);
+  if (len > 0.05) velocity *= 0.05 / len;
+  vec4 c = texture(_MainTex, v_uv);
+  for (int i = 1; i < 6; ++i) c += texture(_MainTex, v_uv - velocity * (float(i) / 5.0 - 0.5));
+  o_color = c / 6.0;
+}
+)";
+
+constexpr const char* k_FXAA = R"(
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec2 t = _MainTex_TexelSize.xy;
+  vec4 centre = texture(_MainTex, v_uv);
+  float lm = Luma(centre.rgb);
+  float nw = Luma(texture(_MainTex, v_uv + vec2(-t.x, t.y)).rgb);
+  float ne = Luma(texture(_MainTex, v_uv + vec2(t.x, t.y)).rgb);
+  float sw = Luma(texture(_MainTex, v_uv + vec2(-t.x, -t.y)).rgb);
+  float se = Luma(texture(_MainTex, v_uv + vec2(t.x, -t.y)).rgb);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  // Flat areas keep their pixel: most of the screen costs five reads and no blend.
+  if (hi - lo < max(0.0312, hi * 0.125)) { o_color = centre; return; }
+  // The edge runs across the strongest luminance gradient; blend along it.
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * t;
+  vec3 a = 0.5 * (texture(_MainTex, v_uv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(_MainTex, v_uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(_MainTex, v_uv - dir * 0.5).rgb + texture(_MainTex, v_uv + dir * 0.5).rgb);
+  float lb = Luma(b);
+  o_color = vec4((lb < lo || lb > hi) ? a : b, centre.a);
+}
+)";
+
+Material EffectMaterial(const char* body) {
+  Material m(ShaderKind::Unlit);
+  m.m_customFragment = body;
+  return m;
+}
+
+}  // namespace
+
+Bloom::Bloom()
+    : m_extract(EffectMaterial(k_BLOOM_EXTRACT)), m_blur(EffectMaterial(k_BLOOM_BLUR)), m_combine(EffectMaterial(k_BLOOM_COMBINE)) {}
+
+void Bloom::OnRenderImage(ImageEffectContext& context, const RenderTexture& source, RenderTexture* destination) {
+  const int w = std::max(1, source.Width() / 4), h = std::max(1, source.Height() / 4);
+  RenderTexture* bright = context.GetTemporary(w, h);
+  RenderTexture* across = context.GetTemporary(w, h);
+  m_extract.SetFloat("_Threshold", m_threshold);
+  context.Blit(source, bright, &m_extract);
+  m_blur.SetVector("_Direction", {1.0f / w, 0.0f, 0.0f, 0.0f});
+  context.Blit(*bright, across, &m_blur);
+  m_blur.SetVector("_Direction", {0.0f, 1.0f / h, 0.0f, 0.0f});
+  context.Blit(*across, bright, &m_blur);
+  m_combine.SetRenderTexture("_BloomTex", bright);
+  m_combine.SetFloat("_Intensity", m_intensity);
+  context.Blit(source, destination, &m_combine);
+}
+
+AmbientOcclusion::AmbientOcclusion() : m_material(EffectMaterial(k_AMBIENT_OCCLUSION)) {}
+
+void AmbientOcclusion::OnRenderImage(ImageEffectContext& context, const RenderTexture& source, RenderTexture* destination) {
+  const CameraView& view = context.View();
+  if (!context.HasDepth() || view.m_orthographic) {
+    context.Blit(source, destination, nullptr);
+    return;
+  }
+  const glm::mat4 projection = view.ProjectionMatrix();
+  m_material.SetVector("_Clip", {view.m_nearClip, view.m_farClip, m_radius, m_intensity});
+  // Projection's focal lengths turn a world size at depth 1 into uv.
+  m_material.SetVector("_Scale", {projection[0][0] * 0.5f, projection[1][1] * 0.5f, 0.0f, 0.0f});
+  context.Blit(source, destination, &m_material);
+}
+
+MotionBlur::MotionBlur() : m_material(EffectMaterial(k_MOTION_BLUR)) {}
+
+void MotionBlur::OnRenderImage(ImageEffectContext& context, const RenderTexture& source, RenderTexture* destination) {
+  const glm::mat4 viewProjection = context.View().ViewProjection();
+  if (!context.HasDepth() || !m_hasPrevious) {
+    context.Blit(source, destination, nullptr);
+  } else {
+    m_material.SetMatrix("_InverseViewProjection", glm::inverse(viewProjection));
+    m_material.SetMatrix("_PreviousViewProjection", m_previousViewProjection);
+    m_material.SetFloat("_Shutter", m_shutter);
+    context.Blit(source, destination, &m_material);
+  }
+  m_previousViewProjection = viewProjection;
+  m_hasPrevious = true;
+}
+
+PostProcessLayer::PostProcessLayer() : m_fxaa(EffectMaterial(k_FXAA)) {}
+
+void PostProcessLayer::OnRenderImage(ImageEffectContext& context, const RenderTexture& source, RenderTexture* destination) {
+  context.Blit(source, destination, &m_fxaa);
+}
+
+}  // namespace gf

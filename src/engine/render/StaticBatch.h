@@ -1,0 +1,22 @@
+#pragma once
+// Static batching: many still meshes that share a material drawn as one. A board has hundreds
+// of road pieces in a handful of materials; drawn one by one they cost a draw call each in the
+// camera pass and again in the shadow pass, which dominates a phone's frame.
+
+namespace gf {
+
+class GameObject;
+
+namespace StaticBatch {
+
+// Merges the meshes of the active, enabled mesh renderers below `root` (root included) into one
+// mesh per material, layer and shadow setting, in `root`'s local space, on new children of
+// `root` named "StaticBatch"; the merged renderers are disabled, their objects stay (colliders,
+// lookups). A previous batch of `root` is destroyed first, so calling it again after adding
+// pieces rebatches. The pieces must not move afterwards: a piece that has to move (a falling
+// floor) needs its renderer enabled again and its mesh left out of the batch by a rebatch.
+// Returns the number of batches made.
+int Combine(GameObject& root);
+
+}  // namespace StaticBatch
+}  // namespace gf

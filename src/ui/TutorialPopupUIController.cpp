@@ -1,0 +1,54 @@
+#include "ui/TutorialPopupUIController.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "match/GamePlayCameraController.h"
+#include "ui/TutorialScrollViewController.h"
+#include "ui/widgets/PanelRootUIController.h"
+
+namespace gf {
+
+TutorialPopupUIController* TutorialPopupUIController::s_instance = nullptr;
+
+void TutorialPopupUIController::Awake() {
+  CommonPopupUIController::Awake();
+  if (Button* back = m_backButton.Get())
+    back->OnClick().Subscribe([this](const Unit&) { OnClickBackButton(); }).AddTo(Subscriptions());
+  s_instance = this;
+  SetPanelShown(false);
+  // A profile's first match: the camera waits for this popup to close before it flies in.
+  GamePlayCameraController::TutorialWanted().Subscribe([this](const GamePlayCameraController::FirstTimePopup& request) {
+    SetCloseAction(request.onClosed);
+    OpenFromIndex(0);
+  }).AddTo(Subscriptions());
+}
+
+void TutorialPopupUIController::OnDestroy() {
+  if (s_instance == this) s_instance = nullptr;
+}
+
+void TutorialPopupUIController::OpenFromIndex(int index, Action callBack) {
+  Open(std::move(callBack));
+  if (TutorialScrollViewController* pages = m_scrollView.Get()) pages->SetIndex(index);
+}
+
+void TutorialPopupUIController::OnClickBackButton() {
+  BeforeClick([this] {
+    Close([this] {
+      Action then = std::move(m_closeAction);
+      m_closeAction = nullptr;
+      if (then) then();
+    });
+  });
+}
+
+void TutorialPopupUIController::SetCloseActionForPanelRoot() {
+  if (PanelRootUIController* root = m_panelRoot.Get()) root->SetCloseAction([this] { OnClickBackButton(); });
+}
+
+bool TutorialPopupUIController::IsOpen() const {
+  const PanelRootUIController* root = m_panelRoot.Get();
+  return root && root->IsShown();
+}
+
+}  // namespace gf

@@ -1,0 +1,147 @@
+// A seeded 12-participant match on the windowed game, drawn with each image effect alone and with
+// none (`gridfire --effects`): each effect changes the picture the way it should. Ambient
+// occlusion is not among them: on this board it does not yet darken anything visibly. Pictures are
+// taken in the camera's fly-in (frame 130, the camera moving) and at the start sequence (200).
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+namespace {
+
+std::string Env(const char* name, const char* fallback) {
+  const char* v = std::getenv(name);
+  return v ? v : fallback;
+}
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<double> lum;  // per pixel, 0..255
+  double At(int x, int y) const { return lum[static_cast<size_t>(y) * w + x]; }
+  double Mean() const {
+    double s = 0;
+    for (double v : lum) s += v;
+    return lum.empty() ? 0 : s / lum.size();
+  }
+  // Mean absolute step between neighbours in rows y0..y1: how much fine detail there is.
+  double Detail(int y0, int y1) const {
+    double s = 0;
+    long n = 0;
+    for (int y = y0; y < y1 - 1; ++y)
+      for (int x = 0; x < w - 1; ++x, ++n) s += std::fabs(At(x + 1, y) - At(x, y)) + std::fabs(At(x, y + 1) - At(x, y));
+    return n ? s / n : 0;
+  }
+  long Brighter(double level) const {
+    long n = 0;
+    for (double v : lum) n += v > level;
+    return n;
+  }
+};
+
+Picture Load(const std::string& file) {
+  Picture p;
+  int channels = 0;
+  unsigned char* px = stbi_load(file.c_str(), &p.w, &p.h, &channels, 4);
+  if (!px) return p;
+  p.lum.resize(static_cast<size_t>(p.w) * p.h);
+  for (size_t i = 0; i < p.lum.size(); ++i) p.lum[i] = 0.299 * px[i * 4] + 0.587 * px[i * 4 + 1] + 0.114 * px[i * 4 + 2];
+  stbi_image_free(px);
+  return p;
+}
+
+// Pixels of `on` brighter (sign 1) or darker (sign -1) than in `off` by more than two levels, in
+// rows y0..y1. Small rounding between the drawing paths stays below that.
+long Changed(const Picture& on, const Picture& off, int sign, int y0 = 0, int y1 = -1) {
+  if (y1 < 0) y1 = on.h;
+  long n = 0;
+  for (int y = y0; y < y1 && y < off.h; ++y)
+    for (int x = 0; x < on.w && x < off.w; ++x) n += (on.At(x, y) - off.At(x, y)) * sign > 2.0;
+  return n;
+}
+
+long ChangedEither(const Picture& on, const Picture& off, int y0 = 0, int y1 = -1) {
+  return Changed(on, off, 1, y0, y1) + Changed(on, off, -1, y0, y1);
+}
+
+// Runs the match once per effect list and keeps its two pictures.
+class EffectShots {
+ public:
+  static const std::map<int, Picture>& For(const std::string& effects) {
+    static std::map<std::string, std::map<int, Picture>> s_cache;
+    auto it = s_cache.find(effects);
+    if (it != s_cache.end()) return it->second;
+    const std::filesystem::path dir = std::filesystem::path(Env("GRIDFIRE_TEST_TMP", "/tmp")) / ("effects-" + effects);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string bin = Env("GRIDFIRE_BIN_DIR", ".");
+    // A Platinum 5 profile: twelve participants.
+    const std::string save =
+        R"({"name":"Player","totalExp":12400,"skinIDs":[1,16],"bulletIDs":[1],"selectedSkinID":1,"selectedBulletID":1,)"
+        R"("muteSound":true,"muteVibration":true,"tournamentData":{"lastRound":0,"isLost":false,"lastEndTime":null},)"
+        R"("tutorialFirstView":false,"gameRecordData":{"playCount":3,"winCount":0,"loseCount":0,"killCount":0,"rounds":[]}})";
+    const std::string encode = bin + "/gridfire-save encode '" + save + "' " + (dir / "SavedData.dat").string();
+    EXPECT_EQ(std::system(encode.c_str()), 0) << encode;
+    const std::string base = (dir / "match.png").string();
+    const std::string cmd = bin + "/gridfire --autoplay --seed 5 --size 300x540 --effects " + effects +
+                            " --screenshot " + base + " --screenshot-at 130,200 --frames 200 --data-dir " +
+                            dir.string() + " > " + (dir / "log.txt").string() + " 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::map<int, Picture>& shots = s_cache[effects];
+    for (int frame : {130, 200}) shots[frame] = Load((dir / ("match-" + std::to_string(frame) + ".png")).string());
+    return shots;
+  }
+};
+
+class RenderSetupDisplay : public testing::Test {
+ protected:
+  void SetUp() override {
+    none = &EffectShots::For("none");
+    for (const auto& [frame, p] : *none) ASSERT_EQ(p.w, 300) << "no picture at frame " << frame;
+  }
+  const std::map<int, Picture>* none = nullptr;
+};
+
+TEST_F(RenderSetupDisplay, TiltShiftChangesTheOuterBandsAndKeepsTheMiddle) {
+  // Behind the player the camera looks across the board, so the gameplay camera asks for a blur.
+  const auto& shots = EffectShots::For("tiltshift");
+  const Picture &off = none->at(200), &on = shots.at(200);
+  const int h = on.h;
+  // Two runs differ by a few pixels around the characters' loose parts (their bodies are not
+  // reproducible from run to run yet), so "unchanged" allows a hundredth of the band.
+  const long band = static_cast<long>(on.w) * (h * 55 / 100 - h * 45 / 100);
+  EXPECT_LE(ChangedEither(on, off, h * 45 / 100, h * 55 / 100), band / 100) << "the band across the middle stays sharp";
+  EXPECT_GT(ChangedEither(on, off, 0, h / 4) + ChangedEither(on, off, h * 3 / 4, h), 100) << "the near and far rows blur";
+  EXPECT_LE(on.Detail(h * 3 / 4, h), off.Detail(h * 3 / 4, h));
+}
+
+TEST_F(RenderSetupDisplay, BloomMakesBrightPartsGlow) {
+  const auto& shots = EffectShots::For("bloom");
+  for (int frame : {130, 200}) {
+    const long brighter = Changed(shots.at(frame), none->at(frame), 1);
+    EXPECT_GT(brighter, 300) << frame;
+    const long runNoise = static_cast<long>(none->at(frame).w) * none->at(frame).h / 100;  // see the tilt-shift test
+    EXPECT_LT(Changed(shots.at(frame), none->at(frame), -1), brighter / 100 + runNoise) << "glow only adds light; " << frame;
+  }
+}
+
+TEST_F(RenderSetupDisplay, MotionBlurSmearsTheFlyIn) {
+  const auto& shots = EffectShots::For("motionblur");
+  const Picture &off = none->at(130), &on = shots.at(130);
+  EXPECT_GT(ChangedEither(on, off), 1000) << "the camera moves in the fly-in";
+  EXPECT_LT(on.Detail(0, on.h), off.Detail(0, off.h)) << "smearing removes detail";
+}
+
+TEST_F(RenderSetupDisplay, AntiAliasingSmoothsEdges) {
+  const auto& shots = EffectShots::For("aa");
+  for (int frame : {130, 200}) {
+    const Picture &off = none->at(frame), &on = shots.at(frame);
+    EXPECT_GT(ChangedEither(on, off), 1000) << frame;
+    EXPECT_LT(on.Detail(0, on.h), off.Detail(0, off.h)) << frame;
+  }
+}
+
+}  // namespace
