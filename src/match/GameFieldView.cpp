@@ -389,6 +389,8 @@ void GameFieldView::RenderCharacters(const GameState& prev, const GameState& nex
           // The death becomes visible: the character is no longer moved here but thrown by its
           // dead-move, and the death is told once.
           if (!AddDeadMove(*C, N.m_deadReason, m_field->m_gameplayEffects)) C->SetActive(false);
+          LogInfo("[GameField] participant ", i, " out (reason ", static_cast<int>(N.m_deadReason), ") at match frame ",
+                  next.m_gameTime);
           if (m_field->m_subjectPlayerDead) m_field->m_subjectPlayerDead->OnNext(PlayerDeadEvent{N, i, N.m_deadReason});
         } else {
           C->SetActive(true);
