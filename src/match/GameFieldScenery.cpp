@@ -97,6 +97,8 @@ void GameFieldScenery::Build(Transform& parent, int boardNumber, int stageNum) {
   m_poleObjs.clear();
   if (m_roadParent) Destroy(m_roadParent.Get());
   m_roadParent = GameObject::Create("Roads", &parent);
+  if (m_fallingParent) Destroy(m_fallingParent.Get());
+  m_fallingParent = GameObject::Create("FallingRoads", &parent);
   m_material = material;
   m_boardNumber = boardNumber;
   Transform& roads = m_roadParent->GetTransform();
@@ -149,6 +151,15 @@ void GameFieldScenery::Build(Transform& parent, int boardNumber, int stageNum) {
   StaticBatch::Combine(roads.GetGameObject());
 }
 
+void GameFieldScenery::Rebatch() {
+  if (!m_roadParent) return;
+  std::vector<MeshRenderer*> renderers;
+  m_roadParent->GetComponentsInChildren(renderers, true);
+  for (MeshRenderer* r : renderers)
+    if (r->GetGameObject().Name() != StaticBatch::k_BATCH_NAME) r->SetEnabled(true);
+  StaticBatch::Combine(*m_roadParent);
+}
+
 int GameFieldScenery::WarningFrame(int fallFrame) { return std::max(1, fallFrame - k_WARNING_FRAMES); }
 
 int GameFieldScenery::EventsAt(int gameTime, int step) {
@@ -182,6 +193,11 @@ void GameFieldScenery::UpdateRoadsForTime(int gameTime, GameObject& owner, Stage
         piece->GetComponentsInChildren(blocks, true);
         for (BlockDestroyController* block : blocks) block->DestroyBlock();
         if (blocks.empty()) piece->SetActive(false);  // nothing to fall: it simply goes
+        // A falling piece is drawn on its own, out of the still roads' batch.
+        if (m_fallingParent) piece->GetTransform().SetParent(&m_fallingParent->GetTransform(), true);
+        std::vector<MeshRenderer*> renderers;
+        piece->GetComponentsInChildren(renderers, true);
+        for (MeshRenderer* r : renderers) r->SetEnabled(true);
         m_roadObjs[j] = nullptr;
       }
       // A pole has nothing left to hold once the piece above it drops.
@@ -196,6 +212,7 @@ void GameFieldScenery::UpdateRoadsForTime(int gameTime, GameObject& owner, Stage
           }
         }
       }
+      Rebatch();
       if (stage && stage->Floor()) stage->Floor()->BreakFloor(mask);
     } else if (events & k_WARNING) {
       BlockWarningManager* warning = owner.AddComponent<BlockWarningManager>();
@@ -203,6 +220,8 @@ void GameFieldScenery::UpdateRoadsForTime(int gameTime, GameObject& owner, Stage
       for (int j = 0; j < static_cast<int>(m_roadObjs.size()) && j < static_cast<int>(shape.m_blockPeriod.size()); ++j)
         if (GameObject* piece = m_roadObjs[j].Get(); piece && shape.m_blockPeriod[j] == mask)
           ApplyMaterial(*piece, warning->sharedMaterial);
+      // The blinking pieces share their own material, so they form a batch of their own.
+      Rebatch();
       if (stage)
         for (int slot = 0; slot < StageScenery::k_MAX_DYNAMITE_PER_STEP; ++slot)
           if (DynamiteController* dynamite = stage->Dynamite(i, slot)) dynamite->StartWarning();

@@ -71,7 +71,11 @@ class GameFieldScenery {
   std::array<TemplateRef, 16> m_roadMap{};
   std::array<TemplateRef, 16> m_roadUpMap{};
   TemplateRef m_pole;
+  // Merges the still pieces again (after materials changed or pieces left).
+  void Rebatch();
+
   Ref<GameObject> m_roadParent;
+  Ref<GameObject> m_fallingParent;  // pieces that dropped, drawn one by one
   std::vector<Ref<GameObject>> m_roadObjs;
   std::vector<Ref<GameObject>> m_poleObjs;
   std::shared_ptr<Material> m_material;  // the theme's road material

@@ -102,6 +102,14 @@ class FallingFloorMatchTest : public test::MatchTest {
     for (int f = 0; f < 3 * gameTime && driver.CurrentState()->m_gameTime < gameTime && !driver.IsOver(); ++f) Frames(1);
     ASSERT_EQ(driver.CurrentState()->m_gameTime, gameTime);
   }
+  // Whether an enabled renderer on an active object below `root` draws with `material`.
+  static bool DrawsWith(Transform& root, const std::shared_ptr<Material>& material) {
+    std::vector<MeshRenderer*> renderers;
+    root.GetGameObject().GetComponentsInChildren(renderers, false);
+    for (MeshRenderer* r : renderers)
+      if (r->Enabled() && !r->GetGameObject().IsDestroying() && r->SharedMaterial() == material) return true;
+    return false;
+  }
   // The materials on the pieces of step 0 and of the other steps.
   static const std::shared_ptr<Material>& MaterialOf(GameObject& piece) {
     return piece.GetComponentInChildren<MeshRenderer>(true)->SharedMaterial();
@@ -138,6 +146,9 @@ TEST_F(FallingFloorMatchTest, TheFirstStepWarnsExplodesAndDropsOnItsFrames) {
   EXPECT_NE(warning->sharedMaterial, road);
   for (int i : first) EXPECT_EQ(MaterialOf(*driver->RoadObject(i)), warning->sharedMaterial) << i;
   for (int i : later) EXPECT_EQ(MaterialOf(*driver->RoadObject(i)), road) << i;
+  // What is drawn blinks too: the still pieces are drawn merged, the blinking ones in their own draw.
+  EXPECT_TRUE(DrawsWith(driver->GetTransform(), warning->sharedMaterial));
+  EXPECT_TRUE(DrawsWith(driver->GetTransform(), road));
   Frames(20);
   const Color c = warning->sharedMaterial->color();
   EXPECT_EQ(c.r, 1.0f);
@@ -181,7 +192,11 @@ TEST_F(FallingFloorMatchTest, TheFirstStepWarnsExplodesAndDropsOnItsFrames) {
   for (int i : later) EXPECT_NE(driver->RoadObject(i), nullptr) << i;
   EXPECT_EQ(stage->Floor()->Panel(breaking[0]), nullptr);
   EXPECT_FALSE(stage->Dynamite(0, 0)->GetGameObject().ActiveSelf());
-  Frames(30);
+  // Falling pieces are drawn one by one, the blinking draw is gone.
+  for (const auto& piece : dropped) EXPECT_TRUE(piece->GetComponentInChildren<MeshRenderer>()->Enabled());
+  Frames(1);
+  EXPECT_FALSE(DrawsWith(*driver->GetTransform().Find("Roads"), blink));
+  Frames(29);
   EXPECT_LT(dropped[0]->GetTransform().Position().y, -0.5f);
   EXPECT_TRUE(dropped[0]->ActiveSelf());
   EXPECT_NEAR(panel->GetTransform().Position().y, panelY - 6.0f * 31.0f / 60.0f, 0.2f);

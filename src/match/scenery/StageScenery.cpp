@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatch.h"
 #include "match/scenery/BlockDestroyController.h"
 #include "match/scenery/DynamiteController.h"
 #include "match/scenery/FloorController.h"
@@ -164,7 +165,8 @@ void StageScenery::AddMeshColliders(Transform& root) {
   std::vector<MeshRenderer*> meshes;
   root.GetGameObject().GetComponentsInChildren(meshes, true);
   for (MeshRenderer* mesh : meshes)
-    if (mesh->m_mesh && !mesh->GetGameObject().GetComponent<Collider>())
+    if (mesh->m_mesh && mesh->GetGameObject().Name() != StaticBatch::k_BATCH_NAME &&
+        !mesh->GetGameObject().GetComponent<Collider>())
       mesh->GetGameObject().AddComponent<ConvexMeshCollider>(mesh->m_mesh);
 }
 
@@ -175,7 +177,8 @@ void StageScenery::AddBlockComponents(Transform& blockRoot) {
   blockRoot.GetGameObject().GetComponentsInChildren(meshes, true);
   for (MeshRenderer* mesh : meshes) {
     GameObject& object = mesh->GetGameObject();
-    if (object.GetComponent<BlockDestroyController>()) continue;
+    // The merged draw of the still pieces is no block.
+    if (object.Name() == StaticBatch::k_BATCH_NAME || object.GetComponent<BlockDestroyController>()) continue;
     BlockDestroyController::MakeBody(object);
     object.AddComponent<BlockDestroyController>();
   }
