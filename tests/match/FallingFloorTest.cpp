@@ -207,6 +207,33 @@ TEST_F(FallingFloorMatchTest, TheFirstStepWarnsExplodesAndDropsOnItsFrames) {
   EXPECT_FALSE(panel->ActiveSelf());
 }
 
+class BlinkTest : public test::EngineTest {};
+
+TEST_F(BlinkTest, ATintedRoadBlinksOverItsTintAndGetsItBack) {
+  const Color cream(0.9f, 0.86f, 0.76f);
+  auto material = std::make_shared<Material>(ShaderKind::Lit, cream);
+  BlockWarningManager* warning;
+  {
+    BuildScope scope;
+    warning = GameObject::Create("Warning")->AddComponent<BlockWarningManager>();
+    warning->sharedMaterial = material;
+  }
+  float least = 1.0f;
+  for (int f = 0; f < 40; ++f) {
+    Frames(1);
+    const Color c = material->color();
+    least = std::min(least, c.g);
+    EXPECT_FLOAT_EQ(c.r, cream.r);
+    EXPECT_LE(c.g, cream.g + 1e-6f);
+    EXPECT_GE(c.g, cream.g * 0.5f - 1e-6f);
+  }
+  EXPECT_LT(least, cream.g * 0.6f);  // it did blink, down near half its green
+  Destroy(warning);
+  Frames(1);
+  EXPECT_FLOAT_EQ(material->color().g, cream.g);
+  EXPECT_FLOAT_EQ(material->color().b, cream.b);
+}
+
 // ---- Crack walls -------------------------------------------------------------------------------------
 
 struct CrackCase {
@@ -255,6 +282,7 @@ TEST_F(BreakPanelTest, CracksArePlacedOnTheirSidesAndTurnedAcrossZ) {
   }
   GameObject* panel = GameObject::Create("Panel", &floor->GetTransform());
   panel->GetTransform().SetPosition({10.0f, -5.5f, 20.0f});
+  panel->GetTransform().SetLocalScale({5.0f, 10.0f, 9.0f});  // as laid out
   floor->BreakPanel(*panel, 56);  // no break map yet: nothing stays longer, no walls
   EXPECT_EQ(panel->GetTransform().ChildCount(), 0);
   // Board 1's panel 56 (row 4, column 4, value 1): a later panel on its left, ground on its near side.
@@ -271,6 +299,10 @@ TEST_F(BreakPanelTest, CracksArePlacedOnTheirSidesAndTurnedAcrossZ) {
     EXPECT_NEAR(d.y, FloorController::k_CRACK_RISE, 1e-4f);
     EXPECT_NEAR(std::fabs(d.x) + std::fabs(d.z), FloorController::k_CRACK_OFFSET, 1e-4f);
     EXPECT_NEAR(crack.LocalEulerAngles().y, std::fabs(d.z) > 0 ? 90.0f : 0.0f, 1e-3f);
+    // The wall keeps its own size whichever way it is turned.
+    const glm::vec3 x = glm::vec3(crack.LocalToWorld()[0]), y = glm::vec3(crack.LocalToWorld()[1]);
+    EXPECT_NEAR(glm::length(x), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(y), 1.0f, 1e-4f);
   }
 }
 

@@ -151,6 +151,10 @@ void FloorController::BreakPanel(GameObject& panel, int index) {
     Transform& c = crack->GetTransform();
     c.SetPosition(node.Position() + side.dir * k_CRACK_OFFSET + glm::vec3(0.0f, k_CRACK_RISE, 0.0f));
     if (side.turned) c.SetLocalEulerAngles(c.LocalEulerAngles() + glm::vec3(0.0f, 90.0f, 0.0f));
+    // The wall keeps its own size: the panel's stretch (turned a quarter for near and far walls)
+    // is taken back out of its scale.
+    const glm::vec3 ps = glm::max(node.LossyScale(), glm::vec3(1e-6f));
+    c.SetLocalScale(c.LocalScale() / (side.turned ? glm::vec3(ps.z, ps.y, ps.x) : ps));
   }
 }
 
