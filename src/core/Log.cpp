@@ -25,7 +25,7 @@ void LogLine(LogLevel level, std::string_view message) {
   } else {
     std::fprintf(stderr, "[%s] %.*s\n", LevelTag(level), static_cast<int>(message.size()), message.data());
   }
-  if (s_listener) s_listener(level, std::string(message));
+  if (s_listener) s_listener(level, message);
 }
 
 void SetMinLogLevel(LogLevel level) { s_minLevel = level; }

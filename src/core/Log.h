@@ -24,9 +24,9 @@ void LogLine(LogLevel level, std::string_view message);
 void SetMinLogLevel(LogLevel level);
 LogLevel GetMinLogLevel();
 
-// Receives every line after it is written (the debug console's `General` category).
-// Pass an empty function to detach.
-using LogListener = std::function<void(LogLevel, const std::string&)>;
+// Receives every line after it is written (the debug console's `General` category); the text is
+// valid only during the call, so a listener that keeps it copies it. Pass an empty function to detach.
+using LogListener = std::function<void(LogLevel, std::string_view)>;
 void SetLogListener(LogListener listener);
 
 namespace detail {

@@ -116,6 +116,12 @@ const std::vector<Flag>& Flags() {
          o.effects = EffectSwitches::Parse(std::string(text).c_str());
          return o.effects ? std::string() : Expected("none, or a comma list of tiltshift, bloom, ao, motionblur, aa", text);
        }},
+      {"--no-console", nullptr, "leave the developer console out (F1 or backquote opens it otherwise)",
+       [](GameOptions& o, std::string_view) {
+         o.console = false;
+         return std::string();
+       }},
+      {"--console-open", nullptr, "start with the developer console's panel open", Switch(&GameOptions::consoleOpen)},
       {"--data-dir", "DIR", "keep the profile in DIR instead of the platform's data folder",
        [](GameOptions& o, std::string_view text) {
          if (text.empty()) return Expected("a folder (an empty one would mean the real profile)", text);
@@ -172,6 +178,10 @@ std::optional<GameOptions> ParseCommandLine(int argc, const char* const* argv, s
     error = "--dump-ui: needs --headless";
     return std::nullopt;
   }
+  if (!o.console && o.consoleOpen) {
+    error = "--console-open: cannot be combined with --no-console";
+    return std::nullopt;
+  }
   if (!o.screenshotAt.empty() && o.screenshot.empty()) {
     error = "--screenshot-at: needs --screenshot FILE";
     return std::nullopt;
@@ -183,10 +193,11 @@ std::string CommandLineHelp() {
   std::string text =
       "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats]\n"
       "                [--seed S] [--autoplay] [--lineup] [--theme T] [--data-dir DIR] [--effects LIST]\n"
-      "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]\n"
+      "                [--no-console | --console-open]\n"
+      "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui] [--no-console]\n"
       "\n"
       "Keys: swipe with the mouse, the arrow keys or WASD to turn; click or Space to shoot.\n"
-      "Escape or closing the window quits.\n"
+      "F1 or backquote opens the developer console. Escape or closing the window quits.\n"
       "\n";
   for (const Flag& f : Flags()) {
     std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : std::string());

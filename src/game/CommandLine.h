@@ -22,6 +22,8 @@ struct GameOptions {
   bool stats = false;
   bool dumpUi = false;
   bool lineup = false;  // the fifteen characters side by side instead of the game
+  bool console = true;       // the developer console (--no-console: none)
+  bool consoleOpen = false;  // its panel open from the start
   int width = 540, height = 960;  // a phone held upright
   std::optional<std::string> dataDir;
   std::optional<EffectSwitches> effects;  // none: the states' own choices

@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprites.h"
 #include "assets/MatchModels.h"
+#include "debug/DebugUIController.h"
 #include "game/MatchScenes.h"
 #include "game/SceneWiring.h"
 #include "services/RenderSetup.h"
@@ -43,10 +44,16 @@ TemplateRef SoundService() {
   return MakeTemplate("SoundController", [](GameObject& root) { root.AddComponent<SoundController>(); });
 }
 
+TemplateRef DebugConsole(bool open) {
+  return MakeTemplate("DebugUIController", [open](GameObject& root) {
+    DebugUIController* console = root.AddComponent<DebugUIController>();
+    if (open) console->OpenPanel();
+  });
+}
 
 // Main: the shared camera and light, and the state controller with its four groups. The results
 // group is empty until the results screen joins it.
-void BuildMainScene() {
+void BuildMainScene(const GameSceneOptions& options) {
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");
   Camera* camera = cameraObject->AddComponent<Camera>();
@@ -77,6 +84,7 @@ void BuildMainScene() {
 
   StateController* controller = GameObject::Create("StateController")->AddComponent<StateController>();
   controller->m_commonUIObj = {FadeCover(), SoundService(), TutorialPopupTemplate()};
+  if (options.console) controller->m_commonUIObj.push_back(DebugConsole(options.consoleOpen));
   controller->m_mainMenuObj = {MainMenuGroupTemplate()};
   controller->m_gameplayObj = {GameplayGroupTemplate()};
   controller->m_resultsObj = {ResultsGroupTemplate()};
@@ -84,7 +92,7 @@ void BuildMainScene() {
 
 }  // namespace
 
-void AddGameScenes(Engine& engine) {
+void AddGameScenes(Engine& engine, const GameSceneOptions& options) {
   // Before anything loads: where packaged files are, the procedural assets, the cores' cameras.
   // Found from the executable's own place, never from a fixed path another user could create first.
   ResourceFiles::AddRoot(ExecutableFolder() + "/../resources");
@@ -97,7 +105,7 @@ void AddGameScenes(Engine& engine) {
     WireStateCores();
   });
   engine.AddScene(0, "Boot", BuildBootScene);
-  engine.AddScene(1, "Main", BuildMainScene);
+  engine.AddScene(1, "Main", [options] { BuildMainScene(options); });
 }
 
 }  // namespace gf

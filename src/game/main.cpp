@@ -45,6 +45,7 @@
 #include "engine/desktop/Window.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/ui/UiDump.h"
+#include "debug/imgui/DebugConsoleOverlay.h"
 #include "game/CommandLine.h"
 #include "app/StateController.h"
 #include "game/Lineup.h"
@@ -135,7 +136,7 @@ void AddStartup(gf::Engine& engine, const Options& options) {
     return;
   }
   engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
-  gf::AddGameScenes(engine);
+  gf::AddGameScenes(engine, {options.console, options.consoleOpen});
 }
 
 int RunHeadless(const Options& options) {
@@ -175,6 +176,9 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
   }
   platform.SetWindow(backend->GetWindow()->Handle());
   gf::Engine engine(std::move(owned));
+  // Before the other after-render hooks, so screenshots show the console.
+  std::optional<gf::DebugConsoleOverlay> console;
+  if (options.console) console.emplace(engine, *backend);
   AddStartup(engine, options);
   FrameStats stats;
   if (options.stats) stats.Attach(engine, *backend);

@@ -1,6 +1,7 @@
 #include "match/GameFieldController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -29,8 +30,21 @@ int GameFieldController::s_difficulty = 0;
 namespace {
 using SimInput = GameState::Input;
 
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 bool Contains(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// The local player's remaining share of a speed boost, 0 … 1; 0 while none runs or once out.
+float BoostShare(const GameState& state) {
+  // A slow hit runs on the same clock with a factor below one: not a boost, no gauge.
+  const PlayerState& p = state.m_playerStates[0];
+  if (!p.m_active || p.m_tempBoostMult <= FixedPoint::ONE) return 0.0f;
+  const float share = static_cast<float>(p.m_boostEndTime - state.m_gameTime) * GameState::k_BOOST_INV_FRAMES;
+  return std::clamp(share, 0.0f, 1.0f);
 }
 }  // namespace
 
@@ -111,6 +125,7 @@ void GameFieldController::Awake() {
 // ---- Per frame ------------------------------------------------------------------------------------
 
 void GameFieldController::Update() {
+  m_frameStepSeconds = m_frameSearchSeconds = 0;
   // 1. Over: only the gauge.
   if (m_over) {
     m_events->boostProgress.SetValue(0);
@@ -136,10 +151,16 @@ void GameFieldController::Update() {
   while (m_time - m_prevTime >= k_INV_PLAY_FPS - k_STEP_TOLERANCE) {
     m_prevTime += k_INV_PLAY_FPS;
     if (m_paused) continue;
-    if (!Step()) return;
+    const double start = WallSeconds();
+    const bool more = Step();
+    m_frameStepSeconds += WallSeconds() - start;
+    if (!more) return;
   }
 
-  // 6. Draw between the last two states.
+  // 6. The gauge: the local player's share of a running speed boost.
+  m_events->boostProgress.SetValue(BoostShare(*m_gameState));
+
+  // 7. Draw between the last two states.
   if (m_prevState) {
     m_view.Render(m_prevState, m_gameState, std::clamp(static_cast<float>(m_time - m_prevTime) * 60.0f, 0.0f, 1.0f));
   } else {
@@ -161,7 +182,9 @@ void GameFieldController::ChooseInputs() {
 
 bool GameFieldController::Step() {
   // 1-3. Inputs.
+  const double searchStart = WallSeconds();
   ChooseInputs();
+  m_frameSearchSeconds += WallSeconds() - searchStart;
 
   // 4. Drop the older snapshot, noting its items.
   std::array<bool, GameState::k_MAX_ITEM_NUMBER> itemWasActive{};

@@ -108,6 +108,10 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   // Everything else a step or a drawn frame changed; valid from creation until destruction.
   const MatchEvents& Events() const { return *m_events; }
 
+  // Wall-clock seconds this frame's steps took, the opponents' search apart (the console's graph).
+  double FrameStepSeconds() const { return m_frameStepSeconds - m_frameSearchSeconds; }
+  double FrameSearchSeconds() const { return m_frameSearchSeconds; }
+
   bool Pause() const { return m_paused; }
   void SetPause(bool paused) { m_paused = paused; }
 
@@ -190,6 +194,8 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   bool m_over = false;
   bool m_playStarted = false;
   bool m_paused = false;
+  double m_frameStepSeconds = 0;
+  double m_frameSearchSeconds = 0;
   ClearableList<int32_t> m_immediateChoices{32};
   int m_mostKills = 0;
   ClearableList<int> m_playersWithKill;

@@ -3,10 +3,12 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprites.h"
+#include "match/GameFieldController.h"
 #include "match/GameFieldUIController.h"
 #include "match/TimerProvider.h"
 #include "match/effects/GamePlaySpecialBulletKillController.h"
 #include "ui/Widgets.h"
+#include "ui/widgets/RadialProgressBarController.h"
 
 namespace gf {
 namespace {
@@ -56,6 +58,56 @@ TemplateRef SpecialKillMarkerTemplate() {
   });
 }
 
+// Feeds the driver's boost share to the gauge for as long as both live. The driver publishes and
+// knows no view, so the HUD side holds the subscription.
+class BoostGauge : public Component {
+ public:
+  Ref<RadialProgressBarController> m_bar;
+
+ protected:
+  void Awake() override {
+    GameFieldController* field = GameFieldController::Current();
+    if (!field) return;
+    field->Events().boostProgress.Subscribe([bar = m_bar](float share) {
+      if (RadialProgressBarController* b = bar.Get()) b->SetProgress(share);
+    }).AddTo(Subscriptions());
+  }
+};
+
+// The boost gauge beside the clock: a ring in the boost item's colour round its chevrons, running
+// down as the boost wears off; the whole gauge is hidden while no boost runs.
+void BuildBoostGauge(Transform& hudNode) {
+  GameObject* boost = UiNode("Boost", hudNode, RectLayout::At({0.5f, 1.0f}, {250.0f, -110.0f}, {130.0f, 130.0f}));
+  GameObject* gauge = UiNode("Gauge", boost->GetTransform(), RectLayout::Fill());
+  Image* track = gauge->AddComponent<Image>();
+  track->m_sprite = &Sprites::Circle();
+  track->m_color = Palette::k_UI_SHADOW.WithAlpha(0.6f);
+  track->m_raycastTarget = false;
+  GameObject* ringNode = UiNode("Ring", gauge->GetTransform(), RectLayout::Fill());
+  Image* ring = ringNode->AddComponent<Image>();
+  ring->m_sprite = &Sprites::Circle();
+  ring->m_type = ImageType::Filled;
+  ring->m_fillOrigin = FillOrigin::Top;
+  ring->m_color = Palette::k_ITEM_BOOST;
+  ring->m_raycastTarget = false;
+  // A disc over the middle of the filled circle leaves the ring.
+  GameObject* hole = UiNode("Hole", gauge->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 0}, {98.0f, 98.0f}));
+  Image* inner = hole->AddComponent<Image>();
+  inner->m_sprite = &Sprites::Circle();
+  inner->m_color = Palette::k_UI_SHADOW;
+  inner->m_raycastTarget = false;
+  GameObject* iconNode = UiNode("Icon", gauge->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 0}, {70.0f, 70.0f}));
+  Image* icon = iconNode->AddComponent<Image>();
+  icon->m_sprite = &IconSprite(Icon::BOOST);
+  icon->m_color = Palette::k_UI_TEXT;
+  icon->m_raycastTarget = false;
+
+  auto* bar = boost->AddComponent<RadialProgressBarController>();
+  bar->m_targetImage = ring;
+  bar->m_imageObject = gauge;
+  boost->AddComponent<BoostGauge>()->m_bar = bar;
+}
+
 }  // namespace
 
 void BuildGameFieldHud(GameObject& root) {
@@ -70,6 +122,7 @@ void BuildGameFieldHud(GameObject& root) {
   clock->AddComponent<TimerProvider>();
   auto* timer = clock->AddComponent<TimerController>();
   timer->m_text = Label(*clock, "", 110.0f);
+  BuildBoostGauge(hudNode);
 
   GameObject* ready = UiNode("Ready", hudNode, RectLayout::At({0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 220.0f}));
   Label(*ready, "ＲＥＡＤＹ？", 150.0f);

@@ -1,6 +1,6 @@
 #pragma once
-// The match's heads-up display: the clock, the start texts and the off-screen markers of the
-// opponents, on a canvas over the field. Its controllers live with the match.
+// The match's heads-up display: the clock, the boost gauge, the start texts and the off-screen
+// markers of the opponents, on a canvas over the field. Its controllers live with the match.
 namespace gf {
 
 class GameObject;

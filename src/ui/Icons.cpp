@@ -185,6 +185,15 @@ float Pencil(vec2 p) {
   return Cut(d, Segment(p, vec2(0.28f, 0.48f), vec2(0.5f, 0.26f), 0.035f));
 }
 
+float Boost(vec2 p) {
+  float d = 1.0f;
+  for (float y : {0.36f, -0.2f}) {
+    d = Union(d, Segment(p, vec2(-0.56f, y - 0.4f), vec2(0, y + 0.14f), 0.15f));
+    d = Union(d, Segment(p, vec2(0, y + 0.14f), vec2(0.56f, y - 0.4f), 0.15f));
+  }
+  return d;
+}
+
 Shape ShapeOf(Icon icon) {
   switch (icon) {
     case Icon::GEAR: return Gear;
@@ -204,6 +213,7 @@ Shape ShapeOf(Icon icon) {
     case Icon::CROSS: return Cross;
     case Icon::CHECK: return Check;
     case Icon::PENCIL: return Pencil;
+    case Icon::BOOST: return Boost;
   }
   return Gear;
 }

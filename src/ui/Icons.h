@@ -23,6 +23,7 @@ enum class Icon {
   CROSS,      // a cross, "no"
   CHECK,      // a tick, "yes"
   PENCIL,     // the name can be edited
+  BOOST,      // two chevrons pointing up, as on the speed item
 };
 
 // The icon's sprite (128 × 128 pixels, white on clear).

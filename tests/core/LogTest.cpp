@@ -6,7 +6,7 @@ namespace gf {
 
 TEST(Log, CaptureCollectsLinesAndNestsWithListener) {
   std::vector<std::string> heard;
-  SetLogListener([&](LogLevel, const std::string& text) { heard.push_back(text); });
+  SetLogListener([&](LogLevel, std::string_view text) { heard.emplace_back(text); });
   LogCapture outer;
   LogWarning("Got ", "PlayerState", " from empty pool!");
   {

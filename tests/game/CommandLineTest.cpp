@@ -49,6 +49,7 @@ const BadLine k_badLines[] = {
     {"--autoplay=yes", "--autoplay: takes no value, got 'yes'"},
     {"--headless --stats", "--headless: cannot be combined with --screenshot or --stats (they need a window)"},
     {"--fast", "unknown argument '--fast'"},
+    {"--no-console --console-open", "--console-open: cannot be combined with --no-console"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, GameCommandLineTest, ::testing::ValuesIn(k_badLines), [](const auto& info) {
@@ -62,7 +63,8 @@ TEST(GameHelpTest, DescribesEveryFlagAndTheKeys) {
   const test::RunResult run = test::RunTool("gridfire", "--help");
   EXPECT_EQ(run.status, 0);
   for (const char* part : {"--help", "--headless", "--frames N", "--size WxH", "--screenshot FILE", "--screenshot-at",
-                           "--stats", "--seed S", "--autoplay", "--data-dir DIR", "Escape", "Space"})
+                           "--stats", "--seed S", "--autoplay", "--data-dir DIR", "--no-console", "--console-open",
+                           "Escape", "Space", "F1"})
     EXPECT_NE(run.out.find(part), std::string::npos) << part;
 }
 

@@ -264,6 +264,64 @@ TEST_F(DriverTest, KillsMoveTheKillerUpAndCrownTheLeaders) {
   EXPECT_TRUE(crowns.empty());
 }
 
+// ---- The boost gauge ----
+
+enum class Factor { NONE, BOOST, SLOW };
+enum class Then { PLAY_ON, LOCAL_OUT, MATCH_OVER };
+
+struct GaugeCase {
+  const char* name;
+  Factor factor;   // the local player's speed factor set before a step
+  int framesLeft;  // its end less the game time after that step
+  Then then;       // what happens next, before the gauge is read
+  float progress;
+};
+void PrintTo(const GaugeCase& c, std::ostream* out) { *out << c.name; }
+
+const GaugeCase k_GAUGE[] = {
+    {"NoBoost", Factor::NONE, 0, Then::PLAY_ON, 0.0f},
+    {"JustPickedUp", Factor::BOOST, 600, Then::PLAY_ON, 1.0f},
+    {"HalfWay", Factor::BOOST, 300, Then::PLAY_ON, 0.5f},
+    {"EndsNow", Factor::BOOST, 0, Then::PLAY_ON, 0.0f},
+    {"AfterTheEnd", Factor::BOOST, -1, Then::PLAY_ON, 0.0f},
+    {"ASlowHitIsNoBoost", Factor::SLOW, 300, Then::PLAY_ON, 0.0f},
+    {"LocalPlayerOut", Factor::BOOST, 300, Then::LOCAL_OUT, 0.0f},
+    {"MatchOver", Factor::BOOST, 300, Then::MATCH_OVER, 0.0f},
+};
+
+class BoostGaugeTest : public MatchTest, public ::testing::WithParamInterface<GaugeCase> {};
+
+TEST_P(BoostGaugeTest, FollowsTheLocalPlayersBoost) {
+  const GaugeCase& c = GetParam();
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Frames(1);
+  driver->StartGame();
+  Frames(1);
+  PlayerState& p = driver->CurrentState()->m_playerStates[0];
+  const int t = driver->CurrentState()->m_gameTime;  // the next step runs at t and leaves t + 1
+  if (c.factor != Factor::NONE) {
+    p.m_tempBoostMult = c.factor == Factor::BOOST ? GameState::k_ITEM_BOOST_MULTIPLIER : GameState::k_ITEM_SLOW_MULTIPLIER;
+    p.m_boostEndTime = t + 1 + c.framesLeft;
+  }
+  Frames(1);
+  ASSERT_EQ(driver->CurrentState()->m_gameTime, t + 1);
+  const float running = driver->Events().boostProgress.Value();
+  if (c.then == Then::LOCAL_OUT) {
+    ASSERT_GT(running, 0.0f);
+    driver->DebugLoseBulletHit();
+    Frames(1);
+  } else if (c.then == Then::MATCH_OVER) {
+    ASSERT_GT(running, 0.0f);
+    driver->DebugKillThemAll();
+    Frames(2);
+    ASSERT_TRUE(driver->IsOver());
+  }
+  EXPECT_FLOAT_EQ(driver->Events().boostProgress.Value(), c.progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoostGaugeTest, ::testing::ValuesIn(k_GAUGE),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Change detection ----
 
 TEST(StepFeedback, MarksWhatChangedBetweenTwoStates) {

@@ -204,7 +204,7 @@ class LocaleTest : public testing::TestWithParam<LangCase> {
   void SetUp() override {
     const char* old = std::getenv("LANG");
     m_saved = old ? std::optional<std::string>(old) : std::nullopt;
-    SetLogListener([this](LogLevel, const std::string& line) { m_lines.push_back(line); });
+    SetLogListener([this](LogLevel, std::string_view line) { m_lines.emplace_back(line); });
   }
   void TearDown() override {
     SetLogListener(nullptr);

@@ -113,9 +113,14 @@ async function main() {
       throw new Error(`the canvas draws ${buffer.join('x')} pixels, not ${expected.join('x')}`);
     const cdp = await context.newCDPSession(page);
 
-    // START sits low in the middle of the menu.
-    await tap(cdp, VIEW.width * 0.5, VIEW.height * 0.828);
+    // START sits low in the middle of the menu (its rectangle: gridfire --headless --dump-ui).
+    await tap(cdp, VIEW.width * 0.5, VIEW.height * 0.74);
     await waitFor(page, 'the match', (s) => s.state === STATE.GAMEPLAY, 15000);
+    // A new profile's first match opens the how-to-play popup first; a tap on its backdrop, above
+    // the window, closes it as a player would.
+    await sleep(1500);
+    await page.screenshot({ path: join(shots, 'first-match-tutorial.png') });
+    await tap(cdp, VIEW.width * 0.5, VIEW.height * 0.03);
     // The camera's fly-in holds the match at its first step; then the clock runs.
     await waitFor(page, 'the match clock', (s) => s.matchFrame > 30, 30000);
 

@@ -43,7 +43,7 @@ class DesktopBackend final : public Backend {
   double LastRenderSeconds() const { return m_lastRenderSeconds; }
   // Draw calls, triangles and target switches of the last Render().
   RenderStats LastRenderStats() const { return m_renderer ? m_renderer->LastStats() : RenderStats{}; }
-  // The window (for the platform's clipboard); null when it did not open.
+  // The window (for the platform's clipboard and overlays); null when it did not open.
   Window* GetWindow() const { return m_window.get(); }
 
  private:

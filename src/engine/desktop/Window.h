@@ -35,7 +35,8 @@ class Window {
   // Sleeps until a window event arrives or `seconds` pass, then processes the events.
   void WaitEvents(double seconds);
   static double Now();  // seconds, monotonic
-  // The GLFW window (null when it did not open), for the clipboard.
+  // The GLFW window (null when it did not open), for the clipboard and overlays that drive it
+  // themselves (the developer console).
   GLFWwindow* Handle() const { return m_window; }
 
  private:

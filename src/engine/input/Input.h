@@ -32,20 +32,32 @@ class Input {
   static constexpr int k_MAX_MOUSE_BUTTONS = 3;
   static constexpr int k_MAX_KEYS = 512;
 
-  // --- queries (main thread, during a frame)
-  static int TouchCount() { return static_cast<int>(s.touches.size()); }
-  static Touch GetTouch(int index) { return s.touches.at(index); }
-  static const std::vector<Touch>& Touches() { return s.touches; }
+  // --- queries (main thread, during a frame); while an overlay holds the pointer or the keyboard
+  // (SetCapture) they report nothing of it, as though neither finger, button nor key were down.
+  static int TouchCount() { return static_cast<int>(Touches().size()); }
+  static Touch GetTouch(int index) { return Touches().at(index); }
+  static const std::vector<Touch>& Touches() { return s.pointerCaptured ? s.noTouches : s.touches; }
   static glm::vec2 MousePosition() { return s.mousePosition; }
-  static bool GetMouseButton(int b) { return Valid(b) && s.mouseHeld[b]; }
-  static bool GetMouseButtonDown(int b) { return Valid(b) && s.mouseDown[b]; }
-  static bool GetMouseButtonUp(int b) { return Valid(b) && s.mouseUp[b]; }
-  static bool GetKey(int key) { return ValidKey(key) && s.keyHeld[key]; }
-  static bool GetKeyDown(int key) { return ValidKey(key) && s.keyDown[key]; }
-  static bool GetKeyUp(int key) { return ValidKey(key) && s.keyUp[key]; }
+  static bool GetMouseButton(int b) { return Pointer(b) && s.mouseHeld[b]; }
+  static bool GetMouseButtonDown(int b) { return Pointer(b) && s.mouseDown[b]; }
+  static bool GetMouseButtonUp(int b) { return Pointer(b) && s.mouseUp[b]; }
+  static bool GetKey(int key) { return Keyboard(key) && s.keyHeld[key]; }
+  static bool GetKeyDown(int key) { return Keyboard(key) && s.keyDown[key]; }
+  static bool GetKeyUp(int key) { return Keyboard(key) && s.keyUp[key]; }
   static glm::ivec2 ScreenSize() { return s.screenSize; }
   // Text typed this frame (UTF-8), for text fields.
-  static const std::string& InputString() { return s.typed; }
+  static const std::string& InputString() { return s.keyboardCaptured ? s.noText : s.typed; }
+
+  // --- overlays (the developer console): the game sees no pointer and/or keyboard input from the
+  // next query on until released. Held over frames; Reset releases both.
+  static void SetCapture(bool pointer, bool keyboard) {
+    s.pointerCaptured = pointer;
+    s.keyboardCaptured = keyboard;
+  }
+  static bool PointerCaptured() { return s.pointerCaptured; }
+  static bool KeyboardCaptured() { return s.keyboardCaptured; }
+  // The key went down this frame, whoever holds the keyboard (an overlay's own toggle key).
+  static bool GetKeyDownUncaptured(int key) { return ValidKey(key) && s.keyDown[key]; }
 
   // --- feeding (backends and tests)
   static void BeginFrame();
@@ -62,6 +74,8 @@ class Input {
  private:
   static bool Valid(int b) { return b >= 0 && b < k_MAX_MOUSE_BUTTONS; }
   static bool ValidKey(int k) { return k >= 0 && k < k_MAX_KEYS; }
+  static bool Pointer(int b) { return Valid(b) && !s.pointerCaptured; }
+  static bool Keyboard(int k) { return ValidKey(k) && !s.keyboardCaptured; }
 
   struct RawTouch {
     int fingerId;
@@ -78,6 +92,9 @@ class Input {
     std::array<bool, k_MAX_KEYS> keyHeld{}, keyDown{}, keyUp{}, keyPressedEvent{}, keyReleasedEvent{};
     glm::ivec2 screenSize{1280, 720};
     std::string typed, typedPending;
+    bool pointerCaptured = false, keyboardCaptured = false;
+    std::vector<Touch> noTouches;  // what a captured pointer reports
+    std::string noText;
   };
   static State s;
 };

@@ -1,0 +1,64 @@
+// The developer console over a match on the windowed game: the same seeded autoplay run is
+// pictured with the console's panel open and with no console at all. The panel covers its corner,
+// the show button its own, and the match underneath is the same picture: the console changes
+// nothing of the game it is drawn over.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+namespace {
+
+std::string Env(const char* name, const char* fallback) {
+  const char* v = std::getenv(name);
+  return v ? v : fallback;
+}
+
+struct Image {
+  int w = 0, h = 0;
+  unsigned char* px = nullptr;
+  ~Image() { stbi_image_free(px); }
+  bool Same(const Image& other, int x, int y) const {
+    const size_t at = (static_cast<size_t>(y) * w + x) * 4;
+    return px[at] == other.px[at] && px[at + 1] == other.px[at + 1] && px[at + 2] == other.px[at + 2];
+  }
+};
+
+// Share of pixels in [x0, x1) × [y0, y1) (from the top) that differ between the two pictures.
+double Differing(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+  long differ = 0, total = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++total) differ += !a.Same(b, x, y);
+  return total ? static_cast<double>(differ) / total : 0;
+}
+
+void Shoot(const std::string& name, const std::string& consoleFlag, Image& image) {
+  const std::filesystem::path dir = std::filesystem::path(Env("GRIDFIRE_TEST_TMP", "/tmp")) / "console";
+  std::filesystem::create_directories(dir);
+  const std::string shot = (dir / (name + ".png")).string();
+  const std::filesystem::path data = dir / ("data-" + name);
+  std::filesystem::remove_all(data);
+  std::filesystem::remove(shot);
+  const std::string cmd = Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire --autoplay --seed 3 --size 360x640 --frames 240 " +
+                          consoleFlag + " --screenshot " + shot + " --data-dir " + data.string() + " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  int channels = 0;
+  image.px = stbi_load(shot.c_str(), &image.w, &image.h, &channels, 4);
+  ASSERT_NE(image.px, nullptr) << "no PNG at " << shot;
+  ASSERT_EQ(image.w, 360);
+  ASSERT_EQ(image.h, 640);
+}
+
+TEST(ConsoleScreenshot, ThePanelOpensOverTheMatchAndLeavesTheRestAsItWas) {
+  Image open, none;
+  Shoot("open", "--console-open", open);
+  Shoot("none", "--no-console", none);
+  if (HasFatalFailure()) return;
+  EXPECT_GT(Differing(open, none, 6, 6, 40, 24), 0.3) << "the show button in the top left corner";
+  EXPECT_GT(Differing(open, none, 12, 60, 340, 380), 0.6) << "the tool panel under it";
+  EXPECT_LT(Differing(open, none, 0, 480, 360, 640), 0.005) << "the match below the panel changed";
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The match HUD built by its layout over a running driver, read through the interface.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "MatchTestUtil.h"
+#include "engine/Backend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/testing/UiDriver.h"
+#include "ui/GameFieldHudLayout.h"
+
+namespace gf {
+namespace {
+
+class GameFieldHudTest : public test::MatchTest {
+ protected:
+  void SetUp() override {
+    MatchTest::SetUp();
+    ui = std::make_unique<UiDriver>(*engine);
+    driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+    BuildScope scope;
+    BuildGameFieldHud(*GameObject::Create("GamePlay"));
+  }
+  void TearDown() override {
+    ui.reset();
+    MatchTest::TearDown();
+  }
+  // Gives the local player a boost that ends `framesLeft` after the next step.
+  void Boost(int framesLeft) {
+    PlayerState& p = driver->CurrentState()->m_playerStates[0];
+    p.m_tempBoostMult = GameState::k_ITEM_BOOST_MULTIPLIER;
+    p.m_boostEndTime = driver->CurrentState()->m_gameTime + 1 + framesLeft;
+  }
+  float Fill() const { return ui->Find("Boost/Gauge/Ring")->GetComponent<Image>()->m_fillAmount; }
+  float Share() const { return driver->Events().boostProgress.Value(); }
+
+  std::unique_ptr<UiDriver> ui;
+  GameFieldController* driver = nullptr;
+};
+
+TEST_F(GameFieldHudTest, TheBoostGaugeShowsWhileABoostRunsAndDrainsWithIt) {
+  ui->Frames(1);
+  driver->StartGame();
+  ui->Frames(1);
+  EXPECT_FALSE(ui->IsShown("Boost/Gauge")) << "no boost yet";
+
+  Boost(450);
+  ui->Frames(1);
+  ASSERT_TRUE(ui->IsShown("Boost/Gauge"));
+  EXPECT_FLOAT_EQ(Fill(), 0.75f);
+  ui->Frames(150);
+  EXPECT_FLOAT_EQ(Share(), 0.5f);
+  EXPECT_FLOAT_EQ(Fill(), Share());
+
+  Boost(0);  // runs out with the next step
+  ui->Frames(1);
+  EXPECT_FALSE(ui->IsShown("Boost/Gauge"));
+
+  Boost(300);  // a second boost shows the gauge again, until the player is out
+  ui->Frames(1);
+  EXPECT_TRUE(ui->IsShown("Boost/Gauge"));
+  EXPECT_FLOAT_EQ(Fill(), 0.5f);
+  driver->DebugLoseBulletHit();
+  ui->Frames(1);
+  EXPECT_FALSE(ui->IsShown("Boost/Gauge"));
+}
+
+// Upright and in landscape the gauge lies wholly on the screen, clear of the clock.
+TEST_F(GameFieldHudTest, TheBoostGaugeFitsBesideTheClockInBothOrientations) {
+  ui->Frames(1);
+  driver->StartGame();
+  Boost(300);
+  for (ScreenSize screen : {ScreenSize{1080, 1920}, ScreenSize{360, 640}, ScreenSize{1280, 720}}) {
+    static_cast<HeadlessBackend&>(engine->GetBackend()).SetScreen(screen);
+    ui->Frames(1);
+    ASSERT_TRUE(ui->IsShown("Boost/Gauge")) << screen.width;
+    const Rect gauge = ui->ScreenRect("Boost");
+    const Rect clock = ui->ScreenRect("Timer");
+    EXPECT_GE(gauge.min.x, clock.Max().x) << screen.width;
+    EXPECT_LE(gauge.Max().x, static_cast<float>(screen.width)) << screen.width;
+    EXPECT_LE(gauge.Max().y, static_cast<float>(screen.height)) << screen.width;
+    EXPECT_NEAR(gauge.Center().y, clock.Center().y, 1.0f) << screen.width;
+  }
+}
+
+}  // namespace
+}  // namespace gf
