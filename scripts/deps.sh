@@ -7,6 +7,7 @@ GRIDFIRE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libgles-dev libegl-dev libopenal-dev libbullet-dev
   libflatbuffers-dev flatbuffers-compiler libglm-dev libstb-dev libimgui-dev nlohmann-json3-dev
+  libcurl4-openssl-dev
   fonts-ipafont-gothic fonttools
   xvfb xauth libgl1-mesa-dri sox
 )

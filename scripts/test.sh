@@ -44,7 +44,14 @@ if ctest --test-dir build -L display -N 2>/dev/null | grep -q 'Total Tests: [1-9
   run_tests xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir build -L display --output-on-failure
 fi
 echo "== browser test"
-./scripts/browser-test.sh || status=1
+skipped=""
+browser_log=$(mktemp)
+if ./scripts/browser-test.sh 2>&1 | tee "$browser_log"; then
+  if grep -q SKIPPED "$browser_log"; then skipped=", 1 skipped"; else passed=$((passed + 1)); fi
+else
+  failed=$((failed + 1))
+fi
+rm -f "$browser_log"
 [ "$failed" -eq 0 ] || status=1
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed$skipped"
 exit $status

@@ -100,6 +100,22 @@ const std::vector<Flag>& Flags() {
            start = comma + 1;
          }
        }},
+      {"--results-shots", "F,F,...", "with --screenshot --autoplay: a picture F frames after the match reached RESULTS (ascending), to FILE-rF.png",
+       [](GameOptions& o, std::string_view text) {
+         o.resultsShots.clear();
+         size_t start = 0;
+         while (true) {
+           const size_t comma = text.find(',', start);
+           long long v = 0;
+           const std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+           if (!ParseWhole(item, 1, k_maxFrames, v) || (!o.resultsShots.empty() && v <= o.resultsShots.back()))
+             return Expected("ascending frame numbers from 1 to " + std::to_string(k_maxFrames) + ", separated by commas",
+                             text);
+           o.resultsShots.push_back(static_cast<int>(v));
+           if (comma == std::string_view::npos) return std::string();
+           start = comma + 1;
+         }
+       }},
       {"--stats", nullptr, "print the CPU time of each frame's own work on exit (windowed only)",
        Switch(&GameOptions::stats)},
       {"--seed", "S", "seed the shared random stream with S (-2147483648 to 2147483647) for a reproducible run",
@@ -186,12 +202,17 @@ std::optional<GameOptions> ParseCommandLine(int argc, const char* const* argv, s
     error = "--screenshot-at: needs --screenshot FILE";
     return std::nullopt;
   }
+  if (!o.resultsShots.empty() && (o.screenshot.empty() || o.screenshotAt.empty() || !o.autoplay)) {
+    error = "--results-shots: needs --screenshot FILE, --screenshot-at and --autoplay";
+    return std::nullopt;
+  }
   return o;
 }
 
 std::string CommandLineHelp() {
   std::string text =
-      "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats]\n"
+      "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...] [--results-shots F,F,...]]\n"
+      "                [--stats]\n"
       "                [--seed S] [--autoplay] [--lineup] [--theme T] [--data-dir DIR] [--effects LIST]\n"
       "                [--no-console | --console-open]\n"
       "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui] [--no-console]\n"

@@ -17,6 +17,7 @@ struct GameOptions {
   std::optional<int32_t> seed;
   std::string screenshot;
   std::vector<int> screenshotAt;  // frames to capture; empty: the last frame only
+  std::vector<int> resultsShots;  // frames after RESULTS to capture as well (autoplay)
   bool autoplay = false;
   std::optional<int> theme;  // stage theme 1 … 4 of every match instead of a random one
   bool stats = false;

@@ -11,6 +11,7 @@
 #include "match/effects/GamePlayEffectController.h"
 #include "match/effects/GamePlayEffectsPool.h"
 #include "ui/GameFieldHudLayout.h"
+#include "ui/namestrip/NameStripLayout.h"
 
 namespace gf {
 namespace {
@@ -49,6 +50,7 @@ TemplateRef GameplayGroupTemplate() {
     GameObject::Create("Ground", &root.GetTransform())->AddComponent<StageGround>();
     driver->m_gameplayEffects = BuildEffects(root);
     BuildGameFieldHud(root);
+    BuildNameStrip(root);
   });
 }
 

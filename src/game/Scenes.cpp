@@ -23,8 +23,9 @@
 #include "services/RenderSetup.h"
 #include "services/SoundController.h"
 #include "ui/MainMenuLayout.h"
-#include "ui/MatchOverPanelController.h"
 #include "ui/TutorialPopupLayout.h"
+#include "ui/rank/RankPopups.h"
+#include "ui/results/ResultsLayout.h"
 
 namespace gf {
 namespace {
@@ -51,8 +52,7 @@ TemplateRef DebugConsole(bool open) {
   });
 }
 
-// Main: the shared camera and light, and the state controller with its four groups. The results
-// group is empty until the results screen joins it.
+// Main: the shared camera and light, and the state controller with its four groups.
 void BuildMainScene(const GameSceneOptions& options) {
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");
@@ -83,7 +83,7 @@ void BuildMainScene(const GameSceneOptions& options) {
   env.fogEnd = 200.0f;
 
   StateController* controller = GameObject::Create("StateController")->AddComponent<StateController>();
-  controller->m_commonUIObj = {FadeCover(), SoundService(), TutorialPopupTemplate()};
+  controller->m_commonUIObj = {FadeCover(), SoundService(), TutorialPopupTemplate(), RankPopupsTemplate()};
   if (options.console) controller->m_commonUIObj.push_back(DebugConsole(options.consoleOpen));
   controller->m_mainMenuObj = {MainMenuGroupTemplate()};
   controller->m_gameplayObj = {GameplayGroupTemplate()};

@@ -15,7 +15,9 @@
 // prints the interface tree on stdout, one line per element (engine/ui/UiDump.h).
 // --screenshot-at F,F,... writes a picture after each listed frame instead, to FILE with "-F" before
 // its extension; the run then lasts to the last listed frame, or with --autoplay until the match
-// has reached RESULTS (plus two seconds), unless --frames says otherwise.
+// has reached RESULTS (plus eight seconds: the award and a rank-up), unless --frames says otherwise.
+// --results-shots F,F,... (with --autoplay) also writes a picture F frames after the match reached
+// RESULTS, to FILE with "-rF" before its extension.
 // --lineup shows the fifteen characters side by side instead of the game.
 // --autoplay presses the main menu's start button by itself and lets the opponents' search play
 // participant 0 too (demos and display tests).
@@ -46,8 +48,10 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/ui/UiDump.h"
 #include "debug/imgui/DebugConsoleOverlay.h"
+#include "game/AnalyticsWiring.h"
 #include "game/CommandLine.h"
 #include "app/StateController.h"
+#include "game/AnalyticsWiring.h"
 #include "game/Lineup.h"
 #include "game/EffectSwitches.h"
 #include "game/ProfileWiring.h"
@@ -63,12 +67,12 @@ namespace {
 using Options = gf::GameOptions;
 
 // FILE with "-F" before its extension ("shots/match.png", 300 -> "shots/match-300.png").
-std::string ShotName(const std::string& file, int frame) {
+std::string ShotName(const std::string& file, int frame, const char* prefix = "") {
   const size_t slash = file.find_last_of('/');
   const size_t dot = file.find_last_of('.');
   const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
   const std::string stem = hasExt ? file.substr(0, dot) : file;
-  return stem + "-" + std::to_string(frame) + (hasExt ? file.substr(dot) : std::string(".png"));
+  return stem + "-" + prefix + std::to_string(frame) + (hasExt ? file.substr(dot) : std::string(".png"));
 }
 
 // Frame times of our own code, milliseconds, measured from the start of a frame to just before
@@ -136,6 +140,10 @@ void AddStartup(gf::Engine& engine, const Options& options) {
     return;
   }
   engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
+  engine.AddStartupHook([] {
+    static gf::Subscription s_rankUps = gf::FollowRankUpsToAnalytics(gf::UserDataManager::GetUserData());
+    gf::StartAnalyticsDelivery();
+  });
   gf::AddGameScenes(engine, {options.console, options.consoleOpen});
 }
 
@@ -189,7 +197,7 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
   if (screenshot && !options.screenshotAt.empty()) {
     // Several pictures of one run; with autoplay and no frame count it lasts until the results.
     constexpr int k_MAX_AUTOPLAY_FRAMES = 20000;  // a whole match with fly-in is about 5700
-    constexpr int k_FRAMES_AFTER_RESULTS = 120;
+    constexpr int k_FRAMES_AFTER_RESULTS = 480;  // the results screen's delay, award and a rank-up
     const bool untilResults = options.autoplay && options.frames < 0;
     const int limit = options.frames >= 0 ? options.frames : untilResults ? k_MAX_AUTOPLAY_FRAMES : options.screenshotAt.back();
     int resultsFrame = -1;
@@ -200,10 +208,14 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
         resultsFrame = frame;
         gf::LogInfo("[gridfire] the match reached RESULTS at frame ", frame);
       }
-      if (!std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), frame)) return;
+      const bool atFrame = std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), frame);
+      const int afterResults = resultsFrame >= 0 ? frame - resultsFrame : -1;
+      const bool atResults = std::binary_search(options.resultsShots.begin(), options.resultsShots.end(), afterResults);
+      if (!atFrame && !atResults) return;
       std::vector<uint8_t> pixels;
       int w = 0, h = 0;
-      const std::string name = ShotName(options.screenshot, frame);
+      const std::string name = atFrame ? ShotName(options.screenshot, frame)
+                                       : ShotName(options.screenshot, afterResults, "r");
       if (!backend->ReadPixels(pixels, w, h) || !stbi_write_png(name.c_str(), w, h, 4, pixels.data(), w * 4)) {
         gf::LogError("[gridfire] could not write the screenshot ", name);
         status = 1;
@@ -217,7 +229,8 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
       backend->SetDrawing(options.stats || std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), next) ||
                           std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), next + 1));
       engine.Step(1.0 / 60.0);
-      if (untilResults && resultsFrame >= 0 && engine.FrameCount() >= resultsFrame + k_FRAMES_AFTER_RESULTS &&
+      const int lastAfter = std::max(k_FRAMES_AFTER_RESULTS, options.resultsShots.empty() ? 0 : options.resultsShots.back());
+      if (untilResults && resultsFrame >= 0 && engine.FrameCount() >= resultsFrame + lastAfter &&
           engine.FrameCount() >= options.screenshotAt.back())
         break;
     }

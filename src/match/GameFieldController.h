@@ -103,6 +103,10 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   ReactiveProperty<std::vector<int>> RankedPlayersList;
   // The crown wearers, derived from RankedPlayersList on each read.
   std::vector<int> WinningPlayers() const;
+  // The crown wearers at once and again after every ranking change; completes with the driver.
+  Observable<std::vector<int>> ObserveWinningPlayers() const {
+    return RankedPlayersList.AsObservable().Select([this](const std::vector<int>&) { return WinningPlayers(); });
+  }
   // Each death once it becomes visible; completes when the driver is destroyed.
   Observable<PlayerDeadEvent> OnPlayerDead() const { return m_subjectPlayerDead->AsObservable(); }
   // Everything else a step or a drawn frame changed; valid from creation until destruction.

@@ -10,6 +10,7 @@
 #include "services/SoundController.h"
 #include "ui/MainPanelLayout.h"
 #include "ui/Palette.h"
+#include "ui/rank/RankDisplayLayout.h"
 
 namespace gf {
 namespace {
@@ -55,6 +56,7 @@ TemplateRef MainMenuGroupTemplate() {
     AddMusic(root);
     AddTitle(*menu->m_mainPanel);
     AddMainPanel(*menu->m_mainPanel);
+    AddMenuRankDisplay(*menu->m_mainPanel);
   });
 }
 

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "match/GamePlayCameraController.h"
+#include "ui/TutorialLink.h"
 #include "ui/TutorialScrollViewController.h"
 #include "ui/widgets/PanelRootUIController.h"
 
@@ -20,6 +21,11 @@ void TutorialPopupUIController::Awake() {
   GamePlayCameraController::TutorialWanted().Subscribe([this](const GamePlayCameraController::FirstTimePopup& request) {
     SetCloseAction(request.onClosed);
     OpenFromIndex(0);
+  }).AddTo(Subscriptions());
+  // Other screens' requests (the results screen's hint page after losses).
+  TutorialLink::Requests().Subscribe([this](const TutorialOpenRequest& request) {
+    SetCloseAction(request.onClosed);
+    OpenFromIndex(request.index);
   }).AddTo(Subscriptions());
 }
 

@@ -1,10 +1,13 @@
 // Plays a whole match on the windowed game with `gridfire --autoplay --seed S`: the menu's start
 // button presses itself, the search plays every participant, and pictures are taken on the way.
-// Checks that the match reached RESULTS and that the pictures show a drawn field.
+// The profile starts 10 points short of Bronze 2, so the match ends in a rank-up. Checks that the
+// match reached RESULTS, that the pictures show something drawn, and that the save file holds the
+// experience won, the play count and the round.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -54,20 +57,37 @@ TEST(MatchAutoplay, AWholeMatchReachesResults) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "data");
   const std::string base = (dir / "match.png").string();
-  // Menu, fly-in, the ready/start sequence, play.
-  const int frames[] = {20, 150, 330, 600};
-  const std::string cmd = Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire --autoplay --seed 3 --size 360x640 --screenshot " +
-                          base + " --screenshot-at 20,150,330,600 --data-dir " + (dir / "data").string();
+  const std::string bin = Env("GRIDFIRE_BIN_DIR", ".");
+  const std::string save = (dir / "data" / "SavedData.dat").string();
+  {
+    std::ofstream profile(dir / "profile.json");
+    profile << R"({"name":"Player","totalExp":70,"skinIDs":[1],"bulletIDs":[1],"selectedSkinID":1,"selectedBulletID":1,)"
+            << R"("muteSound":false,"muteVibration":false,"tournamentData":{"lastRound":0,"isLost":false,"lastEndTime":null},)"
+            << R"("tutorialFirstView":false,"gameRecordData":{"playCount":0,"winCount":0,"loseCount":0,"killCount":0,"rounds":[]}})";
+  }
   int status = 0;
-  const std::string out = RunCommand(cmd, status);
+  std::string out = RunCommand(bin + "/gridfire-save encode " + (dir / "profile.json").string() + " " + save, status);
+  ASSERT_EQ(status, 0) << out;
+  // Menu, the first match's rank list; seed 5 puts the local player out early; then, counted from RESULTS: the results before
+  // the award (the panel comes 2.5 s after a loss), the rank-up popup once the stars have landed,
+  // the results after the award once the autoplay has closed the popup.
+  const std::string cmd = bin + "/gridfire --autoplay --seed 5 --size 270x480 --screenshot " + base +
+                          " --screenshot-at 20,120 --results-shots 160,330,475 --data-dir " + (dir / "data").string();
+  out = RunCommand(cmd, status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("state GAMEPLAY"), std::string::npos) << out;
   EXPECT_NE(out.find("the match reached RESULTS"), std::string::npos) << out;
-  for (int f : frames) {
-    const std::string shot = (dir / ("match-" + std::to_string(f) + ".png")).string();
+  for (const char* f : {"20", "120", "r160", "r330", "r475"}) {
+    const std::string shot = (dir / (std::string("match-") + f + ".png")).string();
     ASSERT_TRUE(std::filesystem::exists(shot)) << shot;
     EXPECT_GT(Variance(shot), 50.0) << shot << " is one flat colour";
   }
+
+  out = RunCommand(bin + "/gridfire-save decode " + save, status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("\"totalExp\":115"), std::string::npos) << "70 + 45 for fourth place: " << out;
+  EXPECT_NE(out.find("\"playCount\":1,\"winCount\":0,\"loseCount\":1"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"rounds\":[{\"isWin\":false,\"killCount\":0}]"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ class Canvas : public Component {
 class RectTransform : public Component {
  public:
   RectLayout m_layout;
+  // On: what lies below is laid out, moved and lettered at this node's local scale too, as one
+  // picture (a strip that shrinks as a whole). Off: only this node's own rectangle scales.
+  bool m_scaleChildren = false;
   // The rectangle in canvas units as of the last layout (the frame's pointer pass or drawing),
   // before any perspective.
   const Rect& WorldRect() const { return m_rect; }

@@ -96,6 +96,7 @@ struct UiSystem::NodeState {
   bool interactable = true;
   bool blocks = true;
   bool clipped = false;
+  glm::vec2 inheritedScale{1.0f};  // product of the scales of ancestors that scale their children
   Rect clip;          // pixels, when clipped
   int stencil = 0;
   // Models below a node without a RectTransform hang from the nearest node with one.
@@ -114,8 +115,11 @@ void UiSystem::Visit(const Space& space, Transform* node, const NodeState& paren
     const glm::vec3 s = node->LocalScale();
     const glm::vec3 p = node->LocalPosition();
     layout.scale *= glm::vec2(s.x, s.y);
+    layout.sizeDelta *= parent.inheritedScale;
+    layout.anchoredPosition *= parent.inheritedScale;
     st.rect = layout.Resolve(parent.rect);
-    st.rect.min += glm::vec2(p.x, p.y);
+    st.rect.min += glm::vec2(p.x, p.y) * parent.inheritedScale;
+    if (rt->m_scaleChildren) st.inheritedScale = parent.inheritedScale * glm::vec2(s.x, s.y);
     st.depth = parent.depth + p.z;
     rt->m_rect = st.rect;
     rt->m_depth = st.depth;
@@ -127,6 +131,7 @@ void UiSystem::Visit(const Space& space, Transform* node, const NodeState& paren
   Rect pixels;
   float pixelsPerUnit = space.scale;
   if (!space.Project(st.rect, st.depth, pixels, pixelsPerUnit)) return;
+  pixelsPerUnit *= parent.inheritedScale.y;
   if (rt) rt->m_screenRect = pixels;
 
   if (CanvasGroup* g = object.GetComponent<CanvasGroup>(); g && g->IsActiveAndEnabled()) {

@@ -1,0 +1,208 @@
+#include "ui/rank/RankPopups.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Sprites.h"
+#include "storage/UserDataManager.h"
+#include "ui/Widgets.h"
+#include "ui/rank/FirstMatchPopups.h"
+#include "ui/rank/RankListRows.h"
+#include "ui/rank/RankUpPopupUIController.h"
+#include "ui/widgets/PanelRootUIController.h"
+
+namespace gf {
+
+RankListPopupUIController* RankListPopupUIController::s_instance = nullptr;
+GameRecordPopupUIController* GameRecordPopupUIController::s_instance = nullptr;
+
+namespace {
+
+std::string TwoDecimals(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", v);
+  return buffer;
+}
+
+// Runs `action` once: it is cleared before it runs.
+void RunOnce(std::function<void()>& action) {
+  std::function<void()> run = std::move(action);
+  action = nullptr;
+  if (run) run();
+}
+
+}  // namespace
+
+void RankListPopupUIController::Awake() {
+  CommonPopupUIController::Awake();
+  if (Button* back = m_backButton.Get()) back->OnClick().Subscribe([this](const Unit&) { OnClickBackButton(); }).AddTo(Subscriptions());
+  s_instance = this;
+  SetPanelShown(false);
+}
+
+void RankListPopupUIController::OnDestroy() {
+  if (s_instance == this) s_instance = nullptr;
+}
+
+void RankListPopupUIController::SetCloseActionForPanelRoot() {
+  if (PanelRootUIController* root = m_panelRoot.Get()) root->SetCloseAction([this] { OnClickBackButton(); });
+}
+
+void RankListPopupUIController::Open(Action) {
+  CommonPopupUIController::Open(nullptr);
+  if (CommonRankScrollViewController* list = m_rankScrollView.Get()) list->UpdateView();
+}
+
+void RankListPopupUIController::OnClickBackButton() {
+  if (isAnimating) return;
+  Close(nullptr);
+  RunOnce(m_closeAction);
+}
+
+void GameRecordPopupUIController::Awake() {
+  CommonPopupUIController::Awake();
+  if (Button* back = m_backButton.Get()) back->OnClick().Subscribe([this](const Unit&) { OnClickBackButton(); }).AddTo(Subscriptions());
+  s_instance = this;
+  SetPanelShown(false);
+}
+
+void GameRecordPopupUIController::OnDestroy() {
+  if (s_instance == this) s_instance = nullptr;
+}
+
+void GameRecordPopupUIController::SetCloseActionForPanelRoot() {
+  if (PanelRootUIController* root = m_panelRoot.Get()) root->SetCloseAction([this] { OnClickBackButton(); });
+}
+
+void GameRecordPopupUIController::Open(Action) {
+  CommonPopupUIController::Open(nullptr);
+  const UserData& user = UserDataManager::GetUserData();
+  const RankData rank = user.GetRank();
+  const GameRecordData& record = user.GetGameRecordData();
+  if (Text* total = m_totalRecordValueText.Get()) {
+    total->m_text = rank.Name + " Rank " + std::to_string(rank.Rank) + "\n" + std::to_string(record.PlayCount()) + "\n" +
+                    std::to_string(record.WinCount()) + "\n" + std::to_string(record.LoseCount()) + "\n" +
+                    TwoDecimals(record.WinRate() * 100.0) + "%\n" + std::to_string(user.TotalExp.Value()) + "\n" +
+                    std::to_string(record.KillCount()) + "\n" + TwoDecimals(record.KillCountAvarage());
+  }
+  if (Text* recent = m_recentRecordValueText.Get()) {
+    const GameRecordData::RecentData r = record.GetRecentData();
+    recent->m_text = std::to_string(r.WinCount) + "\n" + std::to_string(r.LoseCount) + "\n" + TwoDecimals(r.WinRate * 100.0) +
+                     "%\n" + std::to_string(r.KillCount) + "\n" + TwoDecimals(r.KillCountAvarage);
+  }
+}
+
+void GameRecordPopupUIController::OnClickBackButton() {
+  if (isAnimating) return;
+  Close(nullptr);
+  RunOnce(m_closeAction);
+}
+
+namespace {
+
+// A full-screen panel root with a dimmed backdrop that closes the popup.
+PanelRootUIController* MakePanelRoot(Transform& canvas, const std::string& name) {
+  GameObject* root = UiNode(name, canvas, RectLayout::Fill());
+  Image* shade = root->AddComponent<Image>();
+  shade->m_color = Color(0.02f, 0.05f, 0.12f, 0.6f);
+  Button* backdrop = root->AddComponent<Button>();
+  backdrop->m_pressedColor = Color::White();
+  auto* panelRoot = root->AddComponent<PanelRootUIController>();
+  panelRoot->m_backdrop = backdrop;
+  return panelRoot;
+}
+
+GameObject* MakeWindow(PanelRootUIController& root, const std::string& title, glm::vec2 size) {
+  GameObject* window = UiNode("Window", root.GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 0}, size));
+  Image* plate = window->AddComponent<Image>();
+  plate->m_sprite = &Sprites::RoundedRect(56);
+  plate->m_type = ImageType::Sliced;
+  plate->m_color = Color::Hex(0x2B4A6B);
+  GameObject* heading = UiNode("Heading", window->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0, -100}, {size.x - 80, 120}));
+  Label(*heading, title, 96.0f, Color::Hex(0xFFD75E));
+  return window;
+}
+
+void BuildRankList(Transform& canvas) {
+  PanelRootUIController* root = MakePanelRoot(canvas, "RankListPopup");
+  GameObject* window = MakeWindow(*root, "ＲＡＮＫ", {960, 1560});
+  GameObject* view = UiNode("RankScrollView", window->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 10}, {880, 1160}));
+  Image* viewImage = view->AddComponent<Image>();
+  viewImage->m_sprite = &Sprites::RoundedRect(36);
+  viewImage->m_type = ImageType::Sliced;
+  viewImage->m_color = Color::Hex(0x1C3550);
+  view->AddComponent<Mask>();
+  GameObject* content = UiNode("Content", view->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0, 0}, {880, 0}, {0.5f, 1.0f}));
+  GridLayoutGroup* grid = content->AddComponent<GridLayoutGroup>();
+  grid->m_cellSize = {860, 200};
+  grid->m_spacing = {0, 12};
+  grid->m_padding = {10, 6};
+  grid->m_constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  grid->m_constraintCount = 1;
+  ScrollRect* scroll = view->AddComponent<ScrollRect>();
+  scroll->m_content = content->GetComponent<RectTransform>();
+  scroll->m_viewport = view->GetComponent<RectTransform>();
+  scroll->m_horizontal = false;
+  auto* list = view->AddComponent<CommonRankScrollViewController>();
+  list->m_scrollViewContentPrefab = RankRowTemplate();
+  list->m_contentRootTrans = content->GetComponent<RectTransform>();
+  list->m_scrollRect = scroll;
+  Button* back = MakeButton(window->GetTransform(), "BackButton", "ＢＡＣＫ", RectLayout::At({0.5f, 0.0f}, {0, 100}, {420, 130}),
+                            Color::Hex(0x4FB3FF));
+  auto* popup = window->AddComponent<RankListPopupUIController>();
+  popup->m_panelRoot = root;
+  popup->m_backButton = back;
+  popup->m_rankScrollView = list;
+}
+
+void BuildRecord(Transform& canvas) {
+  PanelRootUIController* root = MakePanelRoot(canvas, "GameRecordPopup");
+  GameObject* window = MakeWindow(*root, "ＲＥＣＯＲＤ", {960, 1500});
+  auto column = [&](const char* name, float y, float height, const std::string& labels, const std::string& heading) {
+    GameObject* head = UiNode(std::string(name) + "Heading", window->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0, y}, {860, 80}));
+    Label(*head, heading, 60.0f, Color::Hex(0xBFE3FF));
+    GameObject* labelNode = UiNode(std::string(name) + "Labels", window->GetTransform(),
+                                   RectLayout::At({0.0f, 1.0f}, {290, y - 60 - height * 0.5f}, {440, height}));
+    Text* l = Label(*labelNode, labels, 48.0f);
+    l->m_wrap = true;
+    l->m_alignment = TextAnchor::UpperLeft;
+    l->m_lineSpacing = 1.15f;
+    GameObject* valueNode = UiNode(std::string(name) + "Values", window->GetTransform(),
+                                   RectLayout::At({1.0f, 1.0f}, {-290, y - 60 - height * 0.5f}, {440, height}));
+    Text* v = Label(*valueNode, "", 48.0f, Color::Hex(0xFFE066));
+    v->m_wrap = true;
+    v->m_alignment = TextAnchor::UpperRight;
+    v->m_lineSpacing = 1.15f;
+    return v;
+  };
+  Text* total = column("Total", -210, 520, "Rank\nPlays\nWins\nLosses\nWin rate\nExperience\nKills\nKills per match", "ＴＯＴＡＬ");
+  Text* recent = column("Recent", -830, 340, "Wins\nLosses\nWin rate\nKills\nKills per match", "ＬＡＳＴ １０");
+  Button* back = MakeButton(window->GetTransform(), "BackButton", "ＢＡＣＫ", RectLayout::At({0.5f, 0.0f}, {0, 100}, {420, 130}),
+                            Color::Hex(0x4FB3FF));
+  auto* popup = window->AddComponent<GameRecordPopupUIController>();
+  popup->m_panelRoot = root;
+  popup->m_backButton = back;
+  popup->m_totalRecordValueText = total;
+  popup->m_recentRecordValueText = recent;
+}
+
+}  // namespace
+
+TemplateRef RankPopupsTemplate() {
+  return MakeTemplate("RankPopups", [](GameObject& root) {
+    GameObject* canvasObject = GameObject::Create("RankPopupsCanvas", &root.GetTransform());
+    canvasObject->AddComponent<Canvas>()->m_sortingOrder = 40;  // over the menu, the match and the results
+    canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
+    BuildRankList(canvasObject->GetTransform());
+    BuildRecord(canvasObject->GetTransform());
+    BuildRankUpPopup(canvasObject->GetTransform());
+    root.AddComponent<FirstMatchPopups>();
+  });
+}
+
+}  // namespace gf

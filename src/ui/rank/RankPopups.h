@@ -1,0 +1,69 @@
+#pragma once
+// The rank list popup (every rank of the table with its reward, scrolled to the player's) and the
+// play-record popup (lifetime and recent figures). Both live for the run; each opening fills them
+// afresh, and a closing runs the close action once.
+#include <functional>
+
+#include "engine/Object.h"
+#include "engine/Resources.h"
+#include "ui/widgets/CommonPopupUIController.h"
+
+namespace gf {
+
+class Button;
+class CommonRankScrollViewController;
+class Text;
+class RectTransform;
+class Transform;
+
+class RankListPopupUIController : public CommonPopupUIController {
+ public:
+  // Layout.
+  Ref<Button> m_backButton;
+  Ref<CommonRankScrollViewController> m_rankScrollView;
+
+  static RankListPopupUIController* s_instance;
+
+  // Opens on the player's rank (`callBack` is not used).
+  void Open(Action callBack = nullptr) override;
+  // Closes unless animating, then runs the close action once.
+  void OnClickBackButton();
+  void SetCloseAction(Action action) { m_closeAction = std::move(action); }
+  void SetCloseActionForPanelRoot() override;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  Action m_closeAction;
+};
+
+class GameRecordPopupUIController : public CommonPopupUIController {
+ public:
+  // Layout.
+  Ref<Button> m_backButton;
+  Ref<Text> m_totalRecordValueText;
+  Ref<Text> m_recentRecordValueText;
+
+  static GameRecordPopupUIController* s_instance;
+
+  // Opens with the profile's figures (`callBack` is not used).
+  void Open(Action callBack = nullptr) override;
+  void OnClickBackButton();
+  void SetCloseAction(Action action) { m_closeAction = std::move(action); }
+  void SetCloseActionForPanelRoot() override;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  Action m_closeAction;
+};
+
+// The long-lived popups of the rank screens (rank-up, rank list, record) on one canvas over every
+// screen, for the common group; it also opens the rank list and tutorial on a profile's first match.
+TemplateRef RankPopupsTemplate();
+
+}  // namespace gf

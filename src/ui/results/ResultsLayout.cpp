@@ -1,0 +1,141 @@
+#include "ui/results/ResultsLayout.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Sprites.h"
+#include "ui/Widgets.h"
+#include "ui/widgets/CommonButtonUIController.h"
+#include "ui/rank/RankDisplayLayout.h"
+#include "ui/rank/RankEmblems.h"
+#include "ui/results/ResultDataUIController.h"
+#include "ui/results/ResultsScreenUIController.h"
+
+namespace gf {
+namespace {
+
+constexpr int k_ROWS = 5;
+
+// Confetti bursts rising from the bottom corners behind the panel (played on a win).
+void AddCelebration(Transform& back) {
+  const glm::vec3 colours[] = {{1.0f, 0.84f, 0.37f}, {0.31f, 0.76f, 1.0f}, {1.0f, 0.44f, 0.49f}};
+  for (int side = 0; side < 2; ++side) {
+    GameObject* node = UiNode(side == 0 ? "ConfettiLeft" : "ConfettiRight", back,
+                              RectLayout::At({side == 0 ? 0.1f : 0.9f, 0.0f}, {0, 60}, {10, 10}));
+    for (int c = 0; c < 3; ++c) {
+      ParticleSettings s;
+      s.loop = true;
+      s.duration = 1.2f;
+      s.emissionRate = 24.0f;
+      s.startLifetime = 2.2f;
+      s.startLifetimeRandom = 0.6f;
+      s.startSpeed = 1500.0f;
+      s.startSpeedRandom = 500.0f;
+      s.startSize = 26.0f;
+      s.startSizeRandom = 10.0f;
+      s.gravity = 1300.0f;
+      s.drag = 0.4f;
+      s.direction = glm::vec3(side == 0 ? 0.35f : -0.35f, 1.0f, 0.0f);
+      s.spreadDegrees = 22.0f;
+      s.spinRandom = 6.0f;
+      s.startColor = Color(colours[c].x, colours[c].y, colours[c].z, 1.0f);
+      s.endColor = Color(colours[c].x, colours[c].y, colours[c].z, 0.0f);
+      s.playOnAwake = false;
+      s.maxParticles = 96;
+      GameObject::Create("Confetti" + std::to_string(c), &node->GetTransform())->AddComponent<ParticleSystem>(s);
+    }
+  }
+}
+
+// The button decorator over a MakeButton button: greyed while the button waits, the click sound.
+void Decorate(Button* button) {
+  GameObject& object = button->GetGameObject();
+  auto* deco = object.AddComponent<CommonButtonUIController>();
+  deco->m_surfaces = {object.GetComponent<Image>()};
+  Transform& t = object.GetTransform();
+  for (int i = 0; i < t.ChildCount(); ++i) {
+    GameObject& child = t.GetChild(i)->GetGameObject();
+    if (Image* shadow = child.Name() == "Shadow" ? child.GetComponent<Image>() : nullptr) deco->m_shadows.push_back(shadow);
+    if (Text* label = child.GetComponent<Text>()) deco->m_surfaceTexts.push_back(label);
+  }
+}
+
+}  // namespace
+
+TemplateRef ExpStarTemplate() {
+  return MakeTemplate("ExpStar", [](GameObject& root) {
+    root.AddComponent<RectTransform>()->m_layout = RectLayout::At({0.5f, 0.5f}, {0, 0}, {64, 64});
+    Image* star = root.AddComponent<Image>();
+    star->m_sprite = &RankEmblems::Star();
+    star->m_color = Color::Hex(0xFFE066);
+    star->m_raycastTarget = false;
+  });
+}
+
+TemplateRef ResultsGroupTemplate() {
+  return MakeTemplate("Results", [](GameObject& root) {
+    GameObject* backCanvas = GameObject::Create("ResultsBackCanvas", &root.GetTransform());
+    backCanvas->AddComponent<Canvas>()->m_sortingOrder = 9;
+    backCanvas->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
+    AddCelebration(backCanvas->GetTransform());
+
+    GameObject* canvasObject = GameObject::Create("ResultsCanvas", &root.GetTransform());
+    canvasObject->AddComponent<Canvas>()->m_sortingOrder = 10;
+    canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
+    GameObject* panel = UiNode("Panel", canvasObject->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 40}, {1000, 1640}));
+    Image* plate = panel->AddComponent<Image>();
+    plate->m_sprite = &Sprites::RoundedRect(56);
+    plate->m_type = ImageType::Sliced;
+    plate->m_color = Palette::k_UI_SHADOW.WithAlpha(0.85f);
+    plate->m_raycastTarget = false;
+    Transform& p = panel->GetTransform();
+
+    GameObject* title = UiNode("Title", p, RectLayout::At({0.5f, 1.0f}, {0, -110}, {940, 170}));
+    Text* titleText = Label(*title, "", 112.0f, Color::Hex(0xFFD75E));
+
+    auto* screen = canvasObject->AddComponent<ResultsScreenUIController>();
+    for (int i = 0; i < k_ROWS; ++i)
+      screen->m_resultDataControllers.push_back(
+          MakeResultRow(p, "Row" + std::to_string(i), RectLayout::At({0.5f, 1.0f}, {0, -270.0f - 134.0f * i}, {900, 120})));
+
+    GameObject* killLabel = UiNode("KillLabel", p, RectLayout::At({0.5f, 1.0f}, {-160, -960}, {420, 90}));
+    Label(*killLabel, "ＫＩＬＬ", 64.0f);
+    GameObject* killNum = UiNode("KillCount", p, RectLayout::At({0.5f, 1.0f}, {160, -960}, {300, 100}));
+    Text* killText = Label(*killNum, "", 84.0f, Color::Hex(0xFFE066));
+
+    GameObject* expIcon = UiNode("ExpIcon", p, RectLayout::At({0.5f, 1.0f}, {-160, -1070}, {100, 100}));
+    Image* expImage = expIcon->AddComponent<Image>();
+    expImage->m_sprite = &RankEmblems::Star();
+    expImage->m_color = Color::Hex(0xFFE066);
+    expImage->m_raycastTarget = false;
+    GameObject* expTextNode = UiNode("ExpText", p, RectLayout::At({0.5f, 1.0f}, {120, -1070}, {380, 100}));
+    Text* expText = Label(*expTextNode, "", 80.0f);
+
+    BuildRankDisplay(p, RectLayout::At({0.5f, 0.0f}, {0, 330}, {600, 210}));
+
+    Button* retry = MakeButton(p, "RetryButton", "ＲＥＴＲＹ", RectLayout::At({0.5f, 0.0f}, {-230, 120}, {420, 150}),
+                               Color::Hex(0xFF8A3D));
+    Button* quit = MakeButton(p, "QuitButton", "ＱＵＩＴ", RectLayout::At({0.5f, 0.0f}, {230, 120}, {420, 150}),
+                              Color::Hex(0x4FB3FF));
+    Button* ad = MakeButton(p, "PlayAdButton", "ＢＯＮＵＳ", RectLayout::At({0.5f, 0.0f}, {0, 280}, {420, 130}),
+                            Color::Hex(0x8AD46A));
+
+    Decorate(retry);
+    Decorate(quit);
+    screen->m_panel = panel;
+    screen->m_titleText = titleText;
+    screen->m_retryButton = retry;
+    screen->m_quitButton = quit;
+    screen->m_playAdButton = ad;
+    screen->m_expIconImage = expImage;
+    screen->m_expText = expText;
+    screen->m_expEffectPrefab = ExpStarTemplate();
+    screen->m_cameraCanvasBack = backCanvas->GetComponent<RectTransform>();
+    screen->m_killCountNumText = killText;
+  });
+}
+
+}  // namespace gf

@@ -1,0 +1,84 @@
+#pragma once
+// The results screen, shown over the match that plays on behind it. After a short delay it shows
+// the win or lose title, the table of places (filled as they settle), the local player's kills and
+// the experience won; the experience flies as stars into the rank display, a rank-up opens the
+// rank-up popup, and every third loss of the run the tutorial's hint page. Retry and quit wait
+// until all of that has finished.
+#include <vector>
+
+#include "app/State.h"
+#include "core/Reactive.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Resources.h"
+#include "engine/Routine.h"
+#include "profile/RankData.h"
+#include "profile/ResultData.h"
+
+namespace gf {
+
+class Button;
+class GameObject;
+class Image;
+class ParticleSystem;
+class ResultDataUIController;
+class StateTransitionEffectController;
+class Text;
+class RectTransform;
+class Transform;
+
+class ResultsScreenUIController : public Component {
+ public:
+  static constexpr double k_RESULT_DISPLAY_DELAY = 2.0;   // seconds from the screen to the panel
+  static constexpr double k_WIN_ADDITIONAL_DELAY = 1.0;   // more after a win (the fanfare)
+  static constexpr double k_LOSE_ADDITIONL_DELAY = 0.5;
+  static constexpr int k_LOSE_COUNT_FOR_TUTORIAL_VIEW = 3;
+  static constexpr int k_TUTORIAL_HINT_PAGE = 2;           // the page shown after every third loss
+  static constexpr double k_EXP_WAIT = 0.3;                // seconds from the amount to the stars
+  static constexpr float k_TRANSITION = 0.5f;              // fade, seconds
+
+  // Layout.
+  Ref<GameObject> m_panel;
+  Ref<Text> m_titleText;
+  Ref<Button> m_retryButton;
+  Ref<Button> m_quitButton;
+  Ref<Button> m_playAdButton;  // kept hidden
+  std::vector<Ref<ResultDataUIController>> m_resultDataControllers;  // row 0 the winner
+  Ref<Image> m_expIconImage;
+  Ref<Text> m_expText;
+  TemplateRef m_expEffectPrefab;
+  Ref<RectTransform> m_cameraCanvasBack;
+  Ref<Text> m_killCountNumText;
+
+  // The award and any rank-up popup have finished (retry and quit are enabled).
+  const ReactiveProperty<bool>& ExpInitialEffectCompleted() const { return m_expInitialEffectCompleted; }
+  bool IsSetOwn() const { return m_isSetOwn; }
+  bool IsWin() const { return m_isWin; }
+
+  // Each rank-up won on this screen from below the over-ranks, with the rank reached: the one
+  // analytics event of the game listens here.
+  static Observable<RankData> RankedUp();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void FillTable();
+  void SetOwn(const ResultData& own);
+  Routine ApplyGetExp(ResultData own, double wait);
+  void MarkCompleted();
+  void OpenTutorial();
+  void Leave(State state, bool force);
+
+  ReactiveProperty<bool> m_expInitialEffectCompleted{false};
+  std::vector<ParticleSystem*> m_resultEffectParticles;
+  ResultData m_ownData{0, 0, 0, "", 1};
+  bool m_isSetOwn = false;
+  bool m_isWin = false;
+  bool m_readTutorial = false;
+  bool m_leaving = false;
+  StateTransitionEffectController* m_fade = nullptr;
+};
+
+}  // namespace gf

@@ -1,0 +1,262 @@
+#include "engine/platform/AnalyticsUploader.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/PlatformTestUtil.h"
+#include <memory>
+
+namespace gf {
+namespace {
+
+// A one-thread HTTP endpoint on 127.0.0.1 that answers every request with `status` and keeps the
+// bodies it received. Everything it waits for is bounded, so a broken client cannot hang the test.
+class LoopbackEndpoint {
+ public:
+  explicit LoopbackEndpoint(int status) : m_status(status) {
+    m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(m_listen, 4);
+    socklen_t length = sizeof address;
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~LoopbackEndpoint() {
+    m_stop = true;
+    m_thread.join();
+    ::close(m_listen);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/events"; }
+  void SetStatus(int status) { m_status = status; }
+  std::vector<std::string> Bodies() {
+    std::lock_guard lock(m_mutex);
+    return m_bodies;
+  }
+
+ private:
+  void Serve() {
+    while (!m_stop) {
+      pollfd p{m_listen, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      const int client = ::accept(m_listen, nullptr, nullptr);
+      if (client < 0) continue;
+      std::string request;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      size_t need = std::string::npos;
+      while (std::chrono::steady_clock::now() < deadline && request.size() < need) {
+        pollfd c{client, POLLIN, 0};
+        if (::poll(&c, 1, 20) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = ::read(client, buffer, sizeof buffer);
+        if (n <= 0) break;
+        request.append(buffer, static_cast<size_t>(n));
+        const size_t headerEnd = request.find("\r\n\r\n");
+        if (headerEnd != std::string::npos && need == std::string::npos) {
+          const size_t at = request.find("Content-Length: ");
+          const size_t length = at == std::string::npos ? 0 : std::strtoul(request.c_str() + at + 16, nullptr, 10);
+          need = headerEnd + 4 + length;
+        }
+      }
+      if (need != std::string::npos) {
+        std::lock_guard lock(m_mutex);
+        m_bodies.push_back(request.substr(request.find("\r\n\r\n") + 4));
+      }
+      const std::string answer = "HTTP/1.1 " + std::to_string(m_status.load()) + " X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      (void)!::write(client, answer.data(), answer.size());
+      ::close(client);
+    }
+  }
+
+  std::atomic<int> m_status;
+  std::atomic<bool> m_stop{false};
+  int m_listen = -1;
+  int m_port = 0;
+  std::mutex m_mutex;
+  std::vector<std::string> m_bodies;
+  std::thread m_thread;
+};
+
+class AnalyticsUploaderTest : public ::testing::Test {
+ protected:
+  std::string QueuePath() { return m_platform.Get().DataFolder() + Platform::k_analyticsQueueName; }
+  std::string Queue() {
+    std::ifstream in(QueuePath());
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Polls as a frame loop would, with a simulated clock of 1/60 s a frame, until `done` or 5 s of
+  // real time (the bound of every network wait here).
+  template <typename Done>
+  void PollUntil(AnalyticsUploader& uploader, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      uploader.Poll(m_now);
+      m_now += 1.0 / 60.0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  test::ScopedTempPlatform m_platform;
+  double m_now = 0.0;
+  AnalyticsUploader::Settings m_settings{.retrySeconds = 2.0, .maxRetrySeconds = 8.0, .timeoutSeconds = 3,
+                                         .maxEventsPerRequest = 50};
+};
+
+TEST_F(AnalyticsUploaderTest, QueuedEventsReachTheEndpointAndLeaveTheQueue) {
+  LoopbackEndpoint endpoint(200);
+  m_platform.Get().TrackAnalyticsEvent("abc123");
+  m_platform.Get().TrackAnalyticsEvent("def456");
+  AnalyticsUploader uploader(m_platform.Get(), endpoint.Url(), m_settings);
+  uploader.Poll(m_now);
+  ASSERT_TRUE(uploader.InFlight());
+  // An event queued while the request is out is not part of it and stays.
+  m_platform.Get().TrackAnalyticsEvent("ghi789");
+  PollUntil(uploader, [&] { return uploader.DeliveredCount() >= 2; });
+
+  ASSERT_EQ(uploader.DeliveredCount(), 2);
+  const std::vector<std::string> bodies = endpoint.Bodies();
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies[0].front(), '[');
+  EXPECT_NE(bodies[0].find("\"token\":\"abc123\""), std::string::npos);
+  EXPECT_NE(bodies[0].find("\"token\":\"def456\""), std::string::npos);
+  EXPECT_EQ(bodies[0].find("ghi789"), std::string::npos);
+  const std::string left = Queue();
+  EXPECT_NE(left.find("ghi789"), std::string::npos);
+  EXPECT_EQ(left.find("abc123"), std::string::npos);
+
+  // The next poll sends what was left.
+  PollUntil(uploader, [&] { return uploader.DeliveredCount() >= 3; });
+  EXPECT_EQ(uploader.DeliveredCount(), 3);
+  EXPECT_EQ(Queue(), "");
+}
+
+struct FailureCase {
+  const char* name;
+  bool listening;  // false: nothing answers on the port
+  int status;
+};
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class AnalyticsUploaderFailureTest : public AnalyticsUploaderTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(AnalyticsUploaderFailureTest, AFailedDeliveryKeepsTheQueueAndRetriesAfterTheWait) {
+  std::string url = "http://127.0.0.1:9/events";  // the discard port: refused
+  std::unique_ptr<LoopbackEndpoint> endpoint;
+  if (GetParam().listening) {
+    endpoint = std::make_unique<LoopbackEndpoint>(GetParam().status);
+    url = endpoint->Url();
+  }
+  m_platform.Get().TrackAnalyticsEvent("abc123");
+  const std::string before = Queue();
+  AnalyticsUploader uploader(m_platform.Get(), url, m_settings);
+  PollUntil(uploader, [&] { return uploader.FailedAttempts() >= 1; });
+  ASSERT_EQ(uploader.FailedAttempts(), 1);
+  EXPECT_FALSE(uploader.InFlight());
+  EXPECT_EQ(Queue(), before);
+  EXPECT_EQ(uploader.DeliveredCount(), 0);
+
+  // Nothing is tried again before the retry wait is over.
+  const double failedAt = m_now;
+  while (m_now < failedAt + m_settings.retrySeconds - 0.1) {
+    uploader.Poll(m_now);
+    EXPECT_FALSE(uploader.InFlight());
+    m_now += 0.25;
+  }
+  if (!endpoint) return;
+  endpoint->SetStatus(204);
+  m_now = failedAt + m_settings.retrySeconds;
+  PollUntil(uploader, [&] { return uploader.DeliveredCount() >= 1; });
+  EXPECT_EQ(uploader.DeliveredCount(), 1);
+  EXPECT_EQ(uploader.FailedAttempts(), 0);
+  EXPECT_EQ(Queue(), "");
+}
+
+const FailureCase k_FAILURES[] = {
+    {"ServerError", true, 500},
+    {"Rejected", true, 403},
+    {"Redirect", true, 302},  // never followed
+    {"Refused", false, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, AnalyticsUploaderFailureTest, ::testing::ValuesIn(k_FAILURES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnalyticsUploaderTest, DamagedAndUnfinishedLinesAreNotSent) {
+  LoopbackEndpoint endpoint(200);
+  {
+    std::ofstream out(QueuePath());
+    out << "\n{\"token\":\"abc123\"}\ngarbage\n{\"token\":\"tail";  // the last line has no newline yet
+  }
+  AnalyticsUploader uploader(m_platform.Get(), endpoint.Url(), m_settings);
+  PollUntil(uploader, [&] { return uploader.DeliveredCount() >= 1; });
+  ASSERT_EQ(endpoint.Bodies().size(), 1u);
+  EXPECT_EQ(endpoint.Bodies()[0], "[{\"token\":\"abc123\"}]");
+  EXPECT_EQ(Queue(), "{\"token\":\"tail");
+}
+
+struct UrlCase {
+  const char* url;
+  bool allowed;
+};
+class AnalyticsEndpointTest : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(AnalyticsEndpointTest, OnlyHttpsOrLoopbackHttp) {
+  EXPECT_EQ(AnalyticsEndpoint::IsAllowed(GetParam().url), GetParam().allowed) << GetParam().url;
+}
+
+const UrlCase k_URLS[] = {
+    {"https://events.example.com/track", true},
+    {"https://events.example.com:8443", true},
+    {"http://127.0.0.1:8080/e", true},
+    {"http://localhost/e", true},
+    {"http://[::1]:9000/e", true},
+    {"http://events.example.com/track", false},
+    {"http://127.0.0.1.example.com/e", false},
+    {"http://127.0.0.1@example.com/e", false},
+    {"https://user@example.com/e", false},
+    {"ftp://127.0.0.1/e", false},
+    {"https://", false},
+    {"https://exa mple.com", false},
+    {"", false},
+};
+INSTANTIATE_TEST_SUITE_P(Urls, AnalyticsEndpointTest, ::testing::ValuesIn(k_URLS));
+
+TEST(AnalyticsEndpointResolveTest, NothingConfiguredMeansNoEndpoint) {
+  test::ScopedTempPlatform platform;
+  ::unsetenv(AnalyticsEndpoint::k_envName);
+  EXPECT_EQ(AnalyticsEndpoint::Resolve(platform.Get()), "");
+
+  {
+    std::ofstream out(platform.Folder() + AnalyticsEndpoint::k_configName);
+    out << "# where the events go\n\n  https://events.example.com/track  \nhttps://second.example.com\n";
+  }
+  EXPECT_EQ(AnalyticsEndpoint::Resolve(platform.Get()), "https://events.example.com/track");
+
+  ::setenv(AnalyticsEndpoint::k_envName, "http://127.0.0.1:5000/e", 1);
+  EXPECT_EQ(AnalyticsEndpoint::Resolve(platform.Get()), "http://127.0.0.1:5000/e");
+  ::setenv(AnalyticsEndpoint::k_envName, "http://events.example.com/track", 1);
+  EXPECT_EQ(AnalyticsEndpoint::Resolve(platform.Get()), "");  // refused, not silently downgraded
+  ::unsetenv(AnalyticsEndpoint::k_envName);
+}
+
+}  // namespace
+}  // namespace gf

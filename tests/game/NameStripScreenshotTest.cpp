@@ -1,0 +1,81 @@
+// A picture of the name strip over a seeded twelve-participant match (`gridfire --autoplay --seed 5`)
+// a few seconds after the start: the panels at the strip's smallest scale in the top right corner,
+// the local player's on its orange plate (by then a results row at the end), the names in white.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+namespace {
+
+std::string Env(const char* name, const char* fallback) {
+  const char* v = std::getenv(name);
+  return v ? v : fallback;
+}
+
+std::string RunCommand(const std::string& cmd, int& status) {
+  std::string out;
+  FILE* pipe = popen((cmd + " 2>&1").c_str(), "r");
+  if (!pipe) {
+    status = -1;
+    return out;
+  }
+  std::array<char, 4096> buffer;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+  status = pclose(pipe);
+  return out;
+}
+
+TEST(NameStripScreenshot, TwelvePanelsInTheTopRightCorner) {
+  const std::filesystem::path dir = std::filesystem::path(Env("GRIDFIRE_TEST_TMP", "/tmp")) / "namestrip";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "data");
+  const std::string bin = Env("GRIDFIRE_BIN_DIR", ".");
+  // A Platinum 5 profile: twelve participants.
+  const std::string profile =
+      R"({"name":"Player","totalExp":12400,"skinIDs":[1],"bulletIDs":[1],"selectedSkinID":1,"selectedBulletID":1,)"
+      R"("muteSound":false,"muteVibration":false,"tournamentData":{"lastRound":0,"isLost":false,"lastEndTime":null},)"
+      R"("tutorialFirstView":false,"gameRecordData":{"playCount":0,"winCount":0,"loseCount":0,"killCount":0,"rounds":[]}})";
+  int status = 0;
+  std::string out = RunCommand(bin + "/gridfire-save encode '" + profile + "' " + (dir / "data" / "SavedData.dat").string(), status);
+  ASSERT_EQ(status, 0) << out;
+
+  const std::string shot = (dir / "namestrip.png").string();
+  out = RunCommand(bin + "/gridfire --autoplay --seed 5 --size 540x960 --frames 420 --screenshot " + shot +
+                       " --data-dir " + (dir / "data").string(),
+                   status);
+  ASSERT_EQ(status, 0) << out;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* px = stbi_load(shot.c_str(), &w, &h, &channels, 4);
+  ASSERT_NE(px, nullptr) << shot;
+
+  // Rows of the picture (top down) that cross the own orange plate, and white letter pixels, in
+  // the strip's corner and in the rest of the top of the screen.
+  int orangeRows = 0, whiteInStrip = 0, orangeElsewhere = 0;
+  for (int y = 0; y < h / 2; ++y) {
+    bool orangeRow = false;
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* p = px + (static_cast<long>(y) * w + x) * 4;
+      const bool orange = p[0] > 200 && p[1] > 115 && p[1] < 165 && p[2] < 55;  // not the gold badges
+      const bool white = p[0] > 235 && p[1] > 235 && p[2] > 235;
+      const bool inStrip = x > w * 0.55 && y < h * 0.4;
+      if (orange && inStrip) orangeRow = true;
+      if (orange && !inStrip) ++orangeElsewhere;
+      if (white && inStrip) ++whiteInStrip;
+    }
+    orangeRows += orangeRow;
+  }
+  stbi_image_free(px);
+  // The own panel: 56 units × 0.7 × 0.5 px per unit ≈ 20 rows in, 0.7 of that as a results row
+  // (the seeded match's local player is the first one out, at frame 400).
+  EXPECT_GE(orangeRows, 8) << shot;
+  EXPECT_LE(orangeRows, 26) << shot;
+  EXPECT_LT(orangeElsewhere, 50) << shot;
+  EXPECT_GT(whiteInStrip, 400) << shot << ": no names in the strip";
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The rank display, the rank-up popup, the rank list and the record popup, on the popups of the
+// common group and a rank display of the main menu's layout, with a fresh profile in a temp folder.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/testing/UiDriver.h"
+#include "app/MainMenuController.h"
+#include "match/GamePlayCameraController.h"
+#include "ui/TutorialLink.h"
+#include "profile/UserTempData.h"
+#include "storage/DataFolder.h"
+#include "storage/UserDataManager.h"
+#include "ui/rank/RankDisplayLayout.h"
+#include "ui/rank/RankListRows.h"
+#include "ui/rank/RankPopups.h"
+#include "ui/rank/RankUIController.h"
+#include "ui/rank/RankUpPopupUIController.h"
+
+namespace gf {
+namespace {
+
+class RankScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() / ("gridfire_rank_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    DataFolder::SetPersistentDataPath(folder.string());
+    UserDataManager::UnloadForTests();
+    UserTempDataManager::GetUserTempData().rankUpQueue.clear();
+  }
+  void TearDown() override {
+    ui.reset();
+    engine.reset();
+    UserDataManager::UnloadForTests();
+    UserTempDataManager::GetUserTempData().rankUpQueue.clear();
+    DataFolder::SetPersistentDataPath("");
+    std::filesystem::remove_all(folder);
+  }
+  // Boots the popups and a menu's rank display at `totalExp`.
+  void Boot(int totalExp) {
+    Profile().TotalExp.SetValue(totalExp);
+    engine = std::make_unique<Engine>();
+    engine->AddScene(0, "Main", [] {
+      Instantiate(RankPopupsTemplate());
+      AddMenuRankDisplay(*GameObject::Create("MainPanel"));
+    });
+    engine->Boot();
+    ui = std::make_unique<UiDriver>(*engine);
+    ui->Frames(1);
+    UserTempDataManager::GetUserTempData().rankUpQueue.clear();  // what the set-up's climb queued
+    display = RankUIController::s_instance;
+    ASSERT_NE(display, nullptr);
+  }
+  UserData& Profile() { return UserDataManager::GetUserData(); }
+
+  std::filesystem::path folder;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<UiDriver> ui;
+  RankUIController* display = nullptr;
+};
+
+TEST_F(RankScreensTest, GaugeStartsAfterTheStarsFlightAndRunsOneSecond) {
+  Boot(0);
+  EXPECT_EQ(ui->TextOf("RankDisplay/ExpText"), "0/80");
+  Profile().TotalExp.SetValue(40);
+  std::vector<std::string> texts;
+  for (int f = 0; f < 120; ++f) {
+    ui->Frames(1);
+    texts.push_back(ui->TextOf("RankDisplay/ExpText"));
+  }
+  // 0.7 s (42 frames) without a change, then a steady climb that ends at 1.7 s.
+  int firstMove = -1, last = -1;
+  for (int f = 0; f < 120; ++f) {
+    if (firstMove < 0 && texts[f] != "0/80") firstMove = f;
+    if (last < 0 && texts[f] == "40/80") last = f;
+  }
+  EXPECT_NEAR(firstMove / 60.0, 0.7, 3.0 / 60.0);
+  EXPECT_NEAR(last / 60.0, 1.7, 3.0 / 60.0);
+  EXPECT_EQ(display->CurrentRank().ID, 1) << "no rank change";
+}
+
+TEST_F(RankScreensTest, TwoRanksCrossedChangeTheIconTwiceAndThePopupSlidesTwoCards) {
+  Boot(0);
+  std::vector<int> icons{display->CurrentRank().ID};
+  Profile().TotalExp.SetValue(200);  // Bronze 1 -> Bronze 3, past 80 and 160
+  for (int f = 0; f < 150; ++f) {
+    ui->Frames(1);
+    if (display->CurrentRank().ID != icons.back()) icons.push_back(display->CurrentRank().ID);
+  }
+  EXPECT_EQ(icons, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(ui->TextOf("RankDisplay/ExpText"), "40/160");
+
+  RankUpPopupUIController* popup = RankUpPopupUIController::s_instance;
+  bool called = false;
+  popup->Open([&] { called = true; });
+  ui->Frames(2);
+  EXPECT_TRUE(ui->IsShown("RankUpPopup"));
+  int frames = 0;
+  while (!popup->IsAnimating() && frames++ < 60) ui->Frames(1);
+  // Clicks while the cards slide and the reached rank pops in are dropped.
+  for (int i = 0; i < 10 && popup->IsAnimating(); ++i) {
+    ui->Click("RankUpPopup/Window/CloseButton");
+    ui->Frames(5);
+  }
+  while (popup->IsAnimating() && frames++ < 600) ui->Frames(1);
+  EXPECT_TRUE(ui->IsShown("RankUpPopup"));
+  EXPECT_FALSE(called);
+  EXPECT_EQ(popup->ShownCards(), (std::vector<int>{1, 2, 3})) << "two slides, then the rank reached";
+  EXPECT_EQ(ui->TextOf("RankUpPopup/Window/CardArea/RankCard/RankText"), "Bronze Rank 3");
+  ui->Click("RankUpPopup/Window/CloseButton");
+  ui->Frames(20);
+  EXPECT_TRUE(called);
+  EXPECT_FALSE(ui->IsShown("RankUpPopup"));
+
+  bool again = false;
+  popup->Open([&] { again = true; });
+  EXPECT_TRUE(again) << "an empty queue runs the action at once";
+}
+
+TEST_F(RankScreensTest, AResetDropsTheIconAtOnceWithoutStars) {
+  Boot(2560);  // Gold 2
+  EXPECT_EQ(display->CurrentRank().ID, 12);
+  UserDataManager::ResetExp();
+  EXPECT_EQ(display->CurrentRank().ID, 1);
+  EXPECT_EQ(display->LiveStars(), 0);
+  EXPECT_TRUE(UserTempDataManager::GetUserTempData().rankUpQueue.empty());
+  ui->Frames(50);
+  EXPECT_EQ(ui->TextOf("RankDisplay/ExpText"), "0/80");
+  EXPECT_EQ(display->LiveStars(), 0);
+}
+
+// The child of `object` named `name`, or null.
+GameObject* Child(const GameObject& object, const std::string& name) {
+  const Transform& t = object.GetTransform();
+  for (int i = 0; i < t.ChildCount(); ++i)
+    if (t.GetChild(i)->GetGameObject().Name() == name) return &t.GetChild(i)->GetGameObject();
+  return nullptr;
+}
+
+TEST_F(RankScreensTest, RankListLocksTheRanksAheadHighlightsTheOwnAndScrollsToIt) {
+  Boot(2160);  // Gold 1, ID 11
+  RankListPopupUIController* list = RankListPopupUIController::s_instance;
+  int closed = 0;
+  list->SetCloseAction([&] { ++closed; });
+  list->Open();
+  ui->Frames(30);
+  EXPECT_TRUE(ui->IsShown("RankListPopup"));
+  auto* view = FindObjectOfType<CommonRankScrollViewController>();
+  ASSERT_EQ(view->Rows().size(), 31u) << "one row per table rank, no over-ranks";
+  for (const CommonRankUIController* row : view->Rows()) {
+    const int id = row->Rank().ID;
+    const GameObject* lock = Child(row->GetGameObject(), "LockPanel");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->ActiveSelf(), id > 11) << id;
+    const Color panel = row->GetGameObject().GetComponent<Image>()->m_color;
+    EXPECT_EQ(panel, id == 11 ? CommonRankUIController::k_TARGRT_PANEL_COLOR : CommonRankUIController::k_DEFAULT_PANEL_COLOR) << id;
+  }
+  // Rewards: the skin whose mission needs exactly this rank.
+  EXPECT_EQ(view->Rows()[2]->SkinId(), 2);   // Bronze 3
+  EXPECT_EQ(view->Rows()[3]->SkinId(), 0);   // Bronze 4: none
+  EXPECT_EQ(view->Rows()[30]->SkinId(), 13); // Legend 1
+  // Scrolled by the formula for ID 11 of 31 rows in a view of 1160 over rows of 212.
+  const float a = 1160.0f, b = 212.0f * 31.0f;
+  const float expected = std::clamp((11.5f / 31.0f - 0.5f * a / b) / (1.0f - a / b), 0.0f, 1.0f);
+  ScrollRect* scroll = FindObjectOfType<ScrollRect>();
+  EXPECT_NEAR(scroll->NormalizedPosition().y, 1.0f - expected, 1e-4f);
+  ui->Click("RankListPopup/Window/BackButton");
+  ui->Frames(20);
+  ui->Click("RankListPopup/Window/BackButton");
+  EXPECT_FALSE(ui->IsShown("RankListPopup"));
+  EXPECT_EQ(closed, 1) << "the close action runs once";
+}
+
+TEST_F(RankScreensTest, AListThatFitsItsViewDoesNotScroll) {
+  Boot(21600);
+  auto* view = FindObjectOfType<CommonRankScrollViewController>(true);
+  ScrollRect* scroll = FindObjectOfType<ScrollRect>(true);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(scroll, nullptr);
+  scroll->GetGameObject().GetComponent<RectTransform>()->m_layout.sizeDelta.y = 212.0f * 31.0f + 10.0f;
+  RankListPopupUIController::s_instance->Open();
+  ui->Frames(30);
+  RectTransform* content = scroll->m_content.Get();
+  EXPECT_EQ(content->m_layout.anchoredPosition.y, 0.0f) << "the top row at the top";
+  view->SetScroll(31);
+  ui->Frames(1);
+  EXPECT_EQ(content->m_layout.anchoredPosition.y, 0.0f);
+}
+
+TEST_F(RankScreensTest, RecordPopupShowsTheFiguresWithTwoDecimals) {
+  Boot(100);
+  GameRecordData& record = Profile().GetGameRecordData();
+  record.SetResultData(true, 2);
+  record.SetResultData(false, 0);
+  record.SetResultData(false, 3);
+  GameRecordPopupUIController::s_instance->Open();
+  ui->Frames(30);
+  EXPECT_EQ(ui->TextOf("GameRecordPopup/Window/TotalValues"), "Bronze Rank 2\n3\n1\n2\n33.33%\n100\n5\n1.67");
+  EXPECT_EQ(ui->TextOf("GameRecordPopup/Window/RecentValues"), "1\n2\n33.33%\n5\n1.67");
+  ui->Click("GameRecordPopup/Window/BackButton");
+  ui->Frames(20);
+  EXPECT_FALSE(ui->IsShown("GameRecordPopup"));
+}
+
+TEST_F(RankScreensTest, ArrivingInTheMenuShowsTheQueuedRankUps) {
+  Boot(100);
+  UserTempDataManager::AddRankData(RankData::GetById(1));
+  GameObject::Create("Menu")->AddComponent<MainMenuController>();
+  ui->Frames(3);
+  EXPECT_TRUE(ui->IsShown("RankUpPopup"));
+}
+
+TEST_F(RankScreensTest, AFirstMatchShowsTheRankListThenTheTutorialThenFliesIn) {
+  Boot(0);
+  Profile().TutorialFirstView.SetValue(true);
+  std::vector<int> pages;
+  Subscription sub = GamePlayCameraController::TutorialWanted().Subscribe([&](const GamePlayCameraController::FirstTimePopup& r) {
+    pages.push_back(0);
+    if (r.onClosed) r.onClosed();
+  });
+  auto* camera = GameObject::Create("Camera")->AddComponent<GamePlayCameraController>();
+  ui->Frames(30);
+  EXPECT_TRUE(ui->IsShown("RankListPopup"));
+  EXPECT_TRUE(pages.empty());
+  EXPECT_FALSE(camera->FlyInStarted());
+  ui->Click("RankListPopup/Window/BackButton");
+  ui->Frames(20);
+  EXPECT_EQ(pages, std::vector<int>{0});
+  EXPECT_TRUE(camera->FlyInStarted());
+  EXPECT_FALSE(Profile().TutorialFirstView.Value());
+  EXPECT_FALSE(Profile().RankListFirstView.Value());
+  sub.Dispose();
+}
+
+}  // namespace
+}  // namespace gf
