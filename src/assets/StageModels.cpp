@@ -134,7 +134,8 @@ void RegisterFloor(int theme) {
       PanelTemplate("CornerLT", slab, material), PanelTemplate("CornerRB", slab, material),
       PanelTemplate("CornerRT", slab, material)};
   auto crackMesh = std::make_shared<Mesh>();
-  crackMesh->Append(K().sharpBox, Pose({0, 0, 0}, {0, 0, 0}, {0.15f, 9.0f, 9.0f}), look.panelSide * 0.7f);
+  // Placed 4.5 above the sinking panel's centre: lowered so its top is the floor's top.
+  crackMesh->Append(K().sharpBox, Pose({0, -4.0f, 0}, {0, 0, 0}, {0.15f, 9.0f, 9.0f}), look.panelSide * 0.7f);
   const TemplateRef crack = MakeTemplate("CrackField", [crackMesh, material](GameObject& root) {
     root.AddComponent<MeshRenderer>(crackMesh, material)->m_castShadows = false;
   });

@@ -118,6 +118,7 @@ void GameFieldController::Awake() {
   // 11. Reachable from now on; 13. the follow camera learns of the match.
   RegisterInstance();
   scenery->InitializeStageModel(m_stageNumber, m_boardNumber, GameBoardShape::k_BOARDS[m_boardNumber]);
+  if (GameObject* floor = scenery->StageParent()) StageScenery::AddMeshColliders(floor->GetTransform());
   CameraController::SetFieldController(this, true);
 }
 
@@ -214,7 +215,7 @@ bool GameFieldController::Step() {
 
   // 7. Places; 8. falling floor; 9. the input is spent.
   RecordResults();
-  m_scenery.FollowFalls(*m_gameState);
+  UpdateRoadsForTime(m_gameState->m_gameTime);
   m_curInput = SimInput::NONE;
 
   // 10. Clock.
@@ -235,6 +236,10 @@ bool GameFieldController::Step() {
   // 13. What the step changed, to whoever listens (sounds, vibrations, effects).
   IssueFeedback(StepFeedback::Detect(*m_prevState, *m_gameState, Contains(DeadPlayers(), 0)));
   return true;
+}
+
+void GameFieldController::UpdateRoadsForTime(int gameTime) {
+  m_scenery.UpdateRoadsForTime(gameTime, GetGameObject(), GetGameObject().GetComponent<StageScenery>());
 }
 
 // ---- Results --------------------------------------------------------------------------------------

@@ -58,8 +58,7 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   static constexpr float k_NO_TURN_PLAYER_SCALE = 1.3f;          // a trapped character is drawn larger
   static constexpr int k_UP = DIRMASK_UP, k_RIGHT = DIRMASK_RIGHT, k_DOWN = DIRMASK_DOWN,
                        k_LEFT = DIRMASK_LEFT;  // connection bits
-  static constexpr int k_ROAD_EXTRA_WIDTH = 1;
-  static constexpr int k_MAX_DYNAMITE_PER_STEP = 5;
+  static constexpr int k_WARNING_FRAMES = GameFieldScenery::k_WARNING_FRAMES;
   static constexpr int k_TIME_LIMIT_FRAMES = GameState::k_TIME_LIMIT;
   // Start sizes of the special bullet queues by BulletType (SUPER grows on demand).
   static constexpr std::array<int, 5> k_SPECIAL_POOL_SIZES{0, 4, 0, 4, 8};
@@ -162,6 +161,9 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
     return GameFieldScenery::ComputeRoadPose(shape, z, x, y, pose);
   }
   GameObject* RoadObject(int tileIndex) const { return m_scenery.RoadObject(tileIndex); }
+  // The falling floor's schedule for the step that reached `gameTime`: warning, blast and drop
+  // each on its exact frame (called after every step).
+  void UpdateRoadsForTime(int gameTime);
   const std::vector<Ref<GameObject>>& PoleObjs() const { return m_scenery.PoleObjs(); }
   static const std::array<const char*, 16>& RoadPieceNames() { return GameFieldScenery::RoadPieceNames(); }
 

@@ -1,16 +1,23 @@
 #include "match/GameFieldScenery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/StaticBatch.h"
 #include "match/GameFieldController.h"
+#include "match/scenery/BlockDestroyController.h"
+#include "match/scenery/BlockWarningManager.h"
+#include "match/scenery/DynamiteController.h"
+#include "match/scenery/FloorController.h"
 #include "match/scenery/StageScenery.h"
+#include "sim/GameState.h"
 
 namespace gf {
 
@@ -90,7 +97,10 @@ void GameFieldScenery::Build(Transform& parent, int boardNumber, int stageNum) {
   m_poleObjs.clear();
   if (m_roadParent) Destroy(m_roadParent.Get());
   m_roadParent = GameObject::Create("Roads", &parent);
-  m_shownBlockStep = 0;
+  if (m_fallingParent) Destroy(m_fallingParent.Get());
+  m_fallingParent = GameObject::Create("FallingRoads", &parent);
+  m_material = material;
+  m_boardNumber = boardNumber;
   Transform& roads = m_roadParent->GetTransform();
 
   // One piece per open tile, raised pieces above the ground.
@@ -141,32 +151,81 @@ void GameFieldScenery::Build(Transform& parent, int boardNumber, int stageNum) {
   StaticBatch::Combine(roads.GetGameObject());
 }
 
-void GameFieldScenery::FollowFalls(const GameState& state) {
-  // The warning blink, the explosions and the physical drop belong to the falling floor, which
-  // replaces this plain switch-off.
-  if (state.m_blockStep <= m_shownBlockStep) return;
-  m_shownBlockStep = state.m_blockStep;
-  const GameBoardShape& shape = *state.m_shape;
-  for (int i = 0; i < static_cast<int>(m_roadObjs.size()); ++i) {
-    GameObject* piece = m_roadObjs[i].Get();
-    if (piece && piece->ActiveSelf() && shape.m_data[i] != GameBoardShape::OPEN) piece->SetActive(false);
-  }
-  for (auto& poleRef : m_poleObjs) {
-    GameObject* pole = poleRef.Get();
-    if (!pole || !pole->ActiveSelf()) continue;
-    const glm::vec3 at = pole->GetTransform().Position();
-    bool held = false;
-    for (const auto& pieceRef : m_roadObjs) {
-      const GameObject* piece = pieceRef.Get();
-      if (!piece || !piece->ActiveSelf()) continue;
-      const glm::vec3 p = piece->GetTransform().Position();
-      if (std::abs(p.x - at.x) < k_POSITION_EPSILON && std::abs(p.z - at.z) < k_POSITION_EPSILON &&
-          p.y > k_POSITION_EPSILON) {
-        held = true;
-        break;
-      }
+void GameFieldScenery::Rebatch() {
+  if (!m_roadParent) return;
+  std::vector<MeshRenderer*> renderers;
+  m_roadParent->GetComponentsInChildren(renderers, true);
+  for (MeshRenderer* r : renderers)
+    if (r->GetGameObject().Name() != StaticBatch::k_BATCH_NAME) r->SetEnabled(true);
+  StaticBatch::Combine(*m_roadParent);
+}
+
+int GameFieldScenery::WarningFrame(int fallFrame) { return std::max(1, fallFrame - k_WARNING_FRAMES); }
+
+int GameFieldScenery::EventsAt(int gameTime, int step) {
+  const int T = GameState::k_BLOCK_TIMES_FRAMES[step];
+  int events = gameTime == T - k_EXPLOSION_FRAMES ? k_EXPLOSION : k_NO_EVENT;
+  if (gameTime == T) events |= k_FALL;
+  else if (gameTime == WarningFrame(T)) events |= k_WARNING;
+  return events;
+}
+
+void GameFieldScenery::UpdateRoadsForTime(int gameTime, GameObject& owner, StageScenery* stage) {
+  const GameBoardShape& shape = GameBoardShape::k_BOARDS[m_boardNumber];
+  for (int i = 0; i < static_cast<int>(GameState::k_BLOCK_TIMES_FRAMES.size()); ++i) {
+    const int events = EventsAt(gameTime, i);
+    if (events == k_NO_EVENT) continue;
+    const int mask = 1 << i;
+    LogInfo("[GameField] fall step ", i, (events & k_FALL) ? " drops" : (events & k_WARNING) ? " warns" : " explodes",
+            " at match frame ", gameTime, " (engine frame ", Time::FrameCount(), ")");
+    if ((events & k_EXPLOSION) && stage) {
+      for (int slot = 0; slot < StageScenery::k_MAX_DYNAMITE_PER_STEP; ++slot)
+        if (DynamiteController* dynamite = stage->Dynamite(i, slot)) dynamite->ExplodeDynamite();
     }
-    if (!held) pole->SetActive(false);
+    if (events & k_FALL) {
+      if (BlockWarningManager* warning = owner.GetComponent<BlockWarningManager>()) Destroy(warning);
+      std::vector<glm::vec3> dropped;
+      for (int j = 0; j < static_cast<int>(m_roadObjs.size()) && j < static_cast<int>(shape.m_blockPeriod.size()); ++j) {
+        GameObject* piece = m_roadObjs[j].Get();
+        if (!piece || shape.m_blockPeriod[j] != mask) continue;
+        dropped.push_back(piece->GetTransform().Position());
+        std::vector<BlockDestroyController*> blocks;
+        piece->GetComponentsInChildren(blocks, true);
+        for (BlockDestroyController* block : blocks) block->DestroyBlock();
+        if (blocks.empty()) piece->SetActive(false);  // nothing to fall: it simply goes
+        // A falling piece is drawn on its own, out of the still roads' batch.
+        if (m_fallingParent) piece->GetTransform().SetParent(&m_fallingParent->GetTransform(), true);
+        std::vector<MeshRenderer*> renderers;
+        piece->GetComponentsInChildren(renderers, true);
+        for (MeshRenderer* r : renderers) r->SetEnabled(true);
+        m_roadObjs[j] = nullptr;
+      }
+      // A pole has nothing left to hold once the piece above it drops.
+      for (auto& poleRef : m_poleObjs) {
+        GameObject* pole = poleRef.Get();
+        if (!pole || !pole->ActiveSelf()) continue;
+        const glm::vec3 at = pole->GetTransform().Position();
+        for (const glm::vec3& p : dropped) {
+          if (std::fabs(p.x - at.x) < k_POSITION_EPSILON && std::fabs(p.z - at.z) < k_POSITION_EPSILON && p.y > k_POSITION_EPSILON) {
+            pole->SetActive(false);
+            break;
+          }
+        }
+      }
+      Rebatch();
+      if (stage && stage->Floor()) stage->Floor()->BreakFloor(mask);
+    } else if (events & k_WARNING) {
+      BlockWarningManager* warning = owner.AddComponent<BlockWarningManager>();
+      warning->sharedMaterial = std::make_shared<Material>(m_material ? *m_material : Material());
+      for (int j = 0; j < static_cast<int>(m_roadObjs.size()) && j < static_cast<int>(shape.m_blockPeriod.size()); ++j)
+        if (GameObject* piece = m_roadObjs[j].Get(); piece && shape.m_blockPeriod[j] == mask)
+          ApplyMaterial(*piece, warning->sharedMaterial);
+      // The blinking pieces share their own material, so they form a batch of their own.
+      Rebatch();
+      if (stage)
+        for (int slot = 0; slot < StageScenery::k_MAX_DYNAMITE_PER_STEP; ++slot)
+          if (DynamiteController* dynamite = stage->Dynamite(i, slot)) dynamite->StartWarning();
+    }
   }
 }
 

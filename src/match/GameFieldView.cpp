@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "match/CameraController.h"
 #include "match/GameFieldController.h"
+#include "match/death/DeadMoveController.h"
 #include "match/PlayerSignboardController.h"
 #include "profile/SkinData.h"
 #include "profile/BulletData.h"
@@ -385,8 +386,11 @@ void GameFieldView::RenderCharacters(const GameState& prev, const GameState& nex
     } else {
       if (m_playerObjEnables[i] != P.m_active) {
         if (m_playerObjEnables[i]) {
-          // The death becomes visible: the character leaves the field and the death is told once.
-          C->SetActive(false);
+          // The death becomes visible: the character is no longer moved here but thrown by its
+          // dead-move, and the death is told once.
+          if (!AddDeadMove(*C, N.m_deadReason, m_field->m_gameplayEffects)) C->SetActive(false);
+          LogInfo("[GameField] participant ", i, " out (reason ", static_cast<int>(N.m_deadReason), ") at match frame ",
+                  next.m_gameTime);
           if (m_field->m_subjectPlayerDead) m_field->m_subjectPlayerDead->OnNext(PlayerDeadEvent{N, i, N.m_deadReason});
         } else {
           C->SetActive(true);

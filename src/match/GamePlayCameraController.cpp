@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "match/GameFieldController.h"
+#include "match/effects/GamePlaySpecialBulletKillController.h"
 #include "match/GameFieldUIController.h"
 #include "match/MatchSettings.h"
 #include "services/RenderSetup.h"
@@ -183,6 +184,9 @@ Routine GamePlayCameraController::Follow(glm::vec3 handedLook) {
   glm::vec3 enemyPos{0.0f};
   std::array<glm::vec3, GameState::k_MAX_PLAYER_NUMBER> positions{};
   field->OnPlayerDead().Subscribe([this](const PlayerDeadEvent& e) { OnDeath(e.index, e.reason); }).AddTo(Subscriptions());
+  // A character thrown off screen by a special bullet shakes the view.
+  if (auto* kills = GamePlaySpecialBulletKillController::Current())
+    kills->OnPlayerOutOfScreen().Subscribe([this](const PlayerOutOfScreenEvent&) { noiseTimer = k_OUT_OF_SCREEN_SHAKE; }).AddTo(Subscriptions());
 
   while (true) {
     co_await EndOfFrame();

@@ -25,6 +25,7 @@ class GamePlayCameraController : public Component {
  public:
   static inline float InitTime = 1.75f;  // fly-in, seconds
   static constexpr float k_SEQUENCE_WAIT = 1.75f;  // seconds before a sequence's second stage
+  static constexpr float k_OUT_OF_SCREEN_SHAKE = 0.75f;  // shake, seconds, when a thrown character leaves the view
 
   glm::vec3 m_gameStartPosition{12, 140, -140};
   float m_playerLookWeight = 1;   // share of the local player in the look point

@@ -6,6 +6,7 @@
 #include "match/GameFieldController.h"
 #include "match/GameFieldUIController.h"
 #include "match/TimerProvider.h"
+#include "match/effects/GamePlaySpecialBulletKillController.h"
 #include "ui/Widgets.h"
 #include "ui/widgets/RadialProgressBarController.h"
 
@@ -42,6 +43,18 @@ TemplateRef MarkerTemplate() {
     name->m_minSize = 18.0f;
     name->m_shadowOffset = glm::vec2(2.0f, -3.0f);
     marker->text = name;
+  });
+}
+
+// Where a character thrown by a special bullet left the screen: a red arrow along its flight.
+TemplateRef SpecialKillMarkerTemplate() {
+  return MakeTemplate("SpecialKillMarker", [](GameObject& root) {
+    RectTransform* rect = root.AddComponent<RectTransform>();
+    rect->m_layout = RectLayout::At({0.0f, 0.0f}, {0.0f, 0.0f}, {90.0f, 90.0f});
+    Image* arrow = root.AddComponent<Image>();
+    arrow->m_sprite = &Sprites::Arrow();
+    arrow->m_color = Color::Hex(0xFF4D4D);
+    arrow->m_raycastTarget = false;
   });
 }
 
@@ -121,6 +134,10 @@ void BuildGameFieldHud(GameObject& root) {
   hud->m_startText = start;
   hud->m_enemyPosition = MarkerTemplate();
   hud->m_gameFieldUIRectTransform = canvasRect;
+
+  auto* kills = canvasObject->AddComponent<GamePlaySpecialBulletKillController>();
+  kills->outObj = SpecialKillMarkerTemplate();
+  kills->hudRect = canvasRect;
 }
 
 }  // namespace gf

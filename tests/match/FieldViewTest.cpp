@@ -4,6 +4,7 @@
 
 #include "MatchTestUtil.h"
 #include "engine/Resources.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace gf {
 namespace {
@@ -272,22 +273,31 @@ TEST(BoardScenery, CheckEmptySpaceStaysOnTheBoard) {
 namespace gf {
 namespace {
 
-// At a fall stage the pieces of the tiles that fell leave the field; the others stay.
+// At a fall stage the pieces of the tiles that fell drop out of the field (and are forgotten);
+// the others stay where they are.
 TEST_F(FieldViewTest, FallenTilesTakeTheirPiecesWithThem) {
   MatchSettings::Current().autoplay = true;
   GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
   Frames(1);
   driver->StartGame();
+  const GameBoardShape& full = GameBoardShape::k_BOARDS[driver->BoardNumber()];
+  std::vector<Ref<GameObject>> pieces(full.k_FULL_BOARD_LEN);
+  for (int i = 0; i < full.k_FULL_BOARD_LEN; ++i) pieces[i] = driver->RoadObject(i);
   for (int f = 0; f < 2000 && driver->CurrentState()->m_blockStep == 0 && !driver->IsOver(); ++f) Frames(1);
   ASSERT_GE(driver->CurrentState()->m_blockStep, 1);
+  Frames(200);  // past the 3 s the dropped blocks fall
   const GameBoardShape& now = *driver->CurrentState()->m_shape;
-  const GameBoardShape& full = GameBoardShape::k_BOARDS[driver->BoardNumber()];
   int gone = 0, kept = 0;
   for (int i = 0; i < full.k_FULL_BOARD_LEN; ++i) {
-    GameObject* piece = driver->RoadObject(i);
+    GameObject* piece = pieces[i].Get();
     if (!piece) continue;
     const bool open = now.m_data[i] == GameBoardShape::OPEN;
-    EXPECT_EQ(piece->ActiveSelf(), open) << i;
+    EXPECT_EQ(driver->RoadObject(i) != nullptr, open) << i;
+    // Shown: the piece is on and so is each of its meshes (the blocks fall and go one by one).
+    std::vector<MeshRenderer*> all, shownMeshes;
+    piece->GetComponentsInChildren(all, true);
+    piece->GetComponentsInChildren(shownMeshes, false);
+    EXPECT_EQ(piece->ActiveSelf() && all.size() == shownMeshes.size(), open) << i;
     (open ? kept : gone)++;
   }
   EXPECT_GT(gone, 0);

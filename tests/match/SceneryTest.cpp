@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "match/GameFieldController.h"
+#include "engine/physics/RigidBody.h"
 #include "match/scenery/BlockDestroyController.h"
 #include "match/scenery/DynamiteController.h"
 #include "match/scenery/FloorController.h"
@@ -263,12 +264,12 @@ TEST_F(SceneryTest, EveryRoadMeshBecomesAFrozenDroppableBlockThatFallsWhenReleas
   std::vector<BlockDestroyController*> blocks;
   roads->GetComponentsInChildren(blocks, true);
   ASSERT_EQ(blocks.size(), 3u);
-  const BlockBody& body = blocks[0]->Body();
-  EXPECT_TRUE(body.kinematic);
-  EXPECT_FLOAT_EQ(body.mass, 10.0f);
-  EXPECT_FLOAT_EQ(body.angularDrag, 0.5f);
-  EXPECT_TRUE(body.freezePositionX && body.freezePositionZ);
-
+  const RigidBody* body = blocks[0]->Body();
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(body->IsKinematic());
+  EXPECT_FLOAT_EQ(body->Mass(), 10.0f);
+  EXPECT_FLOAT_EQ(body->AngularDrag(), 0.5f);
+  EXPECT_EQ(body->GetConstraints(), RigidBody::FreezePositionX | RigidBody::FreezePositionZ);
   Frames(10);
   EXPECT_EQ(blocks[0]->GetTransform().Position(), glm::vec3(0.0f));
   blocks[0]->DestroyBlock();

@@ -13,9 +13,6 @@
 #include "engine/render/MeshRenderer.h"
 
 namespace gf::StaticBatch {
-namespace {
-constexpr const char* k_BATCH_NAME = "StaticBatch";
-}  // namespace
 
 int Combine(GameObject& root) {
   Transform& rootNode = root.GetTransform();

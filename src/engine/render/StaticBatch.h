@@ -9,6 +9,8 @@ class GameObject;
 
 namespace StaticBatch {
 
+inline constexpr const char* k_BATCH_NAME = "StaticBatch";
+
 // Merges the meshes of the active, enabled mesh renderers below `root` (root included) into one
 // mesh per material, layer and shadow setting, in `root`'s local space, on new children of
 // `root` named "StaticBatch"; the merged renderers are disabled, their objects stay (colliders,

@@ -2,23 +2,37 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/physics/RigidBody.h"
 
 namespace gf {
 
+RigidBody& BlockDestroyController::MakeBody(GameObject& object) {
+  if (RigidBody* body = object.GetComponent<RigidBody>()) return *body;
+  RigidBody* body = object.AddComponent<RigidBody>();
+  body->SetMass(k_MASS);
+  body->SetAngularDrag(k_ANGULAR_DRAG);
+  body->SetKinematic(true);
+  body->SetConstraints(RigidBody::FreezePositionX | RigidBody::FreezePositionZ);
+  return *body;
+}
+
+void BlockDestroyController::Awake() { m_body = &MakeBody(GetGameObject()); }
+
 void BlockDestroyController::DestroyBlock() {
-  if (!m_body.kinematic) return;
-  m_body.kinematic = false;
+  if (m_falling) return;
+  m_falling = true;
+  if (RigidBody* body = m_body.Get()) {
+    body->SetKinematic(false);
+    body->WakeUp();
+  }
   StartRoutine(SwitchOffLater());
 }
 
 void BlockDestroyController::FixedUpdate() {
-  // A block never moves up: a push from below is cancelled, as the falling floor expects.
-  if (m_body.velocityY > 0.0f) m_body.velocityY = 0.0f;
-  if (m_body.kinematic) return;
-  const float dt = static_cast<float>(Engine::k_FIXED_DELTA_TIME);
-  m_body.velocityY += k_GRAVITY * dt;
-  Transform& node = GetTransform();
-  node.SetPosition(node.Position() + glm::vec3(0.0f, m_body.velocityY * dt, 0.0f));
+  RigidBody* body = m_body.Get();
+  if (!body || body->IsKinematic()) return;
+  glm::vec3 v = body->Velocity();
+  if (v.y > 0.0f) body->SetVelocity(glm::vec3(0.0f));
 }
 
 Routine BlockDestroyController::SwitchOffLater() {

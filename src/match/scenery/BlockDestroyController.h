@@ -1,39 +1,36 @@
 #pragma once
-// BlockDestroyController: makes one road piece a droppable block. Until its fall stage it is a
-// kinematic body held in place; DestroyBlock() lets gravity take it, straight down (x and z stay
-// frozen), and switches it off after k_SWITCH_OFF_DELAY.
-//
-// The body's settings are kept here as plain data so a physics body can be made from them; until
-// the engine simulates bodies, the block integrates its own vertical fall in the physics step.
+// BlockDestroyController: makes one road piece a droppable block. Until its fall step it is a
+// kinematic body held in place (mass 10, angular drag 0.5, x and z frozen); DestroyBlock() hands
+// it to gravity, so it drops straight down turning freely, and switches it off after
+// k_SWITCH_OFF_DELAY. A block never moves up: an upward push is cancelled every physics step.
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 namespace gf {
 
-// The droppable block's rigid-body settings (scene data of the road pieces).
-struct BlockBody {
-  float mass = 10.0f;
-  float angularDrag = 0.5f;
-  bool kinematic = true;
-  bool freezePositionX = true, freezePositionZ = true;  // it can only move vertically and turn
-  float velocityY = 0.0f;                               // world units per second, up positive
-};
+class RigidBody;
 
 class BlockDestroyController : public Component {
  public:
-  static constexpr float k_GRAVITY = -9.81f;          // world units per second squared
+  static constexpr float k_MASS = 10.0f;
+  static constexpr float k_ANGULAR_DRAG = 0.5f;
   static constexpr double k_SWITCH_OFF_DELAY = 3.0;   // seconds from the drop to switched off
 
+  // Gives `object` the block's body: kinematic, with the settings above (kept when it has one).
+  static RigidBody& MakeBody(GameObject& object);
   // Lets the block fall; it is switched off k_SWITCH_OFF_DELAY later. A second call does nothing.
   void DestroyBlock();
-  bool IsFalling() const { return !m_body.kinematic; }
-  const BlockBody& Body() const { return m_body; }
+  bool IsFalling() const { return m_falling; }
+  RigidBody* Body() const { return m_body.Get(); }
 
  protected:
+  void Awake() override;
   void FixedUpdate() override;
 
  private:
   Routine SwitchOffLater();
-  BlockBody m_body;
+  Ref<RigidBody> m_body;
+  bool m_falling = false;
 };
 
 }  // namespace gf

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace gf {
@@ -107,6 +108,69 @@ void FloorController::CreateFloorPanels() {
   for (int row = 0; row < k_gridCountY; ++row)
     for (int column = 0; column < k_gridCountX; ++column)
       m_floorPanels[row * k_gridCountX + column] = CreateFloorPanel(column, row);
+}
+
+
+// ---- Breaking -------------------------------------------------------------------------------------
+
+int FloorController::CrackSides(const std::vector<int>& breakMap, int index) {
+  if (breakMap.empty()) return 0;
+  const int v = breakMap[index];
+  const int column = index % k_gridCountX, row = index / k_gridCountX;
+  auto stays = [&](int k) { return breakMap[k] == 0 || breakMap[k] > v; };
+  int sides = 0;
+  if (column < k_gridCountX - 1 && stays(index + 1)) sides |= 1;
+  if (column > 0 && stays(index - 1)) sides |= 2;
+  if (row > 0 && stays(index - k_gridCountX)) sides |= 4;
+  if (row < k_gridCountY - 1 && stays(index + k_gridCountX)) sides |= 8;
+  return sides;
+}
+
+void FloorController::BreakFloor(int mask) {
+  if (m_breakMap.empty()) return;
+  for (int k = 0; k < k_PANEL_COUNT; ++k) {
+    if (m_breakMap[k] != mask) continue;
+    if (GameObject* panel = m_floorPanels[k].Get()) BreakPanel(*panel, k);
+    m_floorPanels[k] = nullptr;
+  }
+}
+
+void FloorController::BreakPanel(GameObject& panel, int index) {
+  StartRoutine(Sink(panel.GetTransform()));
+  StartRoutine(SwitchOffLater(&panel));
+  if (!m_crackFieldPrefab) return;
+  const int sides = CrackSides(m_breakMap, index);
+  struct Side { int bit; glm::vec3 dir; bool turned; };
+  static constexpr Side k_SIDES[] = {{1, {1, 0, 0}, false}, {2, {-1, 0, 0}, false},
+                                     {4, {0, 0, -1}, true}, {8, {0, 0, 1}, true}};
+  Transform& node = panel.GetTransform();
+  for (const Side& side : k_SIDES) {
+    if (!(sides & side.bit)) continue;
+    GameObject* crack = Instantiate(m_crackFieldPrefab, &node);
+    if (!crack) continue;
+    Transform& c = crack->GetTransform();
+    c.SetPosition(node.Position() + side.dir * k_CRACK_OFFSET + glm::vec3(0.0f, k_CRACK_RISE, 0.0f));
+    if (side.turned) c.SetLocalEulerAngles(c.LocalEulerAngles() + glm::vec3(0.0f, 90.0f, 0.0f));
+    // The wall keeps its own size: the panel's stretch (turned a quarter for near and far walls)
+    // is taken back out of its scale.
+    const glm::vec3 ps = glm::max(node.LossyScale(), glm::vec3(1e-6f));
+    c.SetLocalScale(c.LocalScale() / (side.turned ? glm::vec3(ps.z, ps.y, ps.x) : ps));
+  }
+}
+
+Routine FloorController::Sink(Transform& panel) {
+  // The panel's own switch-off ends this routine only with the controller; the panel is gone then.
+  Ref<GameObject> object = &panel.GetGameObject();
+  for (;;) {
+    if (!object) co_return;
+    panel.SetPosition(panel.Position() - glm::vec3(0.0f, static_cast<float>(Time::DeltaTime()) * k_SINK_SPEED, 0.0f));
+    co_await NextFrame();
+  }
+}
+
+Routine FloorController::SwitchOffLater(Ref<GameObject> panel) {
+  co_await WaitSeconds(k_PANEL_OFF_DELAY);
+  if (panel) panel->SetActive(false);
 }
 
 }  // namespace gf

@@ -63,10 +63,24 @@ class FloorController : public Component {
   int BreakValue(int panel) const { return m_breakMap.empty() ? 0 : m_breakMap[panel]; }
   GameObject* Panel(int index) const { return m_floorPanels[index].Get(); }
 
+  static constexpr float k_SINK_SPEED = 6.0f;         // world units per second a broken panel sinks
+  static constexpr double k_PANEL_OFF_DELAY = 5.0;    // seconds from the break to switched off
+  static constexpr float k_CRACK_OFFSET = 2.5f, k_CRACK_RISE = 4.5f;  // a crack wall's place
+  // Breaks every panel whose break-map value equals `mask`; nothing without a break map.
+  void BreakFloor(int mask);
+  // One panel's break: it sinks and is switched off later, with crack walls toward the neighbours
+  // that stay longer (value 0, or breaking at a later step).
+  void BreakPanel(GameObject& panel, int index);
+  // The sides of panel `index` that get a crack wall: bit 0 right, 1 left, 2 near, 3 far.
+  static int CrackSides(const std::vector<int>& breakMap, int index);
+
  protected:
   void Awake() override { CreateFloorPanels(); }
 
  private:
+  Routine Sink(Transform& panel);
+  Routine SwitchOffLater(Ref<GameObject> panel);
+
   std::array<Ref<GameObject>, k_PANEL_COUNT> m_floorPanels{};
   int m_boardNumber = -1;
   std::vector<int> m_breakMap;

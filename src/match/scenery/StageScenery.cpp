@@ -5,7 +5,9 @@
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/physics/Colliders.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatch.h"
 #include "match/scenery/BlockDestroyController.h"
 #include "match/scenery/DynamiteController.h"
 #include "match/scenery/FloorController.h"
@@ -159,12 +161,27 @@ void StageScenery::InitializeObstacles(const GameBoardShape& shape) {
 
 // ---- Droppable blocks -----------------------------------------------------------------------------
 
+void StageScenery::AddMeshColliders(Transform& root) {
+  std::vector<MeshRenderer*> meshes;
+  root.GetGameObject().GetComponentsInChildren(meshes, true);
+  for (MeshRenderer* mesh : meshes)
+    if (mesh->m_mesh && mesh->GetGameObject().Name() != StaticBatch::k_BATCH_NAME &&
+        !mesh->GetGameObject().GetComponent<Collider>())
+      mesh->GetGameObject().AddComponent<ConvexMeshCollider>(mesh->m_mesh);
+}
+
 void StageScenery::AddBlockComponents(Transform& blockRoot) {
+  // Shapes first, so each body is made with its hull.
+  AddMeshColliders(blockRoot);
   std::vector<MeshRenderer*> meshes;
   blockRoot.GetGameObject().GetComponentsInChildren(meshes, true);
-  for (MeshRenderer* mesh : meshes)
-    if (!mesh->GetGameObject().GetComponent<BlockDestroyController>())
-      mesh->GetGameObject().AddComponent<BlockDestroyController>();
+  for (MeshRenderer* mesh : meshes) {
+    GameObject& object = mesh->GetGameObject();
+    // The merged draw of the still pieces is no block.
+    if (object.Name() == StaticBatch::k_BATCH_NAME || object.GetComponent<BlockDestroyController>()) continue;
+    BlockDestroyController::MakeBody(object);
+    object.AddComponent<BlockDestroyController>();
+  }
 }
 
 }  // namespace gf

@@ -58,8 +58,12 @@ class StageScenery : public Component {
   void InitializeObstacles(const GameBoardShape& shape);
   // Whether the w × h ground cells from (x, y) lie inside the board and are free in s_blockedMap.
   static bool CheckEmptySpace(int w, int h, int x, int y);
-  // Makes every mesh below `root` a droppable block (a BlockDestroyController on each).
+  // Makes every mesh below `root` a droppable block: its convex hull as collider, a kinematic body
+  // and a BlockDestroyController.
   static void AddBlockComponents(Transform& blockRoot);
+  // Gives every mesh below `root` without a collider its convex hull as one (static where the
+  // object has no body), so rays and falling bodies meet the scenery.
+  static void AddMeshColliders(Transform& root);
 
   FloorController* Floor() const { return m_floorController; }
   GameObject* StageParent() const { return m_stageParent.Get(); }

@@ -1,0 +1,82 @@
+// Pictures of a seeded four-participant match (`gridfire --autoplay --seed 24`, board 2, meadow)
+// around the first fall: before the warning (engine frame 1050), during the warning blink (1183,
+// match frame 1000), just after the drop (1693, match frame 1510) and while two participants who
+// fell with the floor are in their death sequence (1720). The blinking road pieces are the only
+// pink pixels of the field, so the warning frame holds many of them and the others almost none.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+namespace {
+
+std::string Env(const char* name, const char* fallback) {
+  const char* v = std::getenv(name);
+  return v ? v : fallback;
+}
+
+std::string RunCommand(const std::string& cmd, int& status) {
+  std::string out;
+  FILE* pipe = popen((cmd + " 2>&1").c_str(), "r");
+  if (!pipe) {
+    status = -1;
+    return out;
+  }
+  std::array<char, 4096> buffer;
+  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+  status = pclose(pipe);
+  return out;
+}
+
+// Pixels below the clock in the blink's pink: red high, green and blue well under it and alike.
+int PinkPixels(const std::string& file) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* px = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!px) return -1;
+  int n = 0;
+  for (int y = h / 6; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* p = px + (static_cast<long>(y) * w + x) * 4;
+      if (p[0] > 190 && p[0] - p[1] > 45 && std::abs(p[1] - p[2]) < 40) ++n;
+    }
+  stbi_image_free(px);
+  return n;
+}
+
+TEST(FallingFloorScreenshot, TheRegionBlinksBeforeItFalls) {
+  const std::filesystem::path dir = std::filesystem::path(Env("GRIDFIRE_TEST_TMP", "/tmp")) / "falling_floor";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "data");
+  const std::string bin = Env("GRIDFIRE_BIN_DIR", ".");
+  // A Bronze 1 profile: four participants.
+  const std::string profile =
+      R"({"name":"Player","totalExp":0,"skinIDs":[1],"bulletIDs":[1],"selectedSkinID":1,"selectedBulletID":1,)"
+      R"("muteSound":false,"muteVibration":false,"tournamentData":{"lastRound":0,"isLost":false,"lastEndTime":null},)"
+      R"("tutorialFirstView":false,"gameRecordData":{"playCount":0,"winCount":0,"loseCount":0,"killCount":0,"rounds":[]}})";
+  int status = 0;
+  std::string out = RunCommand(bin + "/gridfire-save encode '" + profile + "' " + (dir / "data" / "SavedData.dat").string(), status);
+  ASSERT_EQ(status, 0) << out;
+
+  const std::string base = (dir / "fall.png").string();
+  out = RunCommand(bin + "/gridfire --autoplay --seed 24 --size 216x384 --frames 1720 --screenshot " + base +
+                       " --screenshot-at 1050,1183,1693,1720 --data-dir " + (dir / "data").string(),
+                   status);
+  ASSERT_EQ(status, 0) << out;
+  ASSERT_NE(out.find("fall step 0 warns at match frame 900"), std::string::npos) << out;
+  ASSERT_NE(out.find("fall step 0 drops at match frame 1500"), std::string::npos) << out;
+  auto shot = [&dir](int f) { return (dir / ("fall-" + std::to_string(f) + ".png")).string(); };
+  const int before = PinkPixels(shot(1050));
+  const int warning = PinkPixels(shot(1183));
+  const int dropped = PinkPixels(shot(1693));
+  ASSERT_GE(before, 0) << shot(1050);
+  ASSERT_GE(dropped, 0) << shot(1693);
+  EXPECT_GT(warning, 4 * before + 150) << shot(1183) << " shows no blink (before: " << before << ")";
+  EXPECT_LT(dropped, warning / 10) << shot(1693) << " still blinks after the drop";
+  EXPECT_GE(PinkPixels(shot(1720)), 0) << shot(1720);
+}
+
+}  // namespace
