@@ -14,26 +14,12 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include "RunGame.h"
+
 namespace {
 
-std::string Env(const char* name, const char* fallback) {
-  const char* v = std::getenv(name);
-  return v ? v : fallback;
-}
-
-// Output of a command, stdout and stderr together.
-std::string RunCommand(const std::string& cmd, int& status) {
-  std::string out;
-  FILE* pipe = popen((cmd + " 2>&1").c_str(), "r");
-  if (!pipe) {
-    status = -1;
-    return out;
-  }
-  std::array<char, 4096> buffer;
-  while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-  status = pclose(pipe);
-  return out;
-}
+using gf::test::Env;
+using gf::test::RunCommand;
 
 // Luminance variance of a picture: a flat colour (nothing drawn) is near 0.
 double Variance(const std::string& file) {

@@ -21,13 +21,12 @@
 #include "storage/DataFolder.h"
 #include "storage/UserDataManager.h"
 
+#include "RunGame.h"
+
 namespace gf {
 namespace {
 
-std::string Env(const char* name, const char* fallback) {
-  const char* v = std::getenv(name);
-  return v ? v : fallback;
-}
+using gf::test::Env;
 
 struct Shot {
   std::string name;

@@ -11,12 +11,11 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include "RunGame.h"
+
 namespace {
 
-std::string Env(const char* name, const char* fallback) {
-  const char* v = std::getenv(name);
-  return v ? v : fallback;
-}
+using gf::test::Env;
 
 struct Rgb {
   double r, g, b;
