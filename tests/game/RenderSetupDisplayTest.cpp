@@ -1,6 +1,5 @@
 // A seeded 12-participant match on the windowed game, drawn with each image effect alone and with
-// none (`gridfire --effects`): each effect changes the picture the way it should. Ambient
-// occlusion is not among them: on this board it does not yet darken anything visibly. Pictures are
+// none (`gridfire --effects`): each effect changes the picture the way it should. Pictures are
 // taken in the camera's fly-in (frame 130, the camera moving) and at the start sequence (200).
 #include <cmath>
 #include <cstdlib>
@@ -120,6 +119,19 @@ TEST_F(RenderSetupDisplay, BloomMakesBrightPartsGlow) {
     const long brighter = Changed(shots.at(frame), none->at(frame), 1);
     EXPECT_GT(brighter, 300) << frame;
     EXPECT_LT(Changed(shots.at(frame), none->at(frame), -1), brighter / 100 + 1) << "glow only adds light; " << frame;
+  }
+}
+
+TEST_F(RenderSetupDisplay, AmbientOcclusionDarkensCreasesAndLeavesOpenGroundAlone) {
+  const auto& shots = EffectShots::For("ao");
+  for (int frame : {130, 200}) {
+    const Picture &off = none->at(frame), &on = shots.at(frame);
+    const long darker = Changed(on, off, -1), all = static_cast<long>(on.lum.size());
+    EXPECT_GT(darker, all / 50) << "feet of obstacles, road edges and the ground under bridges darken; " << frame;
+    // The camera sees the ground at a slant: an occlusion that mistook the slant for a crease
+    // would darken nearly every pixel.
+    EXPECT_LT(darker, all / 2) << frame;
+    EXPECT_LT(Changed(on, off, 1), darker / 100 + 1) << "occlusion only takes light away; " << frame;
   }
 }
 

@@ -46,7 +46,7 @@ void main() {
 )";
 
 constexpr const char* k_AMBIENT_OCCLUSION = R"(
-uniform sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraDepthTexture;  // the default lowp would round depth to a few steps
 uniform vec4 _Clip;   // near, far, radius in world units, intensity
 uniform vec4 _Scale;  // uv per world unit at distance 1 (x, y)
 float LinearDepth(vec2 uv) {
@@ -57,25 +57,27 @@ void main() {
   vec4 c = texture(_MainTex, v_uv);
   float d = LinearDepth(v_uv);
   if (d > _Clip.y * 0.99) { o_color = c; return; }  // sky
-  // Eight taps on a ring whose size is the world radius at this depth; a neighbour nearer the
-  // camera than the centre occludes, fading out from two to eight radii nearer (a bridge over the
-  // ground darkens it, the sky behind a character's head is not darkened by the character).
-  // Never under four texels, so a far camera still finds the step from a road to the ground.
-  vec2 r = max(_Scale.xy * _Clip.z / d, _MainTex_TexelSize.xy * 4.0);
+  // Four pairs of opposite taps on two rings whose size is the world radius at this depth. On a
+  // plane, inverse depth is linear across the screen, so a pair's mean inverse depth equals the
+  // centre's on any flat or tilted surface; where it is nearer, the pixel sits in a crease (the
+  // ground at a wall's foot, under a character). Steps far larger than the radius are a
+  // silhouette in front, not a crease, and fade out, so characters get no dark halo.
+  // Never under three texels, so a far camera still finds the step from a road to the ground.
+  vec2 r = max(_Scale.xy * _Clip.z / d, _MainTex_TexelSize.xy * 3.0);
   float occlusion = 0.0;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 4; ++i) {
     float a = float(i) * 0.7853982 + 0.3926991;
-    float k = (i % 2 == 0) ? 1.0 : 0.5;
-    float n = LinearDepth(v_uv + vec2(cos(a), sin(a)) * r * k);
-    float diff = d - n;
-    occlusion += step(0.001 * d, diff) * (1.0 - smoothstep(_Clip.z * 2.0, _Clip.z * 8.0, diff));
+    vec2 o = vec2(cos(a), sin(a)) * r * ((i % 2 == 0) ? 1.0 : 0.5);
+    float inverse = 0.5 * (1.0 / LinearDepth(v_uv + o) + 1.0 / LinearDepth(v_uv - o));
+    float nearer = d - 1.0 / inverse;  // world units the pair's plane passes in front
+    occlusion += clamp(nearer / _Clip.z, 0.0, 1.0) * (1.0 - smoothstep(_Clip.z * 0.5, _Clip.z * 2.0, nearer));
   }
-  o_color = vec4(c.rgb * (1.0 - _Clip.w * occlusion / 8.0), c.a);
+  o_color = vec4(c.rgb * (1.0 - _Clip.w * occlusion / 4.0), c.a);
 }
 )";
 
 constexpr const char* k_MOTION_BLUR = R"(
-uniform sampler2D _CameraDepthTexture;
+uniform highp sampler2D _CameraDepthTexture;  // lowp, the default, rounds depth to a few steps
 uniform mat4 _InverseViewProjection;
 uniform mat4 _PreviousViewProjection;
 uniform float _Shutter;
