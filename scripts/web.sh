@@ -68,7 +68,13 @@ if [ ! -f "$third/lib/libimgui.a" ]; then
   done
   wait
   emar rcs "$third/lib/libimgui.a" "$third"/obj/imgui/*.o
-  cp "$imgui"/*.h "$imgui"/backends/imgui_impl_glfw.h "$imgui"/backends/imgui_impl_opengl3*.h "$third/include/imgui/"
+fi
+# Headers laid out as Debian's libimgui-dev has them: <imgui.h>, <backends/imgui_impl_glfw.h>.
+if [ ! -f "$third/include/imgui/backends/imgui_impl_opengl3.h" ]; then
+  imgui=$(fetch_source imgui)
+  mkdir -p "$third/include/imgui/backends"
+  cp "$imgui"/*.h "$third/include/imgui/"
+  cp "$imgui"/backends/imgui_impl_glfw.h "$imgui"/backends/imgui_impl_opengl3*.h "$third/include/imgui/backends/"
 fi
 
 # Header-only libraries through symlinks: the compiler must never see the host's /usr/include.

@@ -189,7 +189,7 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
   gf::Engine engine(std::move(owned));
   // Before the other after-render hooks, so screenshots show the console.
   std::optional<gf::DebugConsoleOverlay> console;
-  if (options.console) console.emplace(engine, *backend);
+  if (options.console) console.emplace(engine, backend->GetWindow()->Handle());
   AddStartup(engine, options);
   FrameStats stats;
   if (options.stats) stats.Attach(engine, *backend);

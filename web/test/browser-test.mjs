@@ -1,5 +1,5 @@
 // The browser build played in headless Chromium with touch emulation, as a phone user would: the
-// menu, START, swipes and taps into the match, the page hidden and shown mid-match, the match to
+// menu, the developer console opened and closed, START, swipes and taps into the match, the page hidden and shown mid-match, the match to
 // its results, then a reload that must find the profile the match saved.
 //
 //   node browser-test.mjs SITE_DIR SHOT_DIR
@@ -115,6 +115,15 @@ async function main() {
     if (buffer[0] !== expected[0] || buffer[1] !== expected[1])
       throw new Error(`the canvas draws ${buffer.join('x')} pixels, not ${expected.join('x')}`);
     const cdp = await context.newCDPSession(page);
+
+    // The developer console's small button in the top left corner opens its panel to a finger and
+    // closes it again; the menu is left as it was.
+    await tap(cdp, 14, 12);
+    await waitFor(page, 'the console panel', (s) => s.consoleOpen, 10000);
+    await sleep(500);
+    await page.screenshot({ path: join(shots, 'menu-console.png') });
+    await tap(cdp, 14, 12);
+    await waitFor(page, 'the console to close', (s) => !s.consoleOpen && s.state === STATE.MAIN_MENU, 10000);
 
     // START sits low in the middle of the menu (its rectangle: gridfire --headless --dump-ui).
     await tap(cdp, VIEW.width * 0.5, VIEW.height * 0.74);

@@ -1,10 +1,8 @@
 #include "debug/imgui/DebugConsoleOverlay.h"
 
 #include <GLFW/glfw3.h>
-#include <GLES3/gl3.h>
 #include <imgui.h>
 #include <backends/imgui_impl_glfw.h>
-#include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,9 +10,8 @@
 
 #include "core/Log.h"
 #include "debug/DebugUIController.h"
+#include "debug/imgui/ImGuiGles3.h"
 #include "engine/Engine.h"
-#include "engine/desktop/DesktopBackend.h"
-#include "engine/desktop/Window.h"
 #include "engine/input/Input.h"
 #include "match/GameFieldController.h"
 #include "match/MatchSettings.h"
@@ -271,8 +268,7 @@ void LogWindow(Console& console, const ImVec2& screen) {
 
 }  // namespace
 
-DebugConsoleOverlay::DebugConsoleOverlay(Engine& engine, DesktopBackend& backend)
-    : m_engine(engine), m_window(backend.GetWindow() ? backend.GetWindow()->Handle() : nullptr) {
+DebugConsoleOverlay::DebugConsoleOverlay(Engine& engine, GLFWwindow* window) : m_engine(engine), m_window(window) {
   if (!m_window) return;
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -283,8 +279,15 @@ DebugConsoleOverlay::DebugConsoleOverlay(Engine& engine, DesktopBackend& backend
   ImGui::GetStyle().WindowRounding = 6.0f;
   ImGui::GetStyle().FrameRounding = 3.0f;
   // The callbacks chain to the window's own, which feed Input; Input then hides what we hold.
-  if (!ImGui_ImplGlfw_InitForOpenGL(m_window, true) || !ImGui_ImplOpenGL3_Init("#version 300 es")) {
+  if (!ImGui_ImplGlfw_InitForOpenGL(m_window, true)) {
     LogError("[DebugConsole] Dear ImGui could not start on the window?");
+    ImGui::DestroyContext();
+    return;
+  }
+  m_renderer = std::make_unique<ImGuiGles3>();
+  if (!m_renderer->IsValid()) {
+    m_renderer.reset();
+    ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
     return;
   }
@@ -296,9 +299,28 @@ DebugConsoleOverlay::~DebugConsoleOverlay() {
   if (!m_valid) return;
   m_engine.RemoveHook(m_hook);
   Input::SetCapture(false, false);
-  ImGui_ImplOpenGL3_Shutdown();
+  m_renderer.reset();
   ImGui_ImplGlfw_Shutdown();
   ImGui::DestroyContext();
+}
+
+// Touches reach the game as fingers, not as GLFW's mouse, so on a touch screen ImGui would see no
+// pointer: the first finger stands in for its left button. A tap shorter than a frame still comes
+// as a press and then a release, one frame apart.
+void DebugConsoleOverlay::FollowFinger() {
+  const std::vector<Touch>& touches = Input::TouchesUncaptured();
+  if (touches.empty() && !m_fingerDown) return;  // the mouse, if any, as GLFW reports it
+  ImGuiIO& io = ImGui::GetIO();
+  if (touches.empty()) {
+    io.MouseDown[0] = m_fingerDown = false;
+    return;
+  }
+  const Touch& finger = touches.front();
+  const ImVec2 scale = io.DisplayFramebufferScale;
+  if (scale.x > 0.0f && scale.y > 0.0f)
+    io.MousePos = ImVec2(finger.position.x / scale.x, io.DisplaySize.y - finger.position.y / scale.y);
+  m_fingerDown = finger.phase != TouchPhase::Ended && finger.phase != TouchPhase::Canceled;
+  io.MouseDown[0] = m_fingerDown;
 }
 
 void DebugConsoleOverlay::DrawFrame() {
@@ -308,8 +330,8 @@ void DebugConsoleOverlay::DrawFrame() {
     return;
   }
 
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
+  FollowFinger();
   ImGui::NewFrame();
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
   ImGui::GetIO().FontGlobalScale = std::max(1.0f, std::min(screen.x / 540.0f, screen.y / 960.0f));
@@ -322,10 +344,7 @@ void DebugConsoleOverlay::DrawFrame() {
   const bool pointer = ImGui::GetIO().WantCaptureMouse;
 
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  // The backend asks an ES context about desktop-only state; those errors are not the frame's.
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  m_renderer->Render(*ImGui::GetDrawData());
   // Held from the next frame's input on: ImGui has just seen this frame's events.
   Input::SetCapture(pointer, keyboard);
 }

@@ -1,22 +1,25 @@
 #pragma once
 // DebugConsoleOverlay: draws the developer console (DebugUIController) with Dear ImGui over the
-// desktop window, after the game's scene and interface and before the frame is shown, and keeps
-// the game's input away from it: while the console is under the pointer or has the keyboard,
-// Input reports nothing of them to the game.
+// game's GLFW window (the desktop's, or the page's canvas in the browser), after the game's scene
+// and interface and before the frame is shown, and keeps the game's input away from it: while the
+// console is under the pointer or has the keyboard, Input reports nothing of them to the game. In
+// the browser the first finger is the console's pointer.
 //
-// Made once by the desktop front end when the console is wanted, after the window opens and before
-// other after-render hooks (screenshots) so that they see the console. Draws nothing, and holds no
+// Made once by the front end when the console is wanted, after the window opens and before other
+// after-render hooks (screenshots) so that they see the console. Draws nothing, and holds no
 // input, in frames without a console object or with it hidden.
+#include <memory>
+
 struct GLFWwindow;
 
 namespace gf {
 
-class DesktopBackend;
 class Engine;
+class ImGuiGles3;
 
 class DebugConsoleOverlay {
  public:
-  DebugConsoleOverlay(Engine& engine, DesktopBackend& backend);
+  DebugConsoleOverlay(Engine& engine, GLFWwindow* window);
   ~DebugConsoleOverlay();
   DebugConsoleOverlay(const DebugConsoleOverlay&) = delete;
   DebugConsoleOverlay& operator=(const DebugConsoleOverlay&) = delete;
@@ -26,11 +29,14 @@ class DebugConsoleOverlay {
 
  private:
   void DrawFrame();
+  void FollowFinger();
 
   Engine& m_engine;
   GLFWwindow* m_window = nullptr;
+  std::unique_ptr<ImGuiGles3> m_renderer;
   bool m_valid = false;
   int m_hook = 0;
+  bool m_fingerDown = false;  // the first finger pressed the console's pointer last frame
 };
 
 }  // namespace gf

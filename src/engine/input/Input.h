@@ -58,6 +58,8 @@ class Input {
   static bool KeyboardCaptured() { return s.keyboardCaptured; }
   // The key went down this frame, whoever holds the keyboard (an overlay's own toggle key).
   static bool GetKeyDownUncaptured(int key) { return ValidKey(key) && s.keyDown[key]; }
+  // This frame's real touches, whoever holds the pointer (the overlay's own pointer).
+  static const std::vector<Touch>& TouchesUncaptured() { return s.touches; }
 
   // --- feeding (backends and tests)
   static void BeginFrame();

@@ -26,6 +26,7 @@ class WebBackend final : public Backend {
   ScreenSize Screen() const override;
   double WallSeconds() const override;
   bool Suspended() const override;
+  Window* GetWindow() const { return m_window.get(); }
 
   // Milliseconds our own code spent in the last frame (BeginFrame to the end of Render); the page
   // shows it and the browser test reads it.

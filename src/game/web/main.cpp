@@ -2,7 +2,8 @@
 // is the page). The profile lives in IndexedDB: its folder is read back before the game starts and
 // written out after every save.
 // The page's query turns into flags (index.html): ?seed=S&theme=T&autoplay&effects=LIST mean what
-// --seed, --theme, --autoplay and --effects mean to the desktop game, for reproducible pictures.
+// --seed, --theme, --autoplay and --effects mean to the desktop game, for reproducible pictures;
+// ?no-console and ?console-open likewise.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -15,8 +16,11 @@
 #include "app/StateController.h"
 #include "core/EngineRandom.h"
 #include "core/Log.h"
+#include "debug/DebugUIController.h"
+#include "debug/imgui/DebugConsoleOverlay.h"
 #include "engine/Engine.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/desktop/Window.h"
 #include "engine/web/WebBackend.h"
 #include "game/AnalyticsWiring.h"
 #include "game/CommandLine.h"
@@ -32,6 +36,7 @@ namespace {
 
 std::unique_ptr<gf::Engine> s_engine;
 gf::WebBackend* s_backend = nullptr;
+std::unique_ptr<gf::DebugConsoleOverlay> s_console;
 double s_lastFrame = -1.0;  // wall seconds of the last frame run; -1: the next one starts afresh
 gf::GameOptions s_options;  // from the page's query
 
@@ -65,6 +70,8 @@ EMSCRIPTEN_KEEPALIVE void gridfire_start() {
     return;
   }
   s_engine = std::make_unique<gf::Engine>(std::move(owned));
+  // Before the other after-render hooks, as on the desktop.
+  if (s_options.console) s_console = std::make_unique<gf::DebugConsoleOverlay>(*s_engine, s_backend->GetWindow()->Handle());
   // Before the first scene: the simulation's pools, so no match allocates its states.
   s_engine->AddStartupHook([] { gf::GameState::InitializePools(); });
   if (const std::optional<int32_t> seed = s_options.seed) {
@@ -86,14 +93,15 @@ EMSCRIPTEN_KEEPALIVE void gridfire_start() {
     static gf::Subscription s_rankUps = gf::FollowRankUpsToAnalytics(gf::UserDataManager::GetUserData());
     gf::StartAnalyticsDelivery();
   });
-  gf::AddGameScenes(*s_engine);
+  gf::AddGameScenes(*s_engine, {s_options.console, s_options.consoleOpen});
   s_engine->Boot();
   emscripten_set_main_loop(Frame, 0, 0);
 }
 
 // The game as the page (and its test) sees it:
-//   {"state":S,"matchFrame":F,"totalExp":E,"playCount":P,"name":"N"}
-// F is -1 outside a match; E, P and N come from the profile (loaded by this call if not yet).
+//   {"state":S,"matchFrame":F,"consoleOpen":C,"totalExp":E,"playCount":P,"name":"N"}
+// F is -1 outside a match; C is whether the developer console's panel is open; E, P and N come
+// from the profile (loaded by this call if not yet).
 // "null" until the game has started: the profile must not be read before IndexedDB's copy is in.
 EMSCRIPTEN_KEEPALIVE const char* gridfire_status() {
   static std::string text;
@@ -108,9 +116,12 @@ EMSCRIPTEN_KEEPALIVE const char* gridfire_status() {
     if (c == '"' || c == '\\') name += '\\';
     if (static_cast<unsigned char>(c) >= 0x20) name += c;
   }
-  char head[128];
-  std::snprintf(head, sizeof head, "{\"state\":%d,\"matchFrame\":%d,\"totalExp\":%d,\"playCount\":%d,\"name\":\"", state,
-                frame, profile.TotalExp.Value(), profile.GetGameRecordData().PlayCount());
+  const gf::DebugUIController* console = gf::DebugUIController::Current();
+  const bool consoleOpen = console && console->IsShown() && console->IsPanelOpen();
+  char head[160];
+  std::snprintf(head, sizeof head,
+                "{\"state\":%d,\"matchFrame\":%d,\"consoleOpen\":%s,\"totalExp\":%d,\"playCount\":%d,\"name\":\"", state,
+                frame, consoleOpen ? "true" : "false", profile.TotalExp.Value(), profile.GetGameRecordData().PlayCount());
   text = head + name + "\"}";
   return text.c_str();
 }
