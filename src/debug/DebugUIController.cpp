@@ -22,6 +22,8 @@
 #include "sim/GameBoardShape.h"
 #include "sim/GameState.h"
 #include "storage/UserDataManager.h"
+#include "ui/rank/RankUIController.h"
+#include "ui/results/ResultsLayout.h"
 
 namespace gf {
 namespace {
@@ -193,6 +195,10 @@ int DebugUIController::AddExp(int index) {
   const int slot = std::clamp(index, 0, static_cast<int>(k_EXP_BUTTONS.size()) - 1);
   const int amount = index == 2 ? user.Rank.Value().NextExp : k_EXP_BUTTONS[slot];
   user.TotalExp.SetValue(user.TotalExp.Value() + amount);
+  // The stars fly again into the rank display on screen (the menu's or the results'), with the
+  // high star sounds for a large amount.
+  if (RankUIController* display = RankUIController::s_instance)
+    display->DebugGetExpEffect(amount, ExpStarTemplate(), amount >= k_HIGH_STAR_EXP, nullptr);
   return amount;
 }
 

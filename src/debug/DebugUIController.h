@@ -43,6 +43,7 @@ class DebugUIController : public SceneSingleton<DebugUIController> {
   static constexpr float k_HITBOX_SLIDER_MAX = 1024.0f;
   static constexpr float k_SENSITIVITY_MAX = 0.3f;
   static constexpr std::array<int, 4> k_EXP_BUTTONS{15, 300, 0, 300};  // 0: the rank's NextExp
+  static constexpr int k_HIGH_STAR_EXP = 300;  // amounts from here on replay the stars with the high sounds
   static constexpr int k_RANK_TEST_COUNT = 50;  // rank IDs offered by the rank-up test
   static constexpr int k_THEME_COUNT = 4;
   static constexpr std::array<CameraSlider, 5> k_CAMERA_SLIDERS{{
@@ -89,7 +90,8 @@ class DebugUIController : public SceneSingleton<DebugUIController> {
   const std::string& HitboxWidthText() const { return m_hitboxWidthText; }
   const std::string& HitboxHeightText() const { return m_hitboxHeightText; }
 
-  // Adds the amount of experience button `index` (see k_EXP_BUTTONS) to the profile's TotalExp.
+  // Adds the amount of experience button `index` (see k_EXP_BUTTONS) to the profile's TotalExp
+  // and replays the star effect of the rank display on screen, if any, from where it last began.
   // Returns the amount added.
   int AddExp(int index);
 

@@ -13,6 +13,8 @@
 #include "profile/RankData.h"
 #include "profile/SkinData.h"
 #include "profile/UserTempData.h"
+#include "ui/rank/RankDisplayLayout.h"
+#include "ui/rank/RankUIController.h"
 
 namespace gf::test {
 namespace {
@@ -219,6 +221,23 @@ TEST_F(ConsoleTest, ExperienceButtonsAddTheirAmounts) {
   EXPECT_EQ(user.TotalExp.Value(), 915 + rankNext);
   EXPECT_GT(nextExp, 0);
   EXPECT_GT(UserDataManager::GetSaveData().totalExp, 0) << "the profile manager saved the change";
+}
+
+TEST_F(ConsoleTest, ExperienceButtonsReplayTheStarsIntoTheRankDisplayOnScreen) {
+  DebugUIController* console = MakeConsole();
+  console->AddExp(1);  // no display: only the profile changes
+  AddMenuRankDisplay(*GameObject::Create("MainPanel"));
+  Frames(1);
+  RankUIController* display = RankUIController::s_instance;
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->LiveStars(), 0);
+  for (int button : {0, 1}) {
+    console->AddExp(button);
+    EXPECT_EQ(display->LiveStars(), display->m_starCount) << button;
+    Frames(150);  // burst, the slowest flight, and the gauge behind them
+    EXPECT_EQ(display->LiveStars(), 0) << "every star arrived; " << button;
+  }
+  EXPECT_EQ(display->CurrentRank().ID, RankData::GetByTotalExp(UserDataManager::GetUserData().TotalExp.Value()).ID);
 }
 
 TEST_F(ConsoleTest, DeleteSaveDataRestoresTheDefaultProfileAndClosesThePanel) {
