@@ -414,6 +414,8 @@ Figure Build(int skin) {
 // Built once per skin and shared by every copy.
 struct CharacterModel {
   Figure figure;
+  // Body and head never move apart: one mesh, one draw in each pass.
+  std::shared_ptr<Mesh> bodyAndHead = std::make_shared<Mesh>();
   std::shared_ptr<Material> material;
   std::shared_ptr<Material> dust;
   std::vector<std::shared_ptr<Mesh>> looseMeshes;
@@ -425,6 +427,8 @@ const CharacterModel& ModelFor(int skin) {
   if (!slot) {
     slot = std::make_unique<CharacterModel>();
     slot->figure = Build(skin);
+    slot->bodyAndHead->Append(*slot->figure.body);
+    slot->bodyAndHead->Append(*slot->figure.head);
     slot->material = std::make_shared<Material>(ShaderKind::Lit, Color::White());
     slot->material->SetFloat("_Glossiness", 0.25f);
     slot->dust = std::make_shared<Material>(ShaderKind::Particle, Color::White());
@@ -479,8 +483,7 @@ void BuildCharacter(GameObject& root, int skinId) {
   GameObject* figure = GameObject::Create("Model", &r);
   figure->GetTransform().SetLocalScale(vec3(k_SCALE));
   Transform& m = figure->GetTransform();
-  Part("Body", m, f.body, model.material);
-  Part("Head", m, f.head, model.material);
+  Part("Body", m, model.bodyAndHead, model.material);
   GameObject* armL = Part("Arm_L", m, f.armL, model.material, k_SHOULDER * vec3(-1, 1, 1), k_ARM_IDLE * vec3(1, -1, -1));
   GameObject* armR = Part("Arm_R", m, f.armR, model.material, k_SHOULDER, k_ARM_IDLE);
   animator->m_tracks.push_back({SkinController::k_BATTLE_MODE, figure, PoseOf(vec3(0.0f), vec3(0.0f)), PoseOf(vec3(0.0f), battleLean)});

@@ -118,7 +118,7 @@ const std::vector<Flag>& Flags() {
            start = comma + 1;
          }
        }},
-      {"--stats", nullptr, "print the CPU time of each frame's own work on exit (windowed only)",
+      {"--stats", nullptr, "print the CPU time, draw calls and triangles of each drawn frame on exit (windowed only)",
        Switch(&GameOptions::stats)},
       {"--seed", "S", "seed the shared random stream with S (-2147483648 to 2147483647) for a reproducible run",
        Whole(INT32_MIN, INT32_MAX, [](GameOptions& o, long long v) { o.seed = static_cast<int32_t>(v); })},

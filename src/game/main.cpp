@@ -80,13 +80,14 @@ std::string ShotName(const std::string& file, int frame, const char* prefix = ""
 // Frame times of our own code, milliseconds, measured from the start of a frame to just before
 // the buffer swap.
 // The render part (collecting the scene and issuing GL calls) is also shown on its own, and so
-// are the renderer's draw calls, triangles and render-target switches per frame.
+// are the renderer's draw calls, triangles and render-target switches per frame. Only drawn
+// frames count: with --screenshot-at, those of the pictures and the frame before each.
 class FrameStats {
  public:
   void Attach(gf::Engine& engine, const gf::DesktopBackend& backend) {
     engine.AddHook(gf::Engine::Phase::FrameStart, [this] { m_start = Now(); });
     engine.AddHook(gf::Engine::Phase::AfterRender, [this, &backend] {
-      if (m_start < 0) return;
+      if (m_start < 0 || !backend.IsDrawing()) return;  // a screenshot run's undrawn frames
       m_frame.push_back((Now() - m_start) * 1000.0);
       m_render.push_back(backend.LastRenderSeconds() * 1000.0);
       const gf::RenderStats counts = backend.LastRenderStats();
@@ -229,7 +230,7 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
     for (int i = 0; i < limit && !engine.QuitRequested(); ++i) {
       // Draw only the kept frames and the one before each (image effects read the previous frame).
       const int next = engine.FrameCount() + 1;
-      backend->SetDrawing(options.stats || std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), next) ||
+      backend->SetDrawing(std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), next) ||
                           std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), next + 1));
       engine.Step(1.0 / 60.0);
       const int lastAfter = std::max(k_FRAMES_AFTER_RESULTS, options.resultsShots.empty() ? 0 : options.resultsShots.back());

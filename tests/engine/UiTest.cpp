@@ -198,5 +198,43 @@ TEST_F(TextTest, AlignsInsideItsRectangle) {
   EXPECT_GT(left[0].rect.Max().y, 1000.0f - 45.0f) << "upper alignment starts at the top";
 }
 
+TEST_F(TextTest, TextJoinsTheBatchOfTheImagesAroundIt) {
+  // A list of rows, each a panel and a name: one batch, however many rows.
+  auto panelTexture = std::make_shared<Texture2D>(32, 32), otherTexture = std::make_shared<Texture2D>(32, 32);
+  Sprite panel, other;
+  panel.texture = panelTexture;
+  other.texture = otherTexture;
+  ImageStyle row, icon;
+  row.sprite = &panel;
+  icon.sprite = &other;
+  UiDrawList list;
+  UiPainter painter(list);
+  for (int i = 0; i < 5; ++i) {
+    const Rect r{{0.0f, 60.0f * i}, {300.0f, 50.0f}};
+    painter.DrawImage(r, row);
+    painter.DrawText(*font, "Player", TextStyle{}, r);
+  }
+  ASSERT_EQ(list.batches.size(), 1u);
+  EXPECT_EQ(list.batches[0].texture, panelTexture.get());
+  EXPECT_EQ(list.batches[0].font, font->Atlas().get());
+  // Glyphs are told from image quads by their moved u.
+  int glyphVertices = 0;
+  for (const UiVertex& v : list.vertices) glyphVertices += v.uv.x >= k_UI_GLYPH_U_OFFSET;
+  EXPECT_EQ(glyphVertices, 5 * 6 * 4);
+
+  // Another image texture still needs a batch of its own; text after it stays there.
+  painter.DrawImage(Rect{{0, 0}, {10, 10}}, icon);
+  painter.DrawText(*font, "Gary", TextStyle{}, Rect{{0, 0}, {300, 50}});
+  ASSERT_EQ(list.batches.size(), 2u);
+  EXPECT_EQ(list.batches[1].texture, otherTexture.get());
+  EXPECT_EQ(list.batches[1].font, font->Atlas().get());
+  // Text first, then an image: the batch takes the image's texture.
+  painter.PushClip(Rect{{0, 0}, {100, 100}});
+  painter.DrawText(*font, "Jim", TextStyle{}, Rect{{0, 0}, {300, 50}});
+  painter.DrawImage(Rect{{0, 0}, {10, 10}}, row);
+  ASSERT_EQ(list.batches.size(), 3u);
+  EXPECT_EQ(list.batches[2].texture, panelTexture.get());
+}
+
 }  // namespace
 }  // namespace gf

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 
@@ -65,6 +67,16 @@ long ChangedEither(const Picture& on, const Picture& off, int y0 = 0, int y1 = -
   return Changed(on, off, 1, y0, y1) + Changed(on, off, -1, y0, y1);
 }
 
+// A Platinum 5 profile in `dir`: its matches have twelve participants.
+void WriteTwelveParticipantProfile(const std::filesystem::path& dir) {
+  const std::string save =
+      R"({"name":"Player","totalExp":12400,"skinIDs":[1,16],"bulletIDs":[1],"selectedSkinID":1,"selectedBulletID":1,)"
+      R"("muteSound":true,"muteVibration":true,"tournamentData":{"lastRound":0,"isLost":false,"lastEndTime":null},)"
+      R"("tutorialFirstView":false,"gameRecordData":{"playCount":3,"winCount":0,"loseCount":0,"killCount":0,"rounds":[]}})";
+  const std::string encode = Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire-save encode '" + save + "' " + (dir / "SavedData.dat").string();
+  EXPECT_EQ(std::system(encode.c_str()), 0) << encode;
+}
+
 // Runs the match once per effect list and keeps its two pictures.
 class EffectShots {
  public:
@@ -76,13 +88,7 @@ class EffectShots {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string bin = Env("GRIDFIRE_BIN_DIR", ".");
-    // A Platinum 5 profile: twelve participants.
-    const std::string save =
-        R"({"name":"Player","totalExp":12400,"skinIDs":[1,16],"bulletIDs":[1],"selectedSkinID":1,"selectedBulletID":1,)"
-        R"("muteSound":true,"muteVibration":true,"tournamentData":{"lastRound":0,"isLost":false,"lastEndTime":null},)"
-        R"("tutorialFirstView":false,"gameRecordData":{"playCount":3,"winCount":0,"loseCount":0,"killCount":0,"rounds":[]}})";
-    const std::string encode = bin + "/gridfire-save encode '" + save + "' " + (dir / "SavedData.dat").string();
-    EXPECT_EQ(std::system(encode.c_str()), 0) << encode;
+    WriteTwelveParticipantProfile(dir);
     const std::string base = (dir / "match.png").string();
     const std::string cmd = bin + "/gridfire --autoplay --seed 5 --size 300x540 --effects " + effects +
                             " --screenshot " + base + " --screenshot-at 130,200 --frames 200 --data-dir " +
@@ -149,6 +155,35 @@ TEST_F(RenderSetupDisplay, AntiAliasingSmoothsEdges) {
     EXPECT_GT(ChangedEither(on, off), 1000) << frame;
     EXPECT_LT(on.Detail(0, on.h), off.Detail(0, off.h)) << frame;
   }
+}
+
+// A phone's budget: a frame of a twelve-participant match, with the default effects, costs at
+// most 150 draw calls (the board's pieces batched, repeated meshes instanced, text in the batches
+// of the panels under it).
+TEST(MatchFrameCost, TwelveParticipantsDrawInAtMost150Calls) {
+  const std::filesystem::path dir = std::filesystem::path(Env("GRIDFIRE_TEST_TMP", "/tmp")) / "frame-cost";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  WriteTwelveParticipantProfile(dir);
+  const std::string log = (dir / "log.txt").string();
+  const std::string cmd = Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire --autoplay --seed 5 --size 300x540 --stats --screenshot " +
+                          (dir / "match.png").string() + " --screenshot-at 220,260,300 --frames 300 --data-dir " +
+                          dir.string() + " > " + log + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::ifstream in(log);
+  std::string line;
+  std::map<std::string, double> worst;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string name, word;
+    words >> name;
+    while (words >> word)
+      if (word == "max") words >> worst[name];
+  }
+  ASSERT_TRUE(worst.count("draw_calls")) << "no draw_calls line in " << log;
+  EXPECT_LE(worst["draw_calls"], 150.0);
+  EXPECT_GT(worst["triangles"], 0.0);
+  EXPECT_GT(worst["targets"], 0.0);
 }
 
 }  // namespace

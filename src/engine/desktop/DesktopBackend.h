@@ -39,6 +39,7 @@ class DesktopBackend final : public Backend {
   // Off: frames are still collected (layout, render data) but not drawn — screenshot runs draw only
   // the frames they keep, since the software renderer costs far more than the game itself.
   void SetDrawing(bool on) { m_drawing = on; }
+  bool IsDrawing() const { return m_drawing; }
   // CPU seconds spent in the last frame's Render() (collecting and issuing draws).
   double LastRenderSeconds() const { return m_lastRenderSeconds; }
   // Draw calls, triangles and target switches of the last Render().

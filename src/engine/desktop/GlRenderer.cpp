@@ -104,6 +104,7 @@ GlRenderer::GlRenderer() {
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
   glBindVertexArray(0);
   glGenVertexArrays(1, &m_emptyVao);
+  glGenBuffers(1, &m_instanceVbo);
 }
 
 GlRenderer::~GlRenderer() {
@@ -125,6 +126,7 @@ GlRenderer::~GlRenderer() {
   glDeleteTextures(1, &m_shadowTex);
   glDeleteVertexArrays(1, &m_dynVao);
   glDeleteVertexArrays(1, &m_emptyVao);
+  glDeleteBuffers(1, &m_instanceVbo);
   glDeleteBuffers(1, &m_dynVbo);
   glDeleteBuffers(1, &m_dynIbo);
 }
@@ -365,13 +367,21 @@ void GlRenderer::RenderShadowMap(const RenderFrame& frame, const CameraPass& pas
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(m_depth.id);
   glUniformMatrix4fv(m_depth.Uniform("u_lightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-  for (const DrawItem& item : pass.items) {
-    if (!item.castShadows || !item.mesh || !item.material || item.material->m_blend != BlendMode::Opaque) continue;
-    GpuMesh* g = UploadMesh(*item.mesh);
-    if (!g) continue;
-    glUniformMatrix4fv(m_depth.Uniform("u_model"), 1, GL_FALSE, glm::value_ptr(item.world));
-    glBindVertexArray(g->vao);
-    DrawTriangles(g->indexCount);
+  std::vector<const DrawItem*> casters;
+  for (const DrawItem& item : pass.items)
+    if (item.castShadows && item.mesh && item.material && item.material->m_blend == BlendMode::Opaque) casters.push_back(&item);
+  // Depth needs no material: every caster of one mesh goes in one draw.
+  GroupByMesh(casters.begin(), casters.end());
+  for (size_t i = 0; i < casters.size();) {
+    size_t end = i + 1;
+    while (end < casters.size() && casters[end]->mesh == casters[i]->mesh) ++end;
+    m_worlds.clear();
+    for (size_t k = i; k < end; ++k) m_worlds.push_back(&casters[k]->world);
+    if (GpuMesh* g = UploadMesh(*casters[i]->mesh)) {
+      glBindVertexArray(g->vao);
+      DrawObjects(*g, m_worlds, false);
+    }
+    i = end;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
@@ -480,22 +490,36 @@ void GlRenderer::DrawItems(const RenderFrame& frame, const CameraPass& pass, con
   glUniform3fv(m_lit.Uniform("u_fogColor"), 1, glm::value_ptr(ToVec3(env.fogColor)));
 
   Program* current = nullptr;
-  for (const DrawItem* item : order) {
-    GpuMesh* g = UploadMesh(*item->mesh);
-    if (!g) continue;
+  for (size_t i = 0; i < order.size();) {
+    const DrawItem* item = order[i];
+    // Opaque objects of one material and shadow setting share its uniforms, and those of one mesh
+    // among them one draw. Blended ones go one by one, back to front.
+    size_t end = i + 1;
+    if (!transparent) {
+      while (end < order.size() && order[end]->material == item->material && order[end]->receiveShadows == item->receiveShadows)
+        ++end;
+      GroupByMesh(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(end));
+    }
     Program* p = item->material->Shader() == ShaderKind::Lit ? &m_lit : &m_unlit;
     if (p != current) {
       glUseProgram(p->id);
       current = p;
     }
     if (p == &m_lit) glUniform1i(p->Uniform("u_shadowMode"), item->receiveShadows ? shadowMode : 0);
-    glUniformMatrix4fv(p->Uniform("u_model"), 1, GL_FALSE, glm::value_ptr(item->world));
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item->world)));
-    glUniformMatrix3fv(p->Uniform("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     SetMaterialUniforms(*p, *item->material, 0);
     SetBlend(*item->material);
-    glBindVertexArray(g->vao);
-    DrawTriangles(g->indexCount);
+    for (size_t j = i; j < end;) {
+      size_t same = j + 1;
+      while (same < end && order[same]->mesh == order[j]->mesh) ++same;
+      m_worlds.clear();
+      for (size_t k = j; k < same; ++k) m_worlds.push_back(&order[k]->world);
+      if (GpuMesh* g = UploadMesh(*order[j]->mesh)) {
+        glBindVertexArray(g->vao);
+        DrawObjects(*g, m_worlds, true);
+      }
+      j = same;
+    }
+    i = end;
   }
   glBindVertexArray(0);
 }
@@ -562,6 +586,7 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
   glUniformMatrix4fv(m_sprite.Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(ortho));
   glUniform4f(m_sprite.Uniform("_MainColor"), 1, 1, 1, 1);
   glUniform1i(m_sprite.Uniform("_MainTex"), 0);
+  glUniform1i(m_sprite.Uniform("u_font"), 2);
   std::vector<Vertex> verts(ui.vertices.size());
   for (size_t i = 0; i < ui.vertices.size(); ++i) {
     verts[i].position = glm::vec3(ui.vertices[i].position, 0.0f);
@@ -586,6 +611,9 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
     }
     if (b.indexCount == 0) continue;
     SetUiStencil(b);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, UploadTexture(b.font));
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, UploadTexture(b.texture));
     glUniform1i(m_sprite.Uniform("u_alphaOnly"), b.texture && b.texture->m_alphaOnly ? 1 : 0);
     if (b.hasClip) {

@@ -9,8 +9,9 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
+// Per object: one value for a single draw, one per instance for repeated meshes.
+layout(location = 4) in mat4 a_model;
+layout(location = 8) in mat3 a_normalMatrix;
 uniform mat4 u_viewProjection;
 uniform mat4 u_lightViewProjection;
 out vec3 v_world;
@@ -19,9 +20,9 @@ out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_shadowPos;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  vec4 world = a_model * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = u_normalMatrix * a_normal;
+  v_normal = a_normalMatrix * a_normal;
   v_uv = a_uv;
   v_color = a_color;
   v_shadowPos = u_lightViewProjection * world;
@@ -93,9 +94,9 @@ void main() {
 
 inline constexpr const char* k_DEPTH_VS = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
-uniform mat4 u_model;
+layout(location = 4) in mat4 a_model;
 uniform mat4 u_lightViewProjection;
-void main() { gl_Position = u_lightViewProjection * u_model * vec4(a_position, 1.0); }
+void main() { gl_Position = u_lightViewProjection * a_model * vec4(a_position, 1.0); }
 )";
 
 inline constexpr const char* k_DEPTH_FS = R"(#version 300 es
@@ -142,11 +143,15 @@ in vec4 v_color;
 uniform vec4 _MainColor;
 uniform sampler2D _MainTex;
 uniform int u_alphaOnly;  // the texture holds coverage in red (font atlas)
+uniform sampler2D u_font;  // the interface batch's glyph atlas (coverage in red)
 uniform float u_alphaClip;  // > 0: fragments less opaque are dropped (mask shapes in the stencil)
 out vec4 o_color;
 void main() {
+  // Both read in every pixel: no texture lookup under a branch that differs between neighbours.
   vec4 t = texture(_MainTex, v_uv);
   if (u_alphaOnly == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+  float coverage = texture(u_font, v_uv - vec2(8.0, 0.0)).r;  // glyph u moved by 8, see UiBatch
+  if (v_uv.x > 4.0) t = vec4(1.0, 1.0, 1.0, coverage);
   o_color = _MainColor * v_color * t;
   if (o_color.a < u_alphaClip) discard;
 }

@@ -115,8 +115,15 @@ struct UiModelGroup {
   std::vector<ParticleDraw> particles;
 };
 
+// Glyph vertices carry their atlas coordinates moved this far in u. The shader reads those from
+// the batch's font atlas and the others from its texture, so text joins a batch of any image
+// (a list of names over their panels is one draw, not one per row).
+inline constexpr float k_UI_GLYPH_U_OFFSET = 8.0f;
+
 struct UiBatch {
   const Texture2D* texture = nullptr;  // nullptr = plain colour
+  const Texture2D* font = nullptr;     // the atlas of its glyphs, if it has any
+  bool hasImages = false;              // it has quads that read `texture`
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
   bool hasClip = false;  // scissor rectangle in pixels

@@ -99,24 +99,40 @@ glm::vec2 LayoutText(Font& font, const std::u32string& text, const TextStyle& st
   return glm::vec2(maxWidth, textHeight);
 }
 
-void UiPainter::Begin(const Texture2D* texture) {
+void UiPainter::Begin(const Texture2D* texture, const Texture2D* font) {
   const bool hasClip = !m_clips.empty();
   const glm::vec4 clip = hasClip ? glm::vec4(m_clips.back().min, m_clips.back().size) : glm::vec4(0.0f);
   if (!m_list.batches.empty()) {
     UiBatch& last = m_list.batches.back();
     const bool sameStencil = last.stencilRef == m_stencilRef && last.stencilOp == m_stencilOp;
     if (last.modelGroup < 0 && sameStencil) {
-      if (last.texture == texture && last.hasClip == hasClip && last.clip == clip) return;
       if (last.indexCount == 0) {
-        last.texture = texture;
+        last.texture = font ? nullptr : texture;
+        last.font = font;
+        last.hasImages = !font;
         last.hasClip = hasClip;
         last.clip = clip;
         return;
       }
+      if (last.hasClip == hasClip && last.clip == clip) {
+        // Glyphs fit any batch without other glyphs or with the same atlas; images one whose
+        // texture is theirs or not yet used.
+        if (font && (!last.font || last.font == font)) {
+          last.font = font;
+          return;
+        }
+        if (!font && (last.texture == texture || !last.hasImages)) {
+          last.texture = texture;
+          last.hasImages = true;
+          return;
+        }
+      }
     }
   }
   UiBatch b;
-  b.texture = texture;
+  b.texture = font ? nullptr : texture;
+  b.font = font;
+  b.hasImages = !font;
   b.firstIndex = static_cast<uint32_t>(m_list.indices.size());
   b.hasClip = hasClip;
   b.clip = clip;
@@ -246,15 +262,17 @@ void UiPainter::DrawText(Font& font, const std::string& utf8, const TextStyle& s
   }
   std::vector<GlyphQuad> quads;
   LayoutText(font, text, style, size, rect, &quads);
-  Begin(font.Atlas().get());
+  Begin(nullptr, font.Atlas().get());
+  const glm::vec2 glyphs(k_UI_GLYPH_U_OFFSET, 0.0f);
   if (style.shadowOffset != glm::vec2(0.0f)) {
     Color sc = style.shadowColor;
     sc.a *= alpha * style.color.a;
-    for (const GlyphQuad& q : quads) Quad(q.rect.min + style.shadowOffset, q.rect.Max() + style.shadowOffset, q.uvMin, q.uvMax, sc);
+    for (const GlyphQuad& q : quads)
+      Quad(q.rect.min + style.shadowOffset, q.rect.Max() + style.shadowOffset, q.uvMin + glyphs, q.uvMax + glyphs, sc);
   }
   Color c = style.color;
   c.a *= alpha;
-  for (const GlyphQuad& q : quads) Quad(q.rect.min, q.rect.Max(), q.uvMin, q.uvMax, c);
+  for (const GlyphQuad& q : quads) Quad(q.rect.min, q.rect.Max(), q.uvMin + glyphs, q.uvMax + glyphs, c);
 }
 
 void UiPainter::PushClip(const Rect& rect) {

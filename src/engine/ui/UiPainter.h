@@ -68,7 +68,9 @@ class UiPainter {
   UiModelGroup& Models(const CameraView& view);
 
  private:
-  void Begin(const Texture2D* texture);
+  // Opens or continues the batch for images from `texture` (nullptr: plain colour) or, with a
+  // font atlas, for that font's glyphs.
+  void Begin(const Texture2D* texture, const Texture2D* font = nullptr);
   void Quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, Color c);
   void DrawSliced(const Rect& rect, const Sprite& sprite, Color c);
   void DrawRadial(const Rect& rect, const ImageStyle& style, Color c);
