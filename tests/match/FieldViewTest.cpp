@@ -5,6 +5,7 @@
 #include "MatchTestUtil.h"
 #include "engine/Resources.h"
 #include "engine/render/MeshRenderer.h"
+#include "match/scenery/StageScenery.h"
 
 namespace gf {
 namespace {
@@ -260,11 +261,17 @@ TEST_P(BoardSceneryTest, RoadPiecesSpanTheirEdgesAndPolesReachThem) {
 INSTANTIATE_TEST_SUITE_P(Boards, BoardSceneryTest, ::testing::Range(0, 6));
 
 TEST(BoardScenery, CheckEmptySpaceStaysOnTheBoard) {
+  // The blocked map is left from the last match this process set up: start from a clear one.
+  const auto kept = StageScenery::s_blockedMap;
+  StageScenery::s_blockedMap.fill(0);
   EXPECT_FALSE(GameFieldController::CheckEmptySpace(3, 1, 61, 0));
   EXPECT_TRUE(GameFieldController::CheckEmptySpace(3, 1, 60, 0));
   EXPECT_FALSE(GameFieldController::CheckEmptySpace(1, 1, -1, 0));
   EXPECT_FALSE(GameFieldController::CheckEmptySpace(2, 2, 0, 16));
   EXPECT_TRUE(GameFieldController::CheckEmptySpace(2, 2, 61, 15));
+  StageScenery::s_blockedMap[16 * 63 + 62] = 1;
+  EXPECT_FALSE(GameFieldController::CheckEmptySpace(2, 2, 61, 15)) << "a blocked cell in the block";
+  StageScenery::s_blockedMap = kept;
 }
 
 }  // namespace
