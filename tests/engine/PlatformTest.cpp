@@ -130,6 +130,21 @@ TEST(PlatformFilesTest, OnlyOneHolderOfTheDataFolderLock) {
   EXPECT_TRUE(after.LockDataFolder());
 }
 
+TEST(PlatformFilesTest, TakingTheLockClearsTheTempFilesOfAKilledSave) {
+  ScopedTempPlatform platform;
+  const std::string folder = platform.Get().DataFolder();
+  for (const char* name : {".SavedData.dat.tmp-a1B2c3", ".AnalyticsQueue.jsonl.tmp-zzzzzz", "SavedData.dat",
+                           "notes.tmp-1", ".tmp-", "SavedData.dat.broken-20261225T000000Z"})
+    std::ofstream(folder + "/" + name) << "x";
+  std::filesystem::create_directory(folder + "/.kept.tmp-folder");
+  ASSERT_TRUE(platform.Get().LockDataFolder());
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".kept.tmp-folder", ".tmp-", "SavedData.dat",
+                                            "SavedData.dat.broken-20261225T000000Z", "notes.tmp-1"}));
+}
+
 TEST(PlatformTest, HeadlessServicesAreTheTestsToSet) {
   ScopedTempPlatform platform;
   HeadlessPlatform& p = platform.Get();

@@ -62,6 +62,7 @@ class RecordingFileSystem final : public FileSystem {
   FileResult CreateFolder(const std::string& folder) override { return m_real.CreateFolder(folder); }
   FileResult LockFolder(const std::string& folder, int& handle) override { return m_real.LockFolder(folder, handle); }
   void Unlock(int handle) override { m_real.Unlock(handle); }
+  std::vector<std::string> ListFiles(const std::string& folder) override { return m_real.ListFiles(folder); }
 
  private:
   std::optional<FileResult> Step(const char* name) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,6 +15,8 @@
 
 namespace gf {
 namespace {
+
+constexpr const char* k_TEMPORARY_MARK = ".tmp-";  // between a file's name and a temp file's random suffix
 
 std::string Reason() { return std::strerror(errno); }
 
@@ -212,11 +215,28 @@ FileResult PosixFileSystem::LockFolder(const std::string& folder, int& handle) {
 
 void PosixFileSystem::Unlock(int handle) { ::close(handle); }
 
+std::vector<std::string> PosixFileSystem::ListFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    struct stat info {};
+    if (::lstat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 FileResult WriteFileAtomically(FileSystem& files, const std::string& path, std::span<const uint8_t> bytes) {
   const std::string folder = FolderOf(path);
   int handle = -1;
   std::string temporary;
-  FileResult result = files.CreateUnique(folder, std::string(".") + BaseName(path) + ".tmp-", handle, temporary);
+  std::string prefix = ".";
+  prefix += BaseName(path);
+  prefix += k_TEMPORARY_MARK;
+  FileResult result = files.CreateUnique(folder, prefix, handle, temporary);
   if (!result) return result;
   result = files.Write(handle, bytes);
   if (result) result = files.Flush(handle);
@@ -230,6 +250,17 @@ FileResult WriteFileAtomically(FileSystem& files, const std::string& path, std::
   // The rename reaches the disk with the folder's entry; the new file is in place either way.
   files.SyncFolder(folder);
   return {};
+}
+
+int RemoveLeftoverTemporaries(FileSystem& files, const std::string& folder) {
+  int removed = 0;
+  for (const std::string& name : files.ListFiles(folder)) {
+    // ".NAME.tmp-XXXXXX", as WriteFileAtomically names them.
+    const size_t mark = name.rfind(k_TEMPORARY_MARK);
+    if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) continue;
+    if (files.Remove(folder + "/" + name)) ++removed;
+  }
+  return removed;
 }
 
 std::string XdgDataFolder() {

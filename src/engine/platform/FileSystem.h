@@ -61,6 +61,8 @@ class FileSystem {
   // Takes an exclusive, non-waiting lock on `folder`; `handle` holds it until Unlock.
   virtual FileResult LockFolder(const std::string& folder, int& handle) = 0;
   virtual void Unlock(int handle) = 0;
+  // The names of the regular files in `folder` (not following symlinks); empty when unreadable.
+  virtual std::vector<std::string> ListFiles(const std::string& folder) = 0;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -83,11 +85,16 @@ class PosixFileSystem final : public FileSystem {
   FileResult CreateFolder(const std::string& folder) override;
   FileResult LockFolder(const std::string& folder, int& handle) override;
   void Unlock(int handle) override;
+  std::vector<std::string> ListFiles(const std::string& folder) override;
 };
 
 // The atomic whole-file write over `files`: CreateUnique beside `path`, Write, Flush, Close, Rename,
 // SyncFolder. On failure the temp file is removed and `path` is untouched.
 FileResult WriteFileAtomically(FileSystem& files, const std::string& path, std::span<const uint8_t> bytes);
+// Removes the temp files that atomic writes in `folder` left behind when the process was killed
+// mid-write. Only safe while no writer can be at work there (the data folder's lock is held).
+// Returns how many went.
+int RemoveLeftoverTemporaries(FileSystem& files, const std::string& folder);
 
 // The XDG data folder of the game: $XDG_DATA_HOME/gridfire (absolute values only), else
 // $HOME/.local/share/gridfire, else "." (no home at all).

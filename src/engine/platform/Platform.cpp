@@ -89,7 +89,12 @@ bool Platform::Exists(const std::string& path) { return m_files->Exists(path); }
 
 FileResult Platform::LockDataFolder() {
   if (m_lockHandle >= 0) return {};
-  return m_files->LockFolder(DataFolder(), m_lockHandle);
+  const FileResult locked = m_files->LockFolder(DataFolder(), m_lockHandle);
+  // Nobody else writes here now: temp files still present are from a game killed mid-save.
+  if (locked)
+    if (const int removed = RemoveLeftoverTemporaries(*m_files, DataFolder()))
+      LogInfo("[Platform] removed ", removed, " temp file(s) a stopped save left in ", DataFolder());
+  return locked;
 }
 
 bool Platform::TrackAnalyticsEvent(const std::string& eventToken) {

@@ -71,7 +71,8 @@ class Platform {
   // Whether anything (also a dangling symlink) exists at `path`; false when that cannot be told.
   bool Exists(const std::string& path);
   // Takes an exclusive lock on the data folder, held until the platform is destroyed (or the process
-  // ends). Fails, naming the reason, when another process holds it. Taking it twice is a no-op.
+  // ends), and then removes the temp files of saves that a killed game never finished. Fails,
+  // naming the reason, when another process holds it. Taking it twice is a no-op.
   FileResult LockDataFolder();
   // The file layer underneath (tests swap it to record or fail single steps).
   FileSystem& Files() { return *m_files; }
