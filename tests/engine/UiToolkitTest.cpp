@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/PlatformTestUtil.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -134,6 +135,38 @@ TEST_F(UiToolkitTest, ATextFieldTakesTypingCaretKeysAndEndsTheEditOnEnterOrAPres
   EXPECT_EQ(ended.back(), "Ren");
   ui->Type("x");  // nobody holds the keyboard
   EXPECT_EQ(input->GetText(), "Ren");
+}
+
+TEST_F(UiToolkitTest, APhonesKeyboardShowsWithTheFieldAndHandsBackItsWholeText) {
+  test::ScopedTempPlatform platform;
+  GameObject* field = Node("Name", At({540, 800}, {600, 100}));
+  InputField* input = field->AddComponent<InputField>();
+  input->m_characterLimit = 5;
+  input->SetText("Player");  // cut to "Playe"
+  Node("Elsewhere", At({540, 200}, {200, 100}));
+  std::vector<std::string> ended;
+  Subscription sub = input->OnEndEdit().Subscribe([&](const std::string& s) { ended.push_back(s); });
+  ui->Frames(1);
+  EXPECT_FALSE(platform.Get().ShownKeyboard());
+
+  ASSERT_TRUE(ui->Click("Name"));
+  ASSERT_TRUE(platform.Get().ShownKeyboard());
+  EXPECT_EQ(platform.Get().ShownKeyboard()->text, "Playe");
+  EXPECT_EQ(platform.Get().ShownKeyboard()->limit, 5);
+  ui->KeyboardEdit("Mi\tka");  // control characters go; the rest replaces the text
+  EXPECT_EQ(input->GetText(), "Mika");
+  EXPECT_EQ(input->CaretPosition(), 4);
+  ui->KeyboardEdit("Mikaela");
+  EXPECT_EQ(input->GetText(), "Mikae");
+  ui->Key(Key::Enter);
+  EXPECT_EQ(ended, (std::vector<std::string>{"Mikae"}));
+  EXPECT_FALSE(platform.Get().ShownKeyboard()) << "the edit's end puts the keyboard away";
+
+  ui->Click("Name");
+  ui->Click("Elsewhere");
+  EXPECT_FALSE(platform.Get().ShownKeyboard());
+  ui->KeyboardEdit("late");  // no field is edited any more
+  EXPECT_EQ(input->GetText(), "Mikae");
 }
 
 // A horizontal scroll view 600 wide over ten 200-wide cells with a button in the first.

@@ -1,5 +1,5 @@
 // The browser build played in headless Chromium with touch emulation, as a phone user would: the
-// menu, the developer console opened and closed, START, swipes and taps into the match, the page hidden and shown mid-match, the match to
+// menu, a name typed into its field, the developer console opened and closed, START, swipes and taps into the match, the page hidden and shown mid-match, the match to
 // its results, then a reload that must find the profile the match saved.
 //
 //   node browser-test.mjs SITE_DIR SHOT_DIR
@@ -98,16 +98,6 @@ async function main() {
              '--ignore-gpu-blocklist', '--no-sandbox'],
     });
     let page = await openGame(context, url, errors);
-    // A saved value changed the way the game changes them: it must come back after the reload.
-    const name = `Tester${Date.now() % 100000}`;
-    await page.evaluate((n) => {
-      const bytes = Module.lengthBytesUTF8(n) + 1, at = Module._malloc(bytes);
-      Module.stringToUTF8(n, at, bytes);
-      Module._gridfire_set_player_name(at);
-      Module._free(at);
-    }, name);
-    const renamed = await page.evaluate(() => window.gridfireStatus());
-    if (renamed.name !== name) throw new Error(`the rename did not take: ${JSON.stringify(renamed)}`);
     await sleep(500);
     await page.screenshot({ path: join(shots, 'menu.png') });
     const buffer = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
@@ -115,6 +105,23 @@ async function main() {
     if (buffer[0] !== expected[0] || buffer[1] !== expected[1])
       throw new Error(`the canvas draws ${buffer.join('x')} pixels, not ${expected.join('x')}`);
     const cdp = await context.newCDPSession(page);
+
+    // The name field in the top left: a tap gives the page's input the focus (the phone's keyboard),
+    // typed text reaches the field, Enter ends the edit and the profile takes the name. It must come
+    // back after the reload.
+    const name = `Tester${Date.now() % 100000}`;
+    await tap(cdp, 120, 30);
+    await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'keyboard', null,
+                               { timeout: 10000 });
+    await sleep(300);
+    await cdp.send('Input.insertText', { text: name });
+    await sleep(300);
+    await page.screenshot({ path: join(shots, 'menu-typing.png') });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+    await waitFor(page, 'the typed name in the profile', (s) => s.name === name, 10000);
+    if (await page.evaluate(() => document.activeElement && document.activeElement.id === 'keyboard'))
+      throw new Error('the keyboard kept the focus after Enter');
 
     // The developer console's small button in the top left corner opens its panel to a finger and
     // closes it again; the menu is left as it was.

@@ -26,6 +26,10 @@ void Input::BeginFrame() {
   }
   s.typed.swap(s.typedPending);
   s.typedPending.clear();
+  s.edited.swap(s.editedPending);
+  s.hasEdited = s.hasEditedPending;
+  s.editedPending.clear();
+  s.hasEditedPending = false;
 
   s.touches.clear();
   for (RawTouch& t : s.raw) {
@@ -59,6 +63,11 @@ void Input::OnKey(int key, bool pressed) {
 }
 
 void Input::OnChar(unsigned cp) { AppendUtf8(s.typedPending, cp); }
+
+void Input::OnEditedText(const std::string& utf8) {
+  s.editedPending = utf8;
+  s.hasEditedPending = true;
+}
 
 void Input::OnTouch(int fingerId, glm::vec2 position, bool down) {
   for (RawTouch& t : s.raw) {

@@ -47,6 +47,9 @@ class Input {
   static glm::ivec2 ScreenSize() { return s.screenSize; }
   // Text typed this frame (UTF-8), for text fields.
   static const std::string& InputString() { return s.keyboardCaptured ? s.noText : s.typed; }
+  // The whole text of the field being edited, when an on-screen keyboard (which edits a text of
+  // its own) changed it this frame; null otherwise.
+  static const std::string* EditedText() { return s.hasEdited && !s.keyboardCaptured ? &s.edited : nullptr; }
 
   // --- overlays (the developer console): the game sees no pointer and/or keyboard input from the
   // next query on until released. Held over frames; Reset releases both.
@@ -67,6 +70,8 @@ class Input {
   static void OnMouseMove(glm::vec2 pixelsFromBottomLeft);
   static void OnKey(int key, bool pressed);
   static void OnChar(unsigned codepoint);
+  // The on-screen keyboard's text after an edit (the last one of a frame wins).
+  static void OnEditedText(const std::string& utf8);
   // A real touch event; phases are derived as for the mouse.
   static void OnTouch(int fingerId, glm::vec2 position, bool down);
   static void SetScreenSize(glm::ivec2 size) { s.screenSize = size; }
@@ -94,6 +99,8 @@ class Input {
     std::array<bool, k_MAX_KEYS> keyHeld{}, keyDown{}, keyUp{}, keyPressedEvent{}, keyReleasedEvent{};
     glm::ivec2 screenSize{1280, 720};
     std::string typed, typedPending;
+    std::string edited, editedPending;
+    bool hasEdited = false, hasEditedPending = false;
     bool pointerCaptured = false, keyboardCaptured = false;
     std::vector<Touch> noTouches;  // what a captured pointer reports
     std::string noText;

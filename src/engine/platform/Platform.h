@@ -92,6 +92,14 @@ class Platform {
   // The system clipboard's text (empty when none), and replacing it.
   virtual std::string ClipboardText() const = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
+  // An on-screen keyboard for a text field being edited, starting from `text` (at most `limit`
+  // code points, 0: any); its edits come back through Input::OnEditedText. Nothing where a real
+  // keyboard types into the game (desktop, tests).
+  virtual void ShowTextKeyboard(const std::string& text, int limit) {
+    (void)text;
+    (void)limit;
+  }
+  virtual void HideTextKeyboard() {}
   // Queues one analytics event carrying `eventToken` (appended to the queue file in the data folder
   // with the UTC time); false, logged, when it could not be queued. Delivery is not done here.
   virtual bool TrackAnalyticsEvent(const std::string& eventToken);

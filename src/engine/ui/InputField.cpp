@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 
 namespace gf {
 namespace {
@@ -52,12 +53,14 @@ void InputField::OnSelect() {
   m_focused = true;
   m_anchor = 0;  // a fresh edit selects everything, so typing replaces the old text
   m_caret = static_cast<int>(m_chars.size());
+  Platform::Current().ShowTextKeyboard(m_text, m_characterLimit);
 }
 
 void InputField::OnDeselect() {
   if (!m_focused) return;
   m_focused = false;
   m_anchor = m_caret;
+  Platform::Current().HideTextKeyboard();
   m_endEdit.OnNext(m_text);
 }
 
@@ -82,6 +85,17 @@ void InputField::Insert(const std::u32string& typed) {
   }
   m_chars.insert(static_cast<size_t>(m_caret), add);
   m_caret = m_anchor = m_caret + static_cast<int>(add.size());
+  Changed();
+}
+
+void InputField::Replace(const std::u32string& text) {
+  std::u32string kept;
+  for (char32_t c : text)
+    if (c >= 0x20 && c != 0x7F) kept.push_back(c);
+  if (m_characterLimit > 0 && static_cast<int>(kept.size()) > m_characterLimit) kept.resize(m_characterLimit);
+  if (kept == m_chars) return;
+  m_chars = kept;
+  m_caret = m_anchor = static_cast<int>(m_chars.size());
   Changed();
 }
 
@@ -138,6 +152,7 @@ void InputField::Update() {
     }
   }
   if (!Input::InputString().empty()) Insert(DecodeUtf8(Input::InputString()));
+  if (const std::string* edited = Input::EditedText()) Replace(DecodeUtf8(*edited));
   if (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::KeypadEnter)) DeactivateInputField();
 }
 

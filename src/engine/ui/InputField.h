@@ -11,7 +11,8 @@
 namespace gf {
 
 // A single-line text field. A tap selects it (it takes the keyboard: characters typed on the
-// desktop come through Input::InputString()); Left/Right move the caret, with Shift they select,
+// desktop come through Input::InputString(); a phone's on-screen keyboard, asked of the platform,
+// hands back the whole edited text through Input::EditedText()); Left/Right move the caret, with Shift they select,
 // Home/End jump, Backspace and Delete erase the selection or one character, Enter or a tap
 // elsewhere ends the edit and raises OnEndEdit with the text. It draws its caret and selection;
 // m_textComponent shows the text, m_placeholder is shown while the text is empty.
@@ -51,6 +52,8 @@ class InputField : public Graphic, public IPointerHandler, public ISelectHandler
 
  private:
   void Insert(const std::u32string& typed);
+  // The whole text as an on-screen keyboard left it (control characters dropped, cut to the limit).
+  void Replace(const std::u32string& text);
   void EraseSelection();
   void Changed();
   void Show();

@@ -21,6 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/desktop/Window.h"
+#include "engine/input/Input.h"
 #include "engine/web/WebBackend.h"
 #include "game/AnalyticsWiring.h"
 #include "game/CommandLine.h"
@@ -126,10 +127,15 @@ EMSCRIPTEN_KEEPALIVE const char* gridfire_status() {
   return text.c_str();
 }
 
-// Renames the player, saved like any change of the profile (the page's way in until the menus
-// have a name field; the browser test uses it to check that saves survive a reload).
-EMSCRIPTEN_KEEPALIVE void gridfire_set_player_name(const char* name) {
-  if (name && s_engine) gf::UserDataManager::GetUserData().Name.SetValue(name);
+// The page's hidden text input, which the phone's keyboard types into: its whole text after an
+// edit, and its Enter (which ends the edit, as the Enter key does).
+EMSCRIPTEN_KEEPALIVE void gridfire_keyboard_text(const char* utf8) {
+  if (utf8) gf::Input::OnEditedText(utf8);
+}
+
+EMSCRIPTEN_KEEPALIVE void gridfire_keyboard_enter() {
+  gf::Input::OnKey(gf::Key::Enter, true);
+  gf::Input::OnKey(gf::Key::Enter, false);
 }
 
 }  // extern "C"

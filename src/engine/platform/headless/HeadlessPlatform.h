@@ -22,6 +22,9 @@ class HeadlessPlatform final : public Platform {
   std::string ClipboardText() const override { return m_clipboard; }
   void SetClipboardText(const std::string& text) override { m_clipboard = text; }
   bool TrackAnalyticsEvent(const std::string& eventToken) override;
+  // Stands in for a phone's keyboard: remembers what it was last asked to show.
+  void ShowTextKeyboard(const std::string& text, int limit) override { m_keyboard = Keyboard{text, limit}; }
+  void HideTextKeyboard() override { m_keyboard.reset(); }
 
   // Test controls: a vibrator (not owned; null for none), a fixed UTC time (nothing: the system's),
   // the next seeds (nothing: fresh random ones), the locale.
@@ -31,6 +34,12 @@ class HeadlessPlatform final : public Platform {
   void SetLocale(std::string locale) { m_locale = std::move(locale); }
   // The tokens queued so far, in order.
   const std::vector<std::string>& TrackedEvents() const { return m_events; }
+  // The on-screen keyboard while a field has it up: the text and limit it was shown with.
+  struct Keyboard {
+    std::string text;
+    int limit = 0;
+  };
+  const std::optional<Keyboard>& ShownKeyboard() const { return m_keyboard; }
 
  protected:
   std::string DefaultDataFolder() const override;
@@ -38,6 +47,7 @@ class HeadlessPlatform final : public Platform {
  private:
   std::string m_folder;
   VibratorPlatform* m_vibrator = nullptr;
+  std::optional<Keyboard> m_keyboard;
   std::optional<UtcTime> m_now;
   std::optional<int32_t> m_seed;
   std::string m_locale;

@@ -89,6 +89,14 @@ std::string WebPlatform::Locale() const {
   return LocaleFromBrowserLanguage(value);
 }
 
+void WebPlatform::ShowTextKeyboard(const std::string& text, int limit) {
+  EM_ASM({ if (Module['gridfireShowKeyboard']) Module['gridfireShowKeyboard'](UTF8ToString($0), $1); }, text.c_str(), limit);
+}
+
+void WebPlatform::HideTextKeyboard() {
+  EM_ASM({ if (Module['gridfireHideKeyboard']) Module['gridfireHideKeyboard'](); });
+}
+
 void WebPlatform::SetClipboardText(const std::string& text) {
   m_clipboard = text;
   EM_ASM({

@@ -29,6 +29,10 @@ class WebPlatform final : public Platform {
   // by the page in a gesture); writing goes to the system clipboard where the browser allows it.
   std::string ClipboardText() const override { return m_clipboard; }
   void SetClipboardText(const std::string& text) override;
+  // The page's hidden text input (index.html): focusing it raises the phone's keyboard, and its
+  // text comes back whole after each edit.
+  void ShowTextKeyboard(const std::string& text, int limit) override;
+  void HideTextKeyboard() override;
 
  protected:
   std::string DefaultDataFolder() const override { return k_DATA_FOLDER; }

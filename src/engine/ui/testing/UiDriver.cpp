@@ -152,6 +152,11 @@ void UiDriver::Type(const std::string& utf8) {
   Frames(1);
 }
 
+void UiDriver::KeyboardEdit(const std::string& utf8) {
+  Input::OnEditedText(utf8);
+  Frames(1);
+}
+
 void UiDriver::Key(int key) {
   Input::OnKey(key, true);
   Frames(1);

@@ -61,6 +61,8 @@ class UiDriver {
   void Type(const std::string& utf8);
   // A key pressed in one frame and released in the next.
   void Key(int key);
+  // An edit on a phone's on-screen keyboard: its whole text afterwards, in one frame.
+  void KeyboardEdit(const std::string& utf8);
   // The interface tree as `gridfire --dump-ui` prints it.
   std::string Dump() const;
 
