@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "match/RagdollController.h"
+#include "match/effects/GamePlayBalloonController.h"
 #include "match/SkinController.h"
 #include "profile/SkinData.h"
 
@@ -35,6 +36,17 @@ constexpr vec3 k_ARM_BATTLE{-125.0f, 0.0f, -22.0f};
 constexpr float k_PART_MASS = 0.3f;                    // kg per loose part
 constexpr float k_PART_DRAG = 2.0f;                    // their drag in a match
 constexpr int k_RAGDOLL_LAYER = 8;                     // loose parts and their proxy
+
+// The two flightless birds carry a balloon in a match: tied at the right shoulder, on a string,
+// pulling upward (no gravity, a lift of its own) and swaying as its character turns.
+constexpr int k_BALLOON_SKINS[] = {9, 15};  // chicken, penguin
+constexpr vec3 k_BALLOON_TIE{0.85f, 1.9f, 0.1f};  // on the root, world units
+constexpr float k_BALLOON_STRING = 2.6f;  // from the tie to the balloon's centre
+constexpr float k_BALLOON_RADIUS = 0.75f;
+constexpr float k_BALLOON_MASS = 0.05f;
+constexpr float k_BALLOON_INERTIA = 0.02f;  // kg m², about its centre
+constexpr float k_BALLOON_DRAG = 2.0f;  // a free balloon rises at about 5 units a second
+constexpr float k_BALLOON_SWING = 35.0f;  // degrees its string may lean
 
 const Color k_EYE = Color::Hex(0x23201F);
 const Color k_DARK = Color::Hex(0x2E2A2A);
@@ -470,6 +482,63 @@ ParticleSettings DustPuffs() {
   return s;
 }
 
+// Balloon, knot and string in the balloon's frame (its centre at the origin, the string's end at
+// -k_BALLOON_STRING); white, so the balloon's palette colour shows as it is.
+std::shared_ptr<Mesh> BalloonMesh() {
+  static const std::shared_ptr<Mesh> s_mesh = [] {
+    auto mesh = std::make_shared<Mesh>();
+    const float r = k_BALLOON_RADIUS;
+    mesh->Append(K().ball, Pose({0, 0, 0}, {0, 0, 0}, {2.0f * r, 2.3f * r, 2.0f * r}), k_WHITE);
+    mesh->Append(K().cone, Pose({0, -1.15f * r, 0}, {180, 0, 0}, {0.3f * r, 0.2f * r, 0.3f * r}), k_WHITE);
+    const float string = k_BALLOON_STRING - 1.15f * r;
+    mesh->Append(K().cylinder, Pose({0, -1.15f * r - string * 0.5f, 0}, {0, 0, 0}, {0.035f, string, 0.035f}),
+                 Color::Hex(0xD8D4CC));
+    return mesh;
+  }();
+  return s_mesh;
+}
+
+void AddBalloon(GameObject& root) {
+  // The tie is a point on the figure; the string's end is a kinematic body that follows it (a body
+  // does not follow a moving parent by itself), and the balloon hangs from that on its string.
+  GameObject* tie = GameObject::Create("BalloonTie", &root.GetTransform());
+  tie->GetTransform().SetLocalPosition(k_BALLOON_TIE);
+  GameObject* end = GameObject::Create("StringEnd", &tie->GetTransform());
+  end->SetLayer(k_RAGDOLL_LAYER);
+  RigidBody* anchor = end->AddComponent<RigidBody>();
+  anchor->SetKinematic(true);
+  end->AddComponent<GamePlayRagdollDummyController>()->parent = tie;
+
+  GameObject* balloon = GameObject::Create("Balloon", &tie->GetTransform());
+  balloon->SetLayer(k_RAGDOLL_LAYER);
+  balloon->GetTransform().SetLocalPosition({0.0f, k_BALLOON_STRING, 0.0f});
+  auto material = std::make_shared<Material>(ShaderKind::Lit, Color::White());
+  material->SetFloat("_Glossiness", 0.7f);
+  balloon->AddComponent<MeshRenderer>(BalloonMesh(), material)->m_castShadows = true;
+  RigidBody* body = balloon->AddComponent<RigidBody>();
+  body->SetMass(k_BALLOON_MASS);
+  body->SetDrag(k_BALLOON_DRAG);
+  body->SetAngularDrag(k_BALLOON_DRAG);
+  body->SetUseGravity(false);
+  // A balloon's own size resists turning: without it the solver would swing the tiny body about
+  // the string's end instead of pulling it along.
+  body->SetInertiaTensor(glm::vec3(k_BALLOON_INERTIA));
+  auto* string = balloon->AddComponent<CharacterJoint>();
+  string->m_anchor = {0.0f, -k_BALLOON_STRING, 0.0f};
+  string->m_axis = {0.0f, 1.0f, 0.0f};
+  string->m_swingAxis = {1.0f, 0.0f, 0.0f};
+  string->SetSwing1Limit({k_BALLOON_SWING});
+  string->SetSwing2Limit({k_BALLOON_SWING});
+  string->SetConnectedBody(anchor);
+  balloon->AddComponent<GamePlayBalloonController>();
+}
+
+bool CarriesBalloon(int skinId) {
+  for (int id : k_BALLOON_SKINS)
+    if (id == skinId) return true;
+  return false;
+}
+
 }  // namespace
 
 void BuildCharacter(GameObject& root, int skinId) {
@@ -526,6 +595,8 @@ void BuildCharacter(GameObject& root, int skinId) {
     joint->m_swingAxis = {1.0f, 0.0f, 0.0f};
     joint->SetConnectedBody(anchor);
   }
+
+  if (CarriesBalloon(skinId)) AddBalloon(root);
 
   SkinController* skin = root.AddComponent<SkinController>();
   skin->m_animator = animator;

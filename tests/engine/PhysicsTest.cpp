@@ -252,5 +252,23 @@ TEST_F(PhysicsTest, InterpolatedBodyDrawsBetweenItsSteps) {
   EXPECT_NEAR(stepped - drawn, 0.05f, 0.01f);
 }
 
+TEST_F(PhysicsTest, AnInterpolatedBodyTeleportedByCodeMovesOnFromThere) {
+  // Moving it by code (here: taking it out of its parent, which changes its local pose) is taken
+  // in once; from the next step on the body moves by itself again.
+  GameObject* holder = GameObject::Create("Holder");
+  holder->GetTransform().SetPosition({10, 0, 0});
+  GameObject* a = Box({0, 5, 0}, glm::vec3(1.0f), true);
+  a->GetTransform().SetParent(&holder->GetTransform(), false);
+  RigidBody* body = Body(a);
+  body->SetUseGravity(false);
+  body->SetInterpolation(RigidBody::Interpolation::Interpolate);
+  Frames(2);
+  a->GetTransform().SetParent(nullptr, true);
+  body->SetVelocity({0, 6, 0});  // 0.1 per step
+  Frames(10);
+  EXPECT_NEAR(a->GetTransform().Position().x, 10.0f, 1e-3f);
+  EXPECT_GT(a->GetTransform().Position().y, 5.0f + 0.8f);
+}
+
 }  // namespace
 }  // namespace gf::test

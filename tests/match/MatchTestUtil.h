@@ -39,8 +39,13 @@ class MatchTest : public EngineTest {
   }
 
   // A driver (with its touch input) for a local player at `totalExp`.
-  GameFieldController* MakeDriver(int totalExp) {
+  // `skin`: the local participant's (it must be owned; 0: the profile's default).
+  GameFieldController* MakeDriver(int totalExp, int skin = 0) {
     m_user = MakeUser(totalExp);
+    if (skin > 0) {
+      m_user->GetSkin(skin);
+      m_user->SelectSkin(skin);
+    }
     MatchSettings::Current().localUserOverride = m_user.get();
     BuildScope scope;
     GameObject* object = GameObject::Create("GameField");

@@ -326,6 +326,9 @@ void RigidBody::SyncIn() {
   m_prevPosition = m_curPosition = ToGlm(m_body->getWorldTransform().getOrigin());
   m_prevRotation = m_curRotation = ToGlm(m_body->getWorldTransform().getRotation());
   m_body->activate(true);
+  // Taken in: an interpolated body writes its Transform only when drawn, and a move still counted
+  // as pending would pull it back here at every step.
+  NoteWritten();
 }
 
 bool RigidBody::LocalMoved() const {
