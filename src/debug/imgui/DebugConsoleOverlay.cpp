@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <backends/imgui_impl_glfw.h>
 
 #include <algorithm>
@@ -293,11 +294,13 @@ DebugConsoleOverlay::DebugConsoleOverlay(Engine& engine, GLFWwindow* window) : m
   }
   m_valid = true;
   m_hook = engine.AddHook(Engine::Phase::AfterRender, [this] { DrawFrame(); });
+  m_pressHook = engine.AddHook(Engine::Phase::FrameStart, [this] { HoldPressesOnTheConsole(); });
 }
 
 DebugConsoleOverlay::~DebugConsoleOverlay() {
   if (!m_valid) return;
   m_engine.RemoveHook(m_hook);
+  m_engine.RemoveHook(m_pressHook);
   Input::SetCapture(false, false);
   m_renderer.reset();
   ImGui_ImplGlfw_Shutdown();
@@ -323,7 +326,27 @@ void DebugConsoleOverlay::FollowFinger() {
   io.MouseDown[0] = m_fingerDown;
 }
 
+// ImGui learns of a press only when it draws, after the game has handled the frame: without this
+// the tap that opens the console would also shoot in a match.
+void DebugConsoleOverlay::HoldPressesOnTheConsole() {
+  if (m_windows.empty() || Input::PointerCaptured()) return;
+  const ImGuiIO& io = ImGui::GetIO();
+  const ImVec2 scale = io.DisplayFramebufferScale;
+  if (scale.x <= 0.0f || scale.y <= 0.0f) return;
+  auto onConsole = [&](glm::vec2 pixelsFromBottomLeft) {
+    const float x = pixelsFromBottomLeft.x / scale.x, y = io.DisplaySize.y - pixelsFromBottomLeft.y / scale.y;
+    for (const auto& w : m_windows)
+      if (x >= w[0] && x < w[0] + w[2] && y >= w[1] && y < w[1] + w[3]) return true;
+    return false;
+  };
+  bool pressed = false;
+  for (const Touch& touch : Input::TouchesUncaptured()) pressed |= touch.phase == TouchPhase::Began && onConsole(touch.position);
+  if (Input::GetMouseButtonDown(0) && onConsole(Input::MousePosition())) pressed = true;
+  if (pressed) Input::SetCapture(true, Input::KeyboardCaptured());
+}
+
 void DebugConsoleOverlay::DrawFrame() {
+  m_windows.clear();
   Console* console = Console::Current();
   if (!console || !console->IsShown()) {
     Input::SetCapture(false, false);
@@ -345,6 +368,9 @@ void DebugConsoleOverlay::DrawFrame() {
 
   ImGui::Render();
   m_renderer->Render(*ImGui::GetDrawData());
+  for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+    if (window->WasActive && !window->Hidden && !(window->Flags & ImGuiWindowFlags_ChildWindow))
+      m_windows.push_back({window->Pos.x, window->Pos.y, window->Size.x, window->Size.y});
   // Held from the next frame's input on: ImGui has just seen this frame's events.
   Input::SetCapture(pointer, keyboard);
 }

@@ -8,7 +8,9 @@
 // Made once by the front end when the console is wanted, after the window opens and before other
 // after-render hooks (screenshots) so that they see the console. Draws nothing, and holds no
 // input, in frames without a console object or with it hidden.
+#include <array>
 #include <memory>
+#include <vector>
 
 struct GLFWwindow;
 
@@ -30,12 +32,16 @@ class DebugConsoleOverlay {
  private:
   void DrawFrame();
   void FollowFinger();
+  void HoldPressesOnTheConsole();
 
   Engine& m_engine;
   GLFWwindow* m_window = nullptr;
   std::unique_ptr<ImGuiGles3> m_renderer;
   bool m_valid = false;
-  int m_hook = 0;
+  int m_hook = 0, m_pressHook = 0;
+  // The console's windows as last drawn (x, y, width, height in ImGui's units, y down): a press
+  // that lands on one is kept from the game in its very first frame.
+  std::vector<std::array<float, 4>> m_windows;
   bool m_fingerDown = false;  // the first finger pressed the console's pointer last frame
 };
 
