@@ -22,13 +22,23 @@ glm::mat3 NormalMatrix(const glm::mat4& world) { return glm::transpose(glm::inve
 
 }  // namespace
 
-void GlRenderer::GroupByMesh(std::vector<const DrawItem*>::iterator first, std::vector<const DrawItem*>::iterator last) {
+void GlRenderer::DrawByMesh(std::vector<const DrawItem*>::iterator first, std::vector<const DrawItem*>::iterator last,
+                            bool normals) {
   // Each mesh's objects move up to its first one; the meshes keep the order they came in.
   std::unordered_map<const Mesh*, size_t> firstSeen;
   for (auto it = first; it != last; ++it) firstSeen.emplace((*it)->mesh, firstSeen.size());
   std::stable_sort(first, last, [&firstSeen](const DrawItem* a, const DrawItem* b) {
     return firstSeen.at(a->mesh) < firstSeen.at(b->mesh);
   });
+  for (auto run = first; run != last;) {
+    const Mesh* mesh = (*run)->mesh;
+    m_worlds.clear();
+    for (; run != last && (*run)->mesh == mesh; ++run) m_worlds.push_back(&(*run)->world);
+    if (GpuMesh* g = UploadMesh(*mesh)) {
+      glBindVertexArray(g->vao);
+      DrawObjects(*g, m_worlds, normals);
+    }
+  }
 }
 
 void GlRenderer::DrawObjects(const GpuMesh& mesh, const std::vector<const glm::mat4*>& worlds, bool normals) {

@@ -371,18 +371,7 @@ void GlRenderer::RenderShadowMap(const RenderFrame& frame, const CameraPass& pas
   for (const DrawItem& item : pass.items)
     if (item.castShadows && item.mesh && item.material && item.material->m_blend == BlendMode::Opaque) casters.push_back(&item);
   // Depth needs no material: every caster of one mesh goes in one draw.
-  GroupByMesh(casters.begin(), casters.end());
-  for (size_t i = 0; i < casters.size();) {
-    size_t end = i + 1;
-    while (end < casters.size() && casters[end]->mesh == casters[i]->mesh) ++end;
-    m_worlds.clear();
-    for (size_t k = i; k < end; ++k) m_worlds.push_back(&casters[k]->world);
-    if (GpuMesh* g = UploadMesh(*casters[i]->mesh)) {
-      glBindVertexArray(g->vao);
-      DrawObjects(*g, m_worlds, false);
-    }
-    i = end;
-  }
+  DrawByMesh(casters.begin(), casters.end(), false);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
 }
@@ -498,7 +487,6 @@ void GlRenderer::DrawItems(const RenderFrame& frame, const CameraPass& pass, con
     if (!transparent) {
       while (end < order.size() && order[end]->material == item->material && order[end]->receiveShadows == item->receiveShadows)
         ++end;
-      GroupByMesh(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(end));
     }
     Program* p = item->material->Shader() == ShaderKind::Lit ? &m_lit : &m_unlit;
     if (p != current) {
@@ -508,17 +496,7 @@ void GlRenderer::DrawItems(const RenderFrame& frame, const CameraPass& pass, con
     if (p == &m_lit) glUniform1i(p->Uniform("u_shadowMode"), item->receiveShadows ? shadowMode : 0);
     SetMaterialUniforms(*p, *item->material, 0);
     SetBlend(*item->material);
-    for (size_t j = i; j < end;) {
-      size_t same = j + 1;
-      while (same < end && order[same]->mesh == order[j]->mesh) ++same;
-      m_worlds.clear();
-      for (size_t k = j; k < same; ++k) m_worlds.push_back(&order[k]->world);
-      if (GpuMesh* g = UploadMesh(*order[j]->mesh)) {
-        glBindVertexArray(g->vao);
-        DrawObjects(*g, m_worlds, true);
-      }
-      j = same;
-    }
+    DrawByMesh(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(end), true);
     i = end;
   }
   glBindVertexArray(0);
@@ -577,27 +555,13 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
   if (ui.batches.empty()) return;
   BindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, frame.size.x, frame.size.y);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(m_sprite.id);
-  const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(frame.size.x), 0.0f, static_cast<float>(frame.size.y), -1.0f, 1.0f);
-  glUniformMatrix4fv(m_sprite.Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(ortho));
-  glUniform4f(m_sprite.Uniform("_MainColor"), 1, 1, 1, 1);
-  glUniform1i(m_sprite.Uniform("_MainTex"), 0);
-  glUniform1i(m_sprite.Uniform("u_font"), 2);
   std::vector<Vertex> verts(ui.vertices.size());
   for (size_t i = 0; i < ui.vertices.size(); ++i) {
     verts[i].position = glm::vec3(ui.vertices[i].position, 0.0f);
     verts[i].uv = ui.vertices[i].uv;
     verts[i].color = ui.vertices[i].color;
   }
-  glBindVertexArray(m_dynVao);
-  glBindBuffer(GL_ARRAY_BUFFER, m_dynVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices.size() * sizeof(uint32_t)), ui.indices.data(), GL_STREAM_DRAW);
-  glActiveTexture(GL_TEXTURE0);
+  RestoreUiState(frame, verts);
   // Masks count levels in the stencil, cleared for each frame's interface.
   glStencilMask(0xFF);
   glClearStencil(0);
@@ -689,6 +653,7 @@ void GlRenderer::RestoreUiState(const RenderFrame& frame, const std::vector<Vert
   glUniformMatrix4fv(m_sprite.Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(ortho));
   glUniform4f(m_sprite.Uniform("_MainColor"), 1, 1, 1, 1);
   glUniform1i(m_sprite.Uniform("_MainTex"), 0);
+  glUniform1i(m_sprite.Uniform("u_font"), 2);
   // Particles stream through the same buffers: the canvas geometry goes back in.
   glBindVertexArray(m_dynVao);
   glBindBuffer(GL_ARRAY_BUFFER, m_dynVbo);

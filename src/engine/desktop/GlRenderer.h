@@ -69,11 +69,12 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   void EvictUnused();
   // Every draw and framebuffer bind goes through these, so the frame's counts stay honest.
   void DrawTriangles(int indexCount, const void* offset = nullptr);
-  // Objects of one mesh and material, drawn once each or, two and more, as one instanced draw
-  // (in GlInstancing.cpp). The mesh's vertex array must be bound.
+  // Items drawn with the program and material set now: those of one mesh together, once each or,
+  // two and more, as one instanced draw; meshes in the order they first come (in GlInstancing.cpp).
+  // Reorders the range.
+  void DrawByMesh(std::vector<const DrawItem*>::iterator first, std::vector<const DrawItem*>::iterator last, bool normals);
+  // Objects of one mesh, its vertex array bound.
   void DrawObjects(const GpuMesh& mesh, const std::vector<const glm::mat4*>& worlds, bool normals);
-  // Reorders items so that those of one mesh follow each other, meshes in first-seen order.
-  static void GroupByMesh(std::vector<const DrawItem*>::iterator first, std::vector<const DrawItem*>::iterator last);
   uint32_t m_instanceVbo = 0;
   std::vector<float> m_instanceData;
   std::vector<const glm::mat4*> m_worlds;
