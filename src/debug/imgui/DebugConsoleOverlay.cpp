@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "core/Log.h"
@@ -267,6 +268,15 @@ void LogWindow(Console& console, const ImVec2& screen) {
   ImGui::End();
 }
 
+// A point of Input (pixels from the bottom left) in ImGui's units (from the top left); none
+// before ImGui knows the window's size.
+std::optional<ImVec2> ToConsole(glm::vec2 pixelsFromBottomLeft) {
+  const ImGuiIO& io = ImGui::GetIO();
+  const ImVec2 scale = io.DisplayFramebufferScale;
+  if (scale.x <= 0.0f || scale.y <= 0.0f) return std::nullopt;
+  return ImVec2(pixelsFromBottomLeft.x / scale.x, io.DisplaySize.y - pixelsFromBottomLeft.y / scale.y);
+}
+
 }  // namespace
 
 DebugConsoleOverlay::DebugConsoleOverlay(Engine& engine, GLFWwindow* window) : m_engine(engine), m_window(window) {
@@ -319,9 +329,7 @@ void DebugConsoleOverlay::FollowFinger() {
     return;
   }
   const Touch& finger = touches.front();
-  const ImVec2 scale = io.DisplayFramebufferScale;
-  if (scale.x > 0.0f && scale.y > 0.0f)
-    io.MousePos = ImVec2(finger.position.x / scale.x, io.DisplaySize.y - finger.position.y / scale.y);
+  if (const std::optional<ImVec2> at = ToConsole(finger.position)) io.MousePos = *at;
   m_fingerDown = finger.phase != TouchPhase::Ended && finger.phase != TouchPhase::Canceled;
   io.MouseDown[0] = m_fingerDown;
 }
@@ -330,13 +338,11 @@ void DebugConsoleOverlay::FollowFinger() {
 // the tap that opens the console would also shoot in a match.
 void DebugConsoleOverlay::HoldPressesOnTheConsole() {
   if (m_windows.empty() || Input::PointerCaptured()) return;
-  const ImGuiIO& io = ImGui::GetIO();
-  const ImVec2 scale = io.DisplayFramebufferScale;
-  if (scale.x <= 0.0f || scale.y <= 0.0f) return;
   auto onConsole = [&](glm::vec2 pixelsFromBottomLeft) {
-    const float x = pixelsFromBottomLeft.x / scale.x, y = io.DisplaySize.y - pixelsFromBottomLeft.y / scale.y;
+    const std::optional<ImVec2> at = ToConsole(pixelsFromBottomLeft);
+    if (!at) return false;
     for (const auto& w : m_windows)
-      if (x >= w[0] && x < w[0] + w[2] && y >= w[1] && y < w[1] + w[3]) return true;
+      if (at->x >= w[0] && at->x < w[0] + w[2] && at->y >= w[1] && at->y < w[1] + w[3]) return true;
     return false;
   };
   bool pressed = false;

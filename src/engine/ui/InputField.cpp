@@ -12,6 +12,14 @@
 namespace gf {
 namespace {
 
+// A single line: control characters dropped.
+std::u32string SingleLine(const std::u32string& text) {
+  std::u32string kept;
+  for (char32_t c : text)
+    if (c >= 0x20 && c != 0x7F) kept.push_back(c);
+  return kept;
+}
+
 std::string Encode(const std::u32string& chars) {
   std::string out;
   for (char32_t c : chars) AppendUtf8(out, static_cast<uint32_t>(c));
@@ -73,9 +81,7 @@ void InputField::EraseSelection() {
 }
 
 void InputField::Insert(const std::u32string& typed) {
-  std::u32string add;
-  for (char32_t c : typed)
-    if (c >= 0x20 && c != 0x7F) add.push_back(c);  // a single line: no control characters
+  std::u32string add = SingleLine(typed);
   if (add.empty()) return;
   EraseSelection();
   if (m_characterLimit > 0) {
@@ -89,9 +95,7 @@ void InputField::Insert(const std::u32string& typed) {
 }
 
 void InputField::Replace(const std::u32string& text) {
-  std::u32string kept;
-  for (char32_t c : text)
-    if (c >= 0x20 && c != 0x7F) kept.push_back(c);
+  std::u32string kept = SingleLine(text);
   if (m_characterLimit > 0 && static_cast<int>(kept.size()) > m_characterLimit) kept.resize(m_characterLimit);
   if (kept == m_chars) return;
   m_chars = kept;

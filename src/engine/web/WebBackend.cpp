@@ -36,18 +36,14 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
     if (!t.isChanged) continue;
     const glm::vec2 p(static_cast<float>(t.targetX) * sx, static_cast<float>(h) - static_cast<float>(t.targetY) * sy);
     Input::OnTouch(static_cast<int>(t.identifier), p, down);
-  }
-  if (type == EMSCRIPTEN_EVENT_TOUCHEND) {
     // A phone raises its keyboard only for a focus given while the finger is handled: a lift over
     // a text field focuses the page's input now; the field's edit starts in the next frame.
-    for (int i = 0; i < event->numTouches && !Input::PointerCaptured(); ++i) {
-      const EmscriptenTouchPoint& t = event->touches[i];
-      if (!t.isChanged) continue;
-      const glm::vec2 p(static_cast<float>(t.targetX) * sx, static_cast<float>(h) - static_cast<float>(t.targetY) * sy);
-      const GameObject* hit = UiSystem::Raycast(p, glm::ivec2(w, h));
-      const InputField* field = hit ? hit->GetComponent<InputField>() : nullptr;
-      if (field && field->IsInteractable()) EM_ASM({ if (Module['gridfireFocusKeyboard']) Module['gridfireFocusKeyboard'](); });
-    }
+    if (type != EMSCRIPTEN_EVENT_TOUCHEND || Input::PointerCaptured()) continue;
+    const GameObject* hit = UiSystem::Raycast(p, glm::ivec2(w, h));
+    const InputField* field = hit ? hit->GetComponent<InputField>() : nullptr;
+    if (field && field->IsInteractable()) EM_ASM({ if (Module['gridfireFocusKeyboard']) Module['gridfireFocusKeyboard'](); });
+  }
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) {
     // The browser lets audio start only inside a gesture: the first lifted finger resumes it.
     EM_ASM({
       if (typeof AL === 'undefined' || !AL.contexts) return;
