@@ -38,19 +38,29 @@ void RunOnce(std::function<void()>& action) {
 
 }  // namespace
 
-void RankListPopupUIController::Awake() {
+void BackButtonPopupUIController::Awake() {
   CommonPopupUIController::Awake();
   if (Button* back = m_backButton.Get()) back->OnClick().Subscribe([this](const Unit&) { OnClickBackButton(); }).AddTo(Subscriptions());
-  s_instance = this;
   SetPanelShown(false);
+}
+
+void BackButtonPopupUIController::SetCloseActionForPanelRoot() {
+  if (PanelRootUIController* root = m_panelRoot.Get()) root->SetCloseAction([this] { OnClickBackButton(); });
+}
+
+void BackButtonPopupUIController::OnClickBackButton() {
+  if (isAnimating) return;
+  Close(nullptr);
+  RunOnce(m_closeAction);
+}
+
+void RankListPopupUIController::Awake() {
+  BackButtonPopupUIController::Awake();
+  s_instance = this;
 }
 
 void RankListPopupUIController::OnDestroy() {
   if (s_instance == this) s_instance = nullptr;
-}
-
-void RankListPopupUIController::SetCloseActionForPanelRoot() {
-  if (PanelRootUIController* root = m_panelRoot.Get()) root->SetCloseAction([this] { OnClickBackButton(); });
 }
 
 void RankListPopupUIController::Open(Action) {
@@ -58,25 +68,13 @@ void RankListPopupUIController::Open(Action) {
   if (CommonRankScrollViewController* list = m_rankScrollView.Get()) list->UpdateView();
 }
 
-void RankListPopupUIController::OnClickBackButton() {
-  if (isAnimating) return;
-  Close(nullptr);
-  RunOnce(m_closeAction);
-}
-
 void GameRecordPopupUIController::Awake() {
-  CommonPopupUIController::Awake();
-  if (Button* back = m_backButton.Get()) back->OnClick().Subscribe([this](const Unit&) { OnClickBackButton(); }).AddTo(Subscriptions());
+  BackButtonPopupUIController::Awake();
   s_instance = this;
-  SetPanelShown(false);
 }
 
 void GameRecordPopupUIController::OnDestroy() {
   if (s_instance == this) s_instance = nullptr;
-}
-
-void GameRecordPopupUIController::SetCloseActionForPanelRoot() {
-  if (PanelRootUIController* root = m_panelRoot.Get()) root->SetCloseAction([this] { OnClickBackButton(); });
 }
 
 void GameRecordPopupUIController::Open(Action) {
@@ -95,12 +93,6 @@ void GameRecordPopupUIController::Open(Action) {
     recent->m_text = std::to_string(r.WinCount) + "\n" + std::to_string(r.LoseCount) + "\n" + TwoDecimals(r.WinRate * 100.0) +
                      "%\n" + std::to_string(r.KillCount) + "\n" + TwoDecimals(r.KillCountAvarage);
   }
-}
-
-void GameRecordPopupUIController::OnClickBackButton() {
-  if (isAnimating) return;
-  Close(nullptr);
-  RunOnce(m_closeAction);
 }
 
 namespace {

@@ -16,33 +16,42 @@ class Text;
 class RectTransform;
 class Transform;
 
-class RankListPopupUIController : public CommonPopupUIController {
+// What both popups share: a back button (and the backdrop) that closes the popup unless it is
+// animating, then runs the close action once.
+class BackButtonPopupUIController : public CommonPopupUIController {
  public:
   // Layout.
   Ref<Button> m_backButton;
-  Ref<CommonRankScrollViewController> m_rankScrollView;
 
-  static RankListPopupUIController* s_instance;
-
-  // Opens on the player's rank (`callBack` is not used).
-  void Open(Action callBack = nullptr) override;
-  // Closes unless animating, then runs the close action once.
   void OnClickBackButton();
   void SetCloseAction(Action action) { m_closeAction = std::move(action); }
   void SetCloseActionForPanelRoot() override;
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   Action m_closeAction;
 };
 
-class GameRecordPopupUIController : public CommonPopupUIController {
+class RankListPopupUIController : public BackButtonPopupUIController {
  public:
   // Layout.
-  Ref<Button> m_backButton;
+  Ref<CommonRankScrollViewController> m_rankScrollView;
+
+  static RankListPopupUIController* s_instance;
+
+  // Opens on the player's rank (`callBack` is not used).
+  void Open(Action callBack = nullptr) override;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+class GameRecordPopupUIController : public BackButtonPopupUIController {
+ public:
+  // Layout.
   Ref<Text> m_totalRecordValueText;
   Ref<Text> m_recentRecordValueText;
 
@@ -50,16 +59,10 @@ class GameRecordPopupUIController : public CommonPopupUIController {
 
   // Opens with the profile's figures (`callBack` is not used).
   void Open(Action callBack = nullptr) override;
-  void OnClickBackButton();
-  void SetCloseAction(Action action) { m_closeAction = std::move(action); }
-  void SetCloseActionForPanelRoot() override;
 
  protected:
   void Awake() override;
   void OnDestroy() override;
-
- private:
-  Action m_closeAction;
 };
 
 // The long-lived popups of the rank screens (rank-up, rank list, record) on one canvas over every
