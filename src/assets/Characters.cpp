@@ -53,17 +53,7 @@ const Color k_DARK = Color::Hex(0x2E2A2A);
 const Color k_PINK = Color::Hex(0xF4A3B4);
 const Color k_WHITE = Color::Hex(0xF7F5F0);
 
-struct Kit {
-  Mesh ball = Mesh::Sphere(0.5f, 16, 10);
-  Mesh cone = Mesh::Cone(0.5f, 1.0f, 12);
-  Mesh cylinder = Mesh::Cylinder(0.5f, 1.0f, 14);
-  Mesh capsule = Mesh::Capsule(0.5f, 2.0f, 10, 4);
-  Mesh box = Mesh::RoundedBox(vec3(1.0f), 0.15f, 2);
-};
-const Kit& K() {
-  static const Kit kit;
-  return kit;
-}
+const Primitives& K() { return Primitives::Get(); }
 
 // One loose part: its mesh is modelled about its pivot (where it joins the figure).
 struct Loose {
@@ -98,7 +88,7 @@ struct Look {
 
 // The shared plan: round body, short legs, arms on shoulders, big head with eyes on the +z side.
 void BodyPlan(Figure& f, const Look& c, float headY = 1.35f, float headZ = 0.12f, vec3 headSize = {0.82f, 0.76f, 0.78f}) {
-  const Kit& k = K();
+  const Primitives& k = K();
   f.Body(k.ball, Pose({0, 0.62f, -0.05f}, {12, 0, 0}, {0.95f, 0.85f, 0.9f}), c.body);
   f.Body(k.capsule, Pose({-0.22f, 0.18f, 0.02f}, {0, 0, 0}, {0.22f, 0.2f, 0.22f}), c.limbs);
   f.Body(k.capsule, Pose({0.22f, 0.18f, 0.02f}, {0, 0, 0}, {0.22f, 0.2f, 0.22f}), c.limbs);
@@ -317,7 +307,7 @@ Figure Deer() {
 Figure Giraffe() {
   Figure f;
   const Color yellow = Color::Hex(0xF5CC4A), spot = Color::Hex(0x8A4A20);
-  const Kit& k = K();
+  const Primitives& k = K();
   // A slimmer body, a long neck leaning forward and a long head at its top.
   f.Body(k.ball, Pose({0, 0.62f, -0.1f}, {12, 0, 0}, {0.82f, 0.78f, 0.92f}), yellow);
   f.Body(k.capsule, Pose({-0.2f, 0.18f, 0.02f}, {0, 0, 0}, {0.18f, 0.2f, 0.18f}), spot);

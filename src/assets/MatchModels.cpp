@@ -26,17 +26,7 @@ namespace {
 
 using glm::vec3;
 
-struct Kit {
-  Mesh ball = Mesh::Sphere(0.5f, 16, 10);
-  Mesh cone = Mesh::Cone(0.5f, 1.0f, 12);
-  Mesh cylinder = Mesh::Cylinder(0.5f, 1.0f, 14);
-  Mesh capsule = Mesh::Capsule(0.5f, 2.0f, 10, 4);
-  Mesh box = Mesh::RoundedBox(vec3(1.0f), 0.15f, 2);
-};
-const Kit& K() {
-  static const Kit kit;
-  return kit;
-}
+const Primitives& K() { return Primitives::Get(); }
 
 std::shared_ptr<Material> Lit(Color c = Color::White(), float gloss = 0.25f) {
   auto m = std::make_shared<Material>(ShaderKind::Lit, c);
@@ -82,7 +72,7 @@ ModelData BuildBullet(Color core, Color glow, float size) {
 // ---- Items ----------------------------------------------------------------------------------------
 
 ModelData BuildItem(int type) {
-  const Kit& k = K();
+  const Primitives& k = K();
   static const std::array<Color, 7> k_COLORS = {Palette::k_ITEM_BOOST, Palette::k_ITEM_SUPER, Palette::k_ITEM_SHIELD,
                                                 Color::Hex(0x54D6A8), Color::Hex(0xE8483F), Color::Hex(0xFFD43B),
                                                 Color::Hex(0xFF7EB6)};
@@ -145,7 +135,7 @@ constexpr float k_STRIPE_W = 0.16f;
 // A piece for connection mask `mask`: the centre square and an arm toward each connected side of
 // the 1 × 3 cell, top surface at 0, centred on the cell (the template carries the 0.5, 1.5 offset).
 ModelData BuildRoad(int mask, bool raised) {
-  const Kit& k = K();
+  const Primitives& k = K();
   MeshMerger m(Lit(Color::White(), 0.15f));
   const Color slab = Color::White() * 0.92f, stripe = Color::White() * 1.12f, edge = Color::White() * 0.72f;
   // Hundreds of pieces per board: round only what the eye sees rounded. The slab's corners get
@@ -212,13 +202,6 @@ ModelData BuildArrow() {
 constexpr std::array<Color, 4> k_ROAD_THEMES = {Color::Hex(0xE8DCC2), Color::Hex(0xC0704A), Color::Hex(0x6585B0),
                                                 Color::Hex(0xA8B2D8)};
 
-void AddTemplate(const std::string& path, std::shared_ptr<ModelData> model, std::function<void(GameObject&)> extra = {}) {
-  Resources::AddTemplate(path, [model, extra](GameObject& root) {
-    BuildModel(root, *model);
-    if (extra) extra(root);
-  });
-}
-
 }  // namespace
 
 void RegisterMatchAssets() {
@@ -228,20 +211,20 @@ void RegisterMatchAssets() {
   // Bullets: the catalogue's, then the special kinds'.
   auto normal = std::make_shared<ModelData>(BuildBullet(Color::Hex(0xFFF6C8), Color::Hex(0xFFB347), 0.42f));
   for (const BulletData& bullet : BulletData::Table())
-    AddTemplate(bullet.PrefabPath(), normal, [](GameObject& root) { AddBulletParticles(root, 0xFFB347, 0.42f, false); });
-  AddTemplate(BulletData::k_specialBulletPaths[1], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xC8FFF0), Color::Hex(0x54D6A8), 0.5f)),
+    AddModelTemplate(bullet.PrefabPath(), normal, [](GameObject& root) { AddBulletParticles(root, 0xFFB347, 0.42f, false); });
+  AddModelTemplate(BulletData::k_specialBulletPaths[1], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xC8FFF0), Color::Hex(0x54D6A8), 0.5f)),
               [](GameObject& root) { AddBulletParticles(root, 0x54D6A8, 0.5f, false); });
-  AddTemplate(BulletData::k_specialBulletPaths[2], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xFFE0C8), Color::Hex(0xFF5A1F), 0.6f)),
+  AddModelTemplate(BulletData::k_specialBulletPaths[2], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xFFE0C8), Color::Hex(0xFF5A1F), 0.6f)),
               [](GameObject& root) {
                 root.AddComponent<BulletController>()->m_type = BulletController::BulletType::ScaleWaving;
                 AddBulletParticles(root, 0xFF5A1F, 0.6f, true);
               });
-  AddTemplate(BulletData::k_specialBulletPaths[4], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xFFE0F0), Color::Hex(0xFF7EB6), 0.36f)),
+  AddModelTemplate(BulletData::k_specialBulletPaths[4], std::make_shared<ModelData>(BuildBullet(Color::Hex(0xFFE0F0), Color::Hex(0xFF7EB6), 0.36f)),
               [](GameObject& root) { AddBulletParticles(root, 0xFF7EB6, 0.36f, false); });
 
   // Items by ItemType.
   for (int type = 0; type < GameState::k_ITEM_TYPE_COUNT; ++type)
-    AddTemplate(GameFieldController::k_ITEM_PATH + std::to_string(type), std::make_shared<ModelData>(BuildItem(type)),
+    AddModelTemplate(GameFieldController::k_ITEM_PATH + std::to_string(type), std::make_shared<ModelData>(BuildItem(type)),
                 [](GameObject& root) {
                   root.AddComponent<ItemController>();
                   if (root.GetTransform().ChildCount() > 0) root.GetTransform().GetChild(0)->GetGameObject().AddComponent<ItemBob>();
@@ -254,11 +237,11 @@ void RegisterMatchAssets() {
     for (bool raised : {false, true}) {
       auto model = std::make_shared<ModelData>(BuildRoad(mask, raised));
       const std::string path = std::string(GameFieldController::k_ROAD_PATH) + (raised ? "RoadUp_" : "Road_") + names[mask];
-      AddTemplate(path, model, [](GameObject& root) { root.GetTransform().SetLocalPosition({0.5f, 0.0f, 1.5f}); });
+      AddModelTemplate(path, model, [](GameObject& root) { root.GetTransform().SetLocalPosition({0.5f, 0.0f, 1.5f}); });
     }
   }
-  AddTemplate(GameFieldController::k_POLE_PATH, std::make_shared<ModelData>(BuildPole()));
-  AddTemplate(GameFieldController::k_ARROW_PATH, std::make_shared<ModelData>(BuildArrow()));
+  AddModelTemplate(GameFieldController::k_POLE_PATH, std::make_shared<ModelData>(BuildPole()));
+  AddModelTemplate(GameFieldController::k_ARROW_PATH, std::make_shared<ModelData>(BuildArrow()));
   for (int theme = 1; theme <= 4; ++theme)
     Resources::Add<Material>(std::string(GameFieldController::k_ROAD_MATERIAL_PATH) + std::to_string(theme),
                              std::shared_ptr<const Material>(Lit(k_ROAD_THEMES[theme - 1], theme == 4 ? 0.5f : 0.15f)));

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -24,6 +25,18 @@ void BuildModel(GameObject& root, const ModelData& model, const PartDecorator& d
     r->m_receiveShadows = part.receiveShadows;
     if (decorate) decorate(*child, part);
   }
+}
+
+void AddModelTemplate(const std::string& path, std::shared_ptr<ModelData> model, std::function<void(GameObject&)> extra) {
+  Resources::AddTemplate(path, [model, extra](GameObject& root) {
+    BuildModel(root, *model);
+    if (extra) extra(root);
+  });
+}
+
+const Primitives& Primitives::Get() {
+  static const Primitives s_primitives;
+  return s_primitives;
 }
 
 }  // namespace gf

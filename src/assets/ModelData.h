@@ -54,4 +54,18 @@ glm::mat4 Pose(glm::vec3 position, glm::vec3 eulerDegrees = glm::vec3(0.0f), glm
 using PartDecorator = std::function<void(GameObject& child, const ModelPart& part)>;
 void BuildModel(GameObject& root, const ModelData& model, const PartDecorator& decorate = {});
 
+// Registers `model` as the template at resource path `path`: BuildModel, then `extra` on the root.
+void AddModelTemplate(const std::string& path, std::shared_ptr<ModelData> model, std::function<void(GameObject&)> extra = {});
+
+// Unit primitives the characters and the match's small models are built from (made once).
+struct Primitives {
+  Mesh ball = Mesh::Sphere(0.5f, 16, 10);
+  Mesh cone = Mesh::Cone(0.5f, 1.0f, 12);
+  Mesh cylinder = Mesh::Cylinder(0.5f, 1.0f, 14);
+  Mesh capsule = Mesh::Capsule(0.5f, 2.0f, 10, 4);
+  Mesh box = Mesh::RoundedBox(glm::vec3(1.0f), 0.15f, 2);
+
+  static const Primitives& Get();
+};
+
 }  // namespace gf

@@ -315,7 +315,7 @@ void RegisterObstacles(int theme) {
       list[i](b);
       auto model = std::make_shared<ModelData>(b.Finish());
       for (ModelPart& part : model->parts) part.scale = vec3(scale);
-      Resources::AddTemplate(base + folder + std::to_string(i + 1), [model](GameObject& root) { BuildModel(root, *model); });
+      AddModelTemplate(base + folder + std::to_string(i + 1), model);
     }
   };
   add(set.small, "1x1/", 1.35f);
@@ -384,13 +384,6 @@ ModelData BuildLocalRing() {
   return model;
 }
 
-void AddModel(const std::string& path, std::shared_ptr<ModelData> model, std::function<void(GameObject&)> extra = {}) {
-  Resources::AddTemplate(path, [model, extra](GameObject& root) {
-    BuildModel(root, *model);
-    if (extra) extra(root);
-  });
-}
-
 }  // namespace
 
 void RegisterStageAssets() {
@@ -398,7 +391,7 @@ void RegisterStageAssets() {
     RegisterFloor(theme);
     RegisterObstacles(theme);
   }
-  AddModel(StageScenery::k_DYNAMITE_PATH, std::make_shared<ModelData>(BuildDynamite()),
+  AddModelTemplate(StageScenery::k_DYNAMITE_PATH, std::make_shared<ModelData>(BuildDynamite()),
            [](GameObject& root) { root.AddComponent<DynamiteController>(); });
 
   auto crown = std::make_shared<ModelData>(BuildCrown());
