@@ -17,7 +17,9 @@
 namespace {
 
 using gf::test::Env;
+using gf::test::ProfileJson;
 using gf::test::RunCommand;
+using gf::test::WriteSave;
 
 // Pixels below the clock in the blink's pink: red high, green and blue well under it and alike.
 int PinkPixels(const std::string& file) {
@@ -39,13 +41,8 @@ TEST(FallingFloorScreenshot, TheRegionBlinksBeforeItFalls) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "data");
   const std::string bin = Env("GRIDFIRE_BIN_DIR", ".");
-  // A Bronze 1 profile: four participants.
-  const std::string profile =
-      R"({"name":"Player","totalExp":0,"skinIDs":[1],"bulletIDs":[1],"selectedSkinID":1,"selectedBulletID":1,)"
-      R"("muteSound":false,"muteVibration":false,"tournamentData":{"lastRound":0,"isLost":false,"lastEndTime":null},)"
-      R"("tutorialFirstView":false,"gameRecordData":{"playCount":0,"winCount":0,"loseCount":0,"killCount":0,"rounds":[]}})";
   int status = 0;
-  std::string out = RunCommand(bin + "/gridfire-save encode '" + profile + "' " + (dir / "data" / "SavedData.dat").string(), status);
+  std::string out = WriteSave(dir / "data", ProfileJson(0), status);
   ASSERT_EQ(status, 0) << out;
 
   const std::string base = (dir / "fall.png").string();

@@ -18,7 +18,9 @@
 namespace {
 
 using gf::test::Env;
+using gf::test::ProfileJson;
 using gf::test::RunCommand;
+using gf::test::WriteSave;
 
 // "YYYY-MM-DDTHH:MM:SS.0000000Z", `agoSeconds` before now.
 std::string UtcText(long agoSeconds) {
@@ -38,13 +40,8 @@ class MenuScreensScreenshot : public testing::Test {
     std::filesystem::create_directories(dir / "data");
   }
   void WriteTournament(const std::string& tournament) {
-    const std::string profile =
-        R"({"name":"Player","totalExp":0,"skinIDs":[1],"bulletIDs":[1],"selectedSkinID":1,"selectedBulletID":1,)"
-        R"("muteSound":true,"muteVibration":false,"tournamentData":)" +
-        tournament + R"(,"tutorialFirstView":false,"gameRecordData":{"playCount":0,"winCount":0,"loseCount":0,"killCount":0,"rounds":[]}})";
     int status = 0;
-    const std::string out =
-        RunCommand(Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire-save encode '" + profile + "' " + (dir / "data" / "SavedData.dat").string(), status);
+    const std::string out = WriteSave(dir / "data", ProfileJson(0, true, tournament), status);
     ASSERT_EQ(status, 0) << out;
   }
   // Shoots `screen` after 40 frames and counts the pixels `match` picks.

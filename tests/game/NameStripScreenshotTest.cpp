@@ -15,20 +15,17 @@
 namespace {
 
 using gf::test::Env;
+using gf::test::ProfileJson;
 using gf::test::RunCommand;
+using gf::test::WriteSave;
 
 TEST(NameStripScreenshot, TwelvePanelsInTheTopRightCorner) {
   const std::filesystem::path dir = std::filesystem::path(Env("GRIDFIRE_TEST_TMP", "/tmp")) / "namestrip";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "data");
   const std::string bin = Env("GRIDFIRE_BIN_DIR", ".");
-  // A Platinum 5 profile: twelve participants.
-  const std::string profile =
-      R"({"name":"Player","totalExp":12400,"skinIDs":[1],"bulletIDs":[1],"selectedSkinID":1,"selectedBulletID":1,)"
-      R"("muteSound":false,"muteVibration":false,"tournamentData":{"lastRound":0,"isLost":false,"lastEndTime":null},)"
-      R"("tutorialFirstView":false,"gameRecordData":{"playCount":0,"winCount":0,"loseCount":0,"killCount":0,"rounds":[]}})";
   int status = 0;
-  std::string out = RunCommand(bin + "/gridfire-save encode '" + profile + "' " + (dir / "data" / "SavedData.dat").string(), status);
+  std::string out = WriteSave(dir / "data", ProfileJson(12400), status);
   ASSERT_EQ(status, 0) << out;
 
   const std::string shot = (dir / "namestrip.png").string();

@@ -69,12 +69,9 @@ long ChangedEither(const Picture& on, const Picture& off, int y0 = 0, int y1 = -
 
 // A Platinum 5 profile in `dir`: its matches have twelve participants.
 void WriteTwelveParticipantProfile(const std::filesystem::path& dir) {
-  const std::string save =
-      R"({"name":"Player","totalExp":12400,"skinIDs":[1,16],"bulletIDs":[1],"selectedSkinID":1,"selectedBulletID":1,)"
-      R"("muteSound":true,"muteVibration":true,"tournamentData":{"lastRound":0,"isLost":false,"lastEndTime":null},)"
-      R"("tutorialFirstView":false,"gameRecordData":{"playCount":3,"winCount":0,"loseCount":0,"killCount":0,"rounds":[]}})";
-  const std::string encode = Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire-save encode '" + save + "' " + (dir / "SavedData.dat").string();
-  EXPECT_EQ(std::system(encode.c_str()), 0) << encode;
+  int status = 0;
+  const std::string out = gf::test::WriteSave(dir, gf::test::ProfileJson(12400, true), status);
+  EXPECT_EQ(status, 0) << out;
 }
 
 // Runs the match once per effect list and keeps its two pictures.
