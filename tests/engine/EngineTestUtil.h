@@ -7,7 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiGeometry.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/testing/UiDriver.h"
 
 namespace gf::test {
 
@@ -32,6 +37,31 @@ class EngineTest : public ::testing::Test {
 
  private:
   std::unique_ptr<Engine> m_engine;
+};
+
+// An engine with one canvas and a driver for simulated input; Node makes an element on it.
+class CanvasTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ui = std::make_unique<UiDriver>(*engine);
+    canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+  }
+  void TearDown() override {
+    ui.reset();
+    EngineTest::TearDown();
+  }
+  // An element at `layout` under `parent` (the canvas when null), with an Image unless `image` is false.
+  GameObject* Node(const std::string& name, const RectLayout& layout, Transform* parent = nullptr, bool image = true) {
+    GameObject* o = GameObject::Create(name, parent ? parent : &canvas->GetTransform());
+    o->AddComponent<RectTransform>()->m_layout = layout;
+    if (image) o->AddComponent<Image>();
+    return o;
+  }
+
+  std::unique_ptr<UiDriver> ui;
+  GameObject* canvas = nullptr;
 };
 
 // Appends "<name>.<Callback>" to a shared log for every callback.

@@ -31,28 +31,9 @@ namespace gf::test {
 namespace {
 
 // A 1080 x 1920 screen and canvas: one canvas unit is one pixel.
-class UiToolkitTest : public EngineTest {
+class UiToolkitTest : public CanvasTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ui = std::make_unique<UiDriver>(*engine);
-    canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-  }
-  void TearDown() override {
-    ui.reset();
-    EngineTest::TearDown();
-  }
-  GameObject* Node(const char* name, const RectLayout& layout, Transform* parent = nullptr, bool image = true) {
-    GameObject* o = GameObject::Create(name, parent ? parent : &canvas->GetTransform());
-    o->AddComponent<RectTransform>()->m_layout = layout;
-    if (image) o->AddComponent<Image>();
-    return o;
-  }
   static RectLayout At(glm::vec2 centre, glm::vec2 size) { return RectLayout::At({0, 0}, centre, size); }
-
-  std::unique_ptr<UiDriver> ui;
-  GameObject* canvas = nullptr;
 };
 
 TEST_F(UiToolkitTest, AToggleFlipsOnEachClickAndShowsItsMarkOnlyWhenOn) {
