@@ -38,6 +38,7 @@
 #include "ui/TutorialPopupLayout.h"
 #include "ui/TutorialPopupUIController.h"
 #include "ui/TutorialScrollViewController.h"
+#include "StorageTestUtil.h"
 
 namespace gf {
 namespace {
@@ -62,10 +63,6 @@ class MenuScreensTest : public ::testing::Test {
  protected:
   void SetUp() override { Boot(); }
   void Boot(bool vibrator = false) {
-    folder = std::filesystem::temp_directory_path() / ("gridfire_menu_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    DataFolder::SetPersistentDataPath(folder.string());
-    UserDataManager::UnloadForTests();
     VibrationController::ResetForTests();
     VibrationController::SetPlatform(vibrator ? &phone : nullptr);
     engine = std::make_unique<Engine>();
@@ -91,11 +88,8 @@ class MenuScreensTest : public ::testing::Test {
     sub.Dispose();
     ui.reset();
     engine.reset();
-    UserDataManager::UnloadForTests();
     VibrationController::SetPlatform(nullptr);
     VibrationController::ResetForTests();
-    DataFolder::SetPersistentDataPath("");
-    std::filesystem::remove_all(folder);
   }
   UserData& User() { return UserDataManager::GetUserData(); }
   SettingsController* Settings() { return ui->Find("SettingsPanel")->GetComponent<SettingsController>(); }
@@ -106,7 +100,7 @@ class MenuScreensTest : public ::testing::Test {
     return ui->Find(path)->GetComponent<Image>()->m_sprite;
   }
 
-  std::filesystem::path folder;
+  test::TempDataFolder folder;  // before the engine: it outlives it
   VibratingPhone phone;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<UiDriver> ui;

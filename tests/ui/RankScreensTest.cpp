@@ -26,26 +26,16 @@
 #include "ui/rank/RankPopups.h"
 #include "ui/rank/RankUIController.h"
 #include "ui/rank/RankUpPopupUIController.h"
+#include "StorageTestUtil.h"
 
 namespace gf {
 namespace {
 
 class RankScreensTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = std::filesystem::temp_directory_path() / ("gridfire_rank_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    DataFolder::SetPersistentDataPath(folder.string());
-    UserDataManager::UnloadForTests();
-    UserTempDataManager::GetUserTempData().rankUpQueue.clear();
-  }
   void TearDown() override {
     ui.reset();
     engine.reset();
-    UserDataManager::UnloadForTests();
-    UserTempDataManager::GetUserTempData().rankUpQueue.clear();
-    DataFolder::SetPersistentDataPath("");
-    std::filesystem::remove_all(folder);
   }
   // Boots the popups and a menu's rank display at `totalExp`.
   void Boot(int totalExp) {
@@ -64,7 +54,7 @@ class RankScreensTest : public ::testing::Test {
   }
   UserData& Profile() { return UserDataManager::GetUserData(); }
 
-  std::filesystem::path folder;
+  test::TempDataFolder folder;  // before the engine: it outlives it
   std::unique_ptr<Engine> engine;
   std::unique_ptr<UiDriver> ui;
   RankUIController* display = nullptr;

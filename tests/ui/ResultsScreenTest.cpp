@@ -22,6 +22,7 @@
 #include "ui/rank/RankUpPopupUIController.h"
 #include "ui/results/ResultsLayout.h"
 #include "ui/results/ResultsScreenUIController.h"
+#include "StorageTestUtil.h"
 
 namespace gf {
 namespace {
@@ -43,11 +44,6 @@ class FieldStub : public GameFieldController {
 class ResultsScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() / ("gridfire_results_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    DataFolder::SetPersistentDataPath(folder.string());
-    UserDataManager::UnloadForTests();
-    UserTempDataManager::GetUserTempData().rankUpQueue.clear();
     engine = std::make_unique<Engine>();
     engine->AddScene(0, "Main", [] { Instantiate(RankPopupsTemplate()); });
     engine->Boot();
@@ -63,10 +59,6 @@ class ResultsScreenTest : public ::testing::Test {
     tutorialSub.Dispose();
     ui.reset();
     engine.reset();
-    UserDataManager::UnloadForTests();
-    UserTempDataManager::GetUserTempData().rankUpQueue.clear();
-    DataFolder::SetPersistentDataPath("");
-    std::filesystem::remove_all(folder);
   }
   UserData& Profile() { return UserDataManager::GetUserData(); }
   void OpenScreen() {
@@ -92,7 +84,7 @@ class ResultsScreenTest : public ::testing::Test {
   bool RowFilled(int row) { return ui->IsShown("Row" + std::to_string(row) + "/Medal"); }
   bool Completed() { return screen->ExpInitialEffectCompleted().Value(); }
 
-  std::filesystem::path folder;
+  test::TempDataFolder folder;  // before the engine: it outlives it
   std::unique_ptr<Engine> engine;
   std::unique_ptr<UiDriver> ui;
   FieldStub* field = nullptr;

@@ -33,32 +33,14 @@
 #include "ui/widgets/ScaleUIController.h"
 #include "ui/widgets/ScrollViewSnapController.h"
 #include "ui/widgets/ScrollingLoopController.h"
+#include "StorageTestUtil.h"
 
 namespace gf::test {
 namespace {
 
-class WidgetsTest : public EngineTest {
+class WidgetsTest : public CanvasTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ui = std::make_unique<UiDriver>(*engine);
-    canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-  }
-  void TearDown() override {
-    ui.reset();
-    EngineTest::TearDown();
-  }
-  GameObject* Node(const std::string& name, const RectLayout& layout, Transform* parent = nullptr, bool image = true) {
-    GameObject* o = GameObject::Create(name, parent ? parent : &canvas->GetTransform());
-    o->AddComponent<RectTransform>()->m_layout = layout;
-    if (image) o->AddComponent<Image>();
-    return o;
-  }
   Text* Label(GameObject* o) { return Node("Label", RectLayout::Fill(), &o->GetTransform(), false)->AddComponent<Text>(); }
-
-  std::unique_ptr<UiDriver> ui;
-  GameObject* canvas = nullptr;
 };
 
 // The YES/NO dialog over a button of the screen beneath.
@@ -357,9 +339,7 @@ TEST_F(WidgetsTest, TheButtonDecoratorGreysEveryGroupAndRestoresItsOwnColours) {
 TEST_F(WidgetsTest, EveryClickOfADecoratedButtonPlaysTheClickSound) {
   ResourceFiles::AddRootsFromEnvironment();
   AudioDevice::Install(std::make_unique<SilentAudioDevice>());
-  const auto folder = std::filesystem::temp_directory_path() / ("gridfire_widgets_" + std::to_string(::getpid()));
-  DataFolder::SetPersistentDataPath(folder.string());
-  UserDataManager::UnloadForTests();
+  TempDataFolder folder;
   SoundController* sound = GameObject::Create("Sound")->AddComponent<SoundController>();
   GameObject* b = Node("Button", RectLayout::At({0, 0}, {540, 300}, {300, 100}));
   b->AddComponent<Button>();
@@ -372,9 +352,6 @@ TEST_F(WidgetsTest, EveryClickOfADecoratedButtonPlaysTheClickSound) {
   EXPECT_EQ(playing, 1);
   Destroy(sound->GetGameObject().GetComponent<SoundController>());
   ui->Frames(1);
-  UserDataManager::UnloadForTests();
-  DataFolder::SetPersistentDataPath("");
-  std::filesystem::remove_all(folder);
   AudioDevice::Install(nullptr);
 }
 
