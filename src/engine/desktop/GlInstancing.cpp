@@ -4,7 +4,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <unordered_map>
 
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
@@ -24,12 +23,15 @@ glm::mat3 NormalMatrix(const glm::mat4& world) { return glm::transpose(glm::inve
 
 void GlRenderer::DrawByMesh(std::vector<const DrawItem*>::iterator first, std::vector<const DrawItem*>::iterator last,
                             bool normals) {
-  // Each mesh's objects move up to its first one; the meshes keep the order they came in.
-  std::unordered_map<const Mesh*, size_t> firstSeen;
-  for (auto it = first; it != last; ++it) firstSeen.emplace((*it)->mesh, firstSeen.size());
-  std::stable_sort(first, last, [&firstSeen](const DrawItem* a, const DrawItem* b) {
-    return firstSeen.at(a->mesh) < firstSeen.at(b->mesh);
-  });
+  // Each mesh's objects move up to its first one; the meshes keep the order they came in. (Every
+  // frame, for every material: the map is kept, so it allocates only while it grows.)
+  if (last - first > 1) {
+    m_firstSeen.clear();
+    for (auto it = first; it != last; ++it) m_firstSeen.emplace((*it)->mesh, m_firstSeen.size());
+    std::stable_sort(first, last, [this](const DrawItem* a, const DrawItem* b) {
+      return m_firstSeen.at(a->mesh) < m_firstSeen.at(b->mesh);
+    });
+  }
   for (auto run = first; run != last;) {
     const Mesh* mesh = (*run)->mesh;
     m_worlds.clear();

@@ -78,6 +78,7 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   uint32_t m_instanceVbo = 0;
   std::vector<float> m_instanceData;
   std::vector<const glm::mat4*> m_worlds;
+  std::unordered_map<const Mesh*, size_t> m_firstSeen;
   void BindFramebuffer(uint32_t target, uint32_t fbo);
 
   // ImageEffectContext
