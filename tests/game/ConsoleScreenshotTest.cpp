@@ -7,33 +7,29 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
+#include "Png.h"
 #include "RunGame.h"
 
 namespace {
 
 using gf::test::Env;
+using gf::test::Png;
 
-struct Image {
-  int w = 0, h = 0;
-  unsigned char* px = nullptr;
-  ~Image() { stbi_image_free(px); }
-  bool Same(const Image& other, int x, int y) const {
-    const size_t at = (static_cast<size_t>(y) * w + x) * 4;
-    return px[at] == other.px[at] && px[at + 1] == other.px[at + 1] && px[at + 2] == other.px[at + 2];
-  }
-};
+bool Same(const Png& a, const Png& b, int x, int y) {
+  const unsigned char *p = a.At(x, y), *q = b.At(x, y);
+  return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+}
 
 // Share of pixels in [x0, x1) × [y0, y1) (from the top) that differ between the two pictures.
-double Differing(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+double Differing(const Png& a, const Png& b, int x0, int y0, int x1, int y1) {
   long differ = 0, total = 0;
   for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x, ++total) differ += !a.Same(b, x, y);
+    for (int x = x0; x < x1; ++x, ++total) differ += !Same(a, b, x, y);
   return total ? static_cast<double>(differ) / total : 0;
 }
 
-void Shoot(const std::string& name, const std::string& consoleFlag, Image& image) {
+void Shoot(const std::string& name, const std::string& consoleFlag, Png& image) {
   const std::filesystem::path dir = std::filesystem::path(Env("GRIDFIRE_TEST_TMP", "/tmp")) / "console";
   std::filesystem::create_directories(dir);
   const std::string shot = (dir / (name + ".png")).string();
@@ -43,15 +39,13 @@ void Shoot(const std::string& name, const std::string& consoleFlag, Image& image
   const std::string cmd = Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire --autoplay --seed 3 --size 360x640 --frames 240 " +
                           consoleFlag + " --screenshot " + shot + " --data-dir " + data.string() + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  int channels = 0;
-  image.px = stbi_load(shot.c_str(), &image.w, &image.h, &channels, 4);
-  ASSERT_NE(image.px, nullptr) << "no PNG at " << shot;
-  ASSERT_EQ(image.w, 360);
-  ASSERT_EQ(image.h, 640);
+  ASSERT_TRUE(image.Load(shot)) << "no PNG at " << shot;
+  ASSERT_EQ(image.Width(), 360);
+  ASSERT_EQ(image.Height(), 640);
 }
 
 TEST(ConsoleScreenshot, ThePanelOpensOverTheMatchAndLeavesTheRestAsItWas) {
-  Image open, none;
+  Png open, none;
   Shoot("open", "--console-open", open);
   Shoot("none", "--no-console", none);
   if (HasFatalFailure()) return;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
+#include "Png.h"
 #include "RunGame.h"
 
 namespace {
@@ -23,16 +23,14 @@ using gf::test::WriteSave;
 
 // Pixels below the clock in the blink's pink: red high, green and blue well under it and alike.
 int PinkPixels(const std::string& file) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* px = stbi_load(file.c_str(), &w, &h, &channels, 4);
-  if (!px) return -1;
+  const gf::test::Png png(file);
+  if (!png.Loaded()) return -1;
   int n = 0;
-  for (int y = h / 6; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const unsigned char* p = px + (static_cast<long>(y) * w + x) * 4;
+  for (int y = png.Height() / 6; y < png.Height(); ++y)
+    for (int x = 0; x < png.Width(); ++x) {
+      const unsigned char* p = png.At(x, y);
       if (p[0] > 190 && p[0] - p[1] > 45 && std::abs(p[1] - p[2]) < 40) ++n;
     }
-  stbi_image_free(px);
   return n;
 }
 

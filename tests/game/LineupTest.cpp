@@ -6,20 +6,14 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
+#include "Png.h"
 #include "RunGame.h"
 
 namespace {
 
 using gf::test::Env;
-
-struct Image {
-  int w = 0, h = 0;
-  unsigned char* px = nullptr;
-  ~Image() { stbi_image_free(px); }
-  const unsigned char* At(int x, int y) const { return px + (static_cast<size_t>(y) * w + x) * 4; }
-};
+using gf::test::Png;
 
 int Distance(const unsigned char* a, const unsigned char* b) {
   return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
@@ -37,12 +31,10 @@ TEST(LineupTest, FifteenFiguresStandInTheirCells) {
   const std::string cmd = Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire --lineup --screenshot " + shot +
                           " --size 1280x900 --frames 20 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  Image image;
-  int channels = 0;
-  image.px = stbi_load(shot.c_str(), &image.w, &image.h, &channels, 4);
-  ASSERT_NE(image.px, nullptr) << "no PNG at " << shot;
-  ASSERT_EQ(image.w, 1280);
-  ASSERT_EQ(image.h, 900);
+  Png image;
+  ASSERT_TRUE(image.Load(shot)) << "no PNG at " << shot;
+  ASSERT_EQ(image.Width(), 1280);
+  ASSERT_EQ(image.Height(), 900);
 
   // The meadow's own colour, from an empty corner of the ground; figures and their shadows differ.
   const unsigned char* meadow = image.At(150, 800);

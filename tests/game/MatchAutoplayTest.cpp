@@ -12,8 +12,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
+#include "Png.h"
 #include "RunGame.h"
 
 namespace {
@@ -23,17 +23,16 @@ using gf::test::RunCommand;
 
 // Luminance variance of a picture: a flat colour (nothing drawn) is near 0.
 double Variance(const std::string& file) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* px = stbi_load(file.c_str(), &w, &h, &channels, 4);
-  if (!px) return -1;
+  const gf::test::Png png(file);
+  if (!png.Loaded()) return -1;
   double sum = 0, sumSq = 0;
-  const long n = static_cast<long>(w) * h;
-  for (long i = 0; i < n; ++i) {
-    const double lum = 0.299 * px[i * 4] + 0.587 * px[i * 4 + 1] + 0.114 * px[i * 4 + 2];
+  const size_t n = png.PixelCount();
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char* p = png.Pixel(i);
+    const double lum = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
     sum += lum;
     sumSq += lum * lum;
   }
-  stbi_image_free(px);
   const double mean = sum / n;
   return sumSq / n - mean * mean;
 }

@@ -11,8 +11,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
+#include "Png.h"
 #include "RunGame.h"
 
 namespace {
@@ -52,16 +52,17 @@ class MenuScreensScreenshot : public testing::Test {
                                            " --size 360x640 --frames 40 --screenshot " + shot + " --data-dir " + (dir / "data").string(),
                                        status);
     EXPECT_EQ(status, 0) << out;
-    int w = 0, h = 0, channels = 0;
-    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &channels, 4);
-    if (!px) {
+    const gf::test::Png png(shot);
+    if (!png.Loaded()) {
       ADD_FAILURE() << "no picture at " << shot;
       return -1;
     }
     long n = 0;
-    for (long i = 0; i < static_cast<long>(w) * h; ++i)
-      if (match(px[i * 4], px[i * 4 + 1], px[i * 4 + 2], static_cast<int>(i / w) * 1920 / h)) ++n;
-    stbi_image_free(px);
+    for (int y = 0; y < png.Height(); ++y)
+      for (int x = 0; x < png.Width(); ++x) {
+        const unsigned char* p = png.At(x, y);
+        if (match(p[0], p[1], p[2], y * 1920 / png.Height())) ++n;
+      }
     return n;
   }
   std::filesystem::path dir;

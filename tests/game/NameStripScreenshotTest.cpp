@@ -8,8 +8,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
+#include "Png.h"
 #include "RunGame.h"
 
 namespace {
@@ -33,9 +33,9 @@ TEST(NameStripScreenshot, TwelvePanelsInTheTopRightCorner) {
                        " --data-dir " + (dir / "data").string(),
                    status);
   ASSERT_EQ(status, 0) << out;
-  int w = 0, h = 0, channels = 0;
-  unsigned char* px = stbi_load(shot.c_str(), &w, &h, &channels, 4);
-  ASSERT_NE(px, nullptr) << shot;
+  const gf::test::Png png(shot);
+  ASSERT_TRUE(png.Loaded()) << shot;
+  const int w = png.Width(), h = png.Height();
 
   // Rows of the picture (top down) that cross the own orange plate, and white letter pixels, in
   // the strip's corner and in the rest of the top of the screen.
@@ -43,7 +43,7 @@ TEST(NameStripScreenshot, TwelvePanelsInTheTopRightCorner) {
   for (int y = 0; y < h / 2; ++y) {
     bool orangeRow = false;
     for (int x = 0; x < w; ++x) {
-      const unsigned char* p = px + (static_cast<long>(y) * w + x) * 4;
+      const unsigned char* p = png.At(x, y);
       const bool orange = p[0] > 200 && p[1] > 115 && p[1] < 165 && p[2] < 55;  // not the gold badges
       const bool white = p[0] > 235 && p[1] > 235 && p[2] > 235;
       const bool inStrip = x > w * 0.55 && y < h * 0.4;
@@ -53,7 +53,6 @@ TEST(NameStripScreenshot, TwelvePanelsInTheTopRightCorner) {
     }
     orangeRows += orangeRow;
   }
-  stbi_image_free(px);
   // The own panel: 56 units × 0.7 × 0.5 px per unit ≈ 20 rows in, 0.7 of that as a results row
   // (the seeded match's local player is the first one out, at frame 400).
   EXPECT_GE(orangeRows, 8) << shot;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
+#include "Png.h"
 #include "RunGame.h"
 
 namespace {
@@ -44,12 +44,15 @@ struct Picture {
 
 Picture Load(const std::string& file) {
   Picture p;
-  int channels = 0;
-  unsigned char* px = stbi_load(file.c_str(), &p.w, &p.h, &channels, 4);
-  if (!px) return p;
-  p.lum.resize(static_cast<size_t>(p.w) * p.h);
-  for (size_t i = 0; i < p.lum.size(); ++i) p.lum[i] = 0.299 * px[i * 4] + 0.587 * px[i * 4 + 1] + 0.114 * px[i * 4 + 2];
-  stbi_image_free(px);
+  const gf::test::Png png(file);
+  if (!png.Loaded()) return p;
+  p.w = png.Width();
+  p.h = png.Height();
+  p.lum.resize(png.PixelCount());
+  for (size_t i = 0; i < p.lum.size(); ++i) {
+    const unsigned char* c = png.Pixel(i);
+    p.lum[i] = 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+  }
   return p;
 }
 

@@ -5,20 +5,14 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
+#include "Png.h"
 #include "RunGame.h"
 
 namespace {
 
 using gf::test::Env;
-
-struct Image {
-  int w = 0, h = 0;
-  unsigned char* px = nullptr;
-  ~Image() { stbi_image_free(px); }
-  const unsigned char* At(int x, int y) const { return px + (static_cast<size_t>(y) * w + x) * 4; }
-};
+using gf::test::Png;
 
 class ScreenshotTest : public testing::Test {
  protected:
@@ -31,23 +25,21 @@ class ScreenshotTest : public testing::Test {
     const std::string cmd = Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire --screenshot " + shot + " --size " + size +
                             " --frames " + std::to_string(frames) + " --data-dir " + data + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    int channels = 0;
-    image.px = stbi_load(shot.c_str(), &image.w, &image.h, &channels, 4);
-    ASSERT_NE(image.px, nullptr) << "no PNG at " << shot;
+    ASSERT_TRUE(image.Load(shot)) << "no PNG at " << shot;
   }
   std::string shot;
-  Image image;
+  Png image;
 };
 
 TEST_F(ScreenshotTest, MainMenuShowsTheBackdrop) {
   Shoot("450x800", 30);
-  ASSERT_EQ(image.w, 450);
-  ASSERT_EQ(image.h, 800);
+  ASSERT_EQ(image.Width(), 450);
+  ASSERT_EQ(image.Height(), 800);
 
   long meadow = 0, road = 0, title = 0, total = 0;
   double sum = 0, sumSq = 0;
-  for (int y = 0; y < image.h; ++y) {
-    for (int x = 0; x < image.w; ++x) {
+  for (int y = 0; y < image.Height(); ++y) {
+    for (int x = 0; x < image.Width(); ++x) {
       const unsigned char* p = image.At(x, y);
       const int r = p[0], g = p[1], b = p[2];
       const double lum = 0.299 * r + 0.587 * g + 0.114 * b;
@@ -56,7 +48,7 @@ TEST_F(ScreenshotTest, MainMenuShowsTheBackdrop) {
       ++total;
       if (g > r + 25 && g > b + 25) ++meadow;                            // the island's grass
       if (r > 170 && g > 160 && b > 130 && r - b < 60 && r >= b) ++road;  // cream road slabs
-      if (y < image.h / 4 && r > 235 && g > 235 && b > 235) ++title;      // white letters up top
+      if (y < image.Height() / 4 && r > 235 && g > 235 && b > 235) ++title;      // white letters up top
     }
   }
   const double mean = sum / total, variance = sumSq / total - mean * mean;
@@ -68,16 +60,16 @@ TEST_F(ScreenshotTest, MainMenuShowsTheBackdrop) {
 
 TEST_F(ScreenshotTest, LandscapeWindowIsFilledByTheMeadowToBothEdges) {
   Shoot("800x450", 5);
-  ASSERT_EQ(image.w, 800);
-  ASSERT_EQ(image.h, 450);
+  ASSERT_EQ(image.Width(), 800);
+  ASSERT_EQ(image.Height(), 450);
   // The island is wider than a landscape view: grass, not sky, meets both sides of the window.
   long grass = 0;
-  for (int y = 0; y < image.h; ++y)
-    for (int x : {2, image.w - 3}) {
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x : {2, image.Width() - 3}) {
       const unsigned char* p = image.At(x, y);
       if (p[1] > p[0] + 25 && p[1] > p[2] + 25) ++grass;
     }
-  EXPECT_GT(grass, image.h);
+  EXPECT_GT(grass, image.Height());
 }
 
 }  // namespace

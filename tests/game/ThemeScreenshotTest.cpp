@@ -9,8 +9,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
+#include "Png.h"
 #include "RunGame.h"
 
 namespace {
@@ -37,20 +37,19 @@ struct Reading {
 
 Reading Read(const std::string& file, const Theme& theme) {
   Reading out;
-  int w = 0, h = 0, channels = 0;
-  unsigned char* px = stbi_load(file.c_str(), &w, &h, &channels, 3);
-  if (!px) return out;
-  const long n = static_cast<long>(w) * h;
+  const gf::test::Png png(file);
+  if (!png.Loaded()) return out;
+  const long n = static_cast<long>(png.PixelCount());
   long floor = 0, road = 0;
   for (long i = 0; i < n; ++i) {
-    const Rgb c{double(px[i * 3]), double(px[i * 3 + 1]), double(px[i * 3 + 2])};
+    const unsigned char* p = png.Pixel(static_cast<size_t>(i));
+    const Rgb c{double(p[0]), double(p[1]), double(p[2])};
     out.mean.r += c.r / n;
     out.mean.g += c.g / n;
     out.mean.b += c.b / n;
     if (Distance(c, theme.floor) < 40) ++floor;
     if (Distance(c, theme.road) < 40) ++road;
   }
-  stbi_image_free(px);
   out.floorShare = double(floor) / n;
   out.roadShare = double(road) / n;
   return out;
