@@ -1,6 +1,5 @@
 #pragma once
 // Read-only data files shipped with the program (deployment configuration such as the analytics tokens).
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +10,5 @@ std::string ExecutableFolder();
 // The path of the shipped file `name`: "data/<name>" next to the executable (a developer build falls
 // back to the source tree's data folder when it is not there).
 std::string ShippedDataPath(std::string_view name);
-
-// The whole content of a file, or nothing when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
 
 }  // namespace gf

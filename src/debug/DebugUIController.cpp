@@ -194,7 +194,7 @@ int DebugUIController::AddExp(int index) {
   UserData& user = UserDataManager::GetUserData();
   const int slot = std::clamp(index, 0, static_cast<int>(k_EXP_BUTTONS.size()) - 1);
   const int amount = index == 2 ? user.Rank.Value().NextExp : k_EXP_BUTTONS[slot];
-  user.TotalExp.SetValue(user.TotalExp.Value() + amount);
+  user.AddExp(amount);
   // The stars fly again into the rank display on screen (the menu's or the results'), with the
   // high star sounds for a large amount.
   if (RankUIController* display = RankUIController::s_instance)

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "core/Saturating.h"
+
 namespace gf {
 
 std::string GameRecordRoundData::ToString() const {
@@ -37,13 +39,13 @@ void GameRecordData::FollowRounds() {
 }
 
 void GameRecordData::SetResultData(bool isWin, int killCount) {
-  m_playCount += 1;
+  m_playCount = SaturatingAdd(m_playCount, 1);
   if (isWin) {
-    m_winCount += 1;
+    m_winCount = SaturatingAdd(m_winCount, 1);
   } else {
-    m_loseCount += 1;
+    m_loseCount = SaturatingAdd(m_loseCount, 1);
   }
-  m_killCount += killCount;
+  m_killCount = SaturatingAdd(m_killCount, killCount);
   ComputeRates();
   if (m_rounds->Count() >= k_ROUND_DATA_KEEP_COUNT) m_rounds->RemoveAt(0);
   m_rounds->Add(GameRecordRoundData{isWin, killCount});
@@ -57,7 +59,7 @@ GameRecordData::RecentData GameRecordData::GetRecentData() const {
     } else {
       recent.LoseCount += 1;
     }
-    recent.KillCount += round.KillCount;
+    recent.KillCount = SaturatingAdd(recent.KillCount, round.KillCount);  // saved kills can be anything
   }
   const int n = m_rounds->Count();
   if (n > 0) {

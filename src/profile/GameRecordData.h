@@ -38,7 +38,8 @@ class GameRecordData {
   GameRecordData& operator=(const GameRecordData&) = delete;
 
   // Records one finished match of the local player: the counts first, then the recent list (dropping
-  // its oldest entry at 10), so that an observer of the append sees counts that agree with it.
+  // its oldest entry at 10), so that an observer of the append sees counts that agree with it. The
+  // counts stop at the int range's top instead of wrapping.
   void SetResultData(bool isWin, int killCount);
   RecentData GetRecentData() const;
   // Takes the other record's counts and its recent-match list object (the two records then share it).

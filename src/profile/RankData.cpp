@@ -9,6 +9,7 @@
 
 #include "core/DataFiles.h"
 #include "core/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace gf {
 namespace {
@@ -77,13 +78,16 @@ const RankData& MaxRank() { return BuildTable().back(); }
 namespace RankTokens {
 
 std::vector<std::string> Load(const std::string& path) {
-  const auto content = ReadWholeFile(path);
-  if (!content) {
-    LogError("[RankData] Couldn't read the rank tokens at ", path, "? Rank-up events go out without tokens.");
+  // 31 short lines; anything much larger is not the token file.
+  constexpr size_t k_maxBytes = 4096;
+  const FileRead read = Platform::Current().ReadFile(path, k_maxBytes);
+  if (!read.Ok()) {
+    LogError("[RankData] Couldn't read the rank tokens at ", path, " (", read.error,
+             ")? Rank-up events go out without tokens.");
     return {};
   }
   std::vector<std::string> tokens;
-  std::istringstream lines(*content);
+  std::istringstream lines(std::string(read.bytes.begin(), read.bytes.end()));
   std::string line;
   int lineNumber = 0;
   while (std::getline(lines, line)) {
@@ -125,10 +129,11 @@ RankData RankData::GetOverRank(int overRank) {
   return rank;
 }
 
-RankData RankData::GetByTotalExp(int totalExp) {
+RankData RankData::GetByTotalExp(int64_t totalExp) {
   const auto& table = Table();
-  const int64_t beyond = int64_t{totalExp} - table.back().TotalExp;
-  if (beyond > 0) return GetOverRank(static_cast<int>(beyond / k_overRankNeedExp));
+  const int64_t beyond = totalExp - table.back().TotalExp;
+  constexpr int64_t k_lastOverRank = int64_t{std::numeric_limits<int>::max()} - k_tableLength;
+  if (beyond > 0) return GetOverRank(static_cast<int>(std::min(beyond / k_overRankNeedExp, k_lastOverRank)));
   for (auto row = table.rbegin(); row != table.rend(); ++row)
     if (row->TotalExp <= totalExp) return *row;
   return table.front();

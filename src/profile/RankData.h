@@ -1,6 +1,7 @@
 #pragma once
 // The rank table: total experience → rank, with endless over-ranks (Legend 2, 3, …) past the last row.
 // Rows are plain values, copied wherever they go; the table is built once, on first use.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,15 +25,16 @@ struct RankData {
 
   // The 31 table rows, Bronze 1 first.
   static const std::vector<RankData>& Table();
-  // The rank for a total experience; negative experience gives Bronze 1.
-  static RankData GetByTotalExp(int totalExp);
+  // The rank for a total experience; negative experience gives Bronze 1. Wide, so that a gauge
+  // running past the top of the saved int range still finds its rank.
+  static RankData GetByTotalExp(int64_t totalExp);
   // The rank with this ID, for any id ≥ 1 (over-ranks included).
   static RankData GetById(int id);
   // The over-rank `overRank` (≥ 0) steps above Legend 1; 0 is Legend 1 itself.
   static RankData GetOverRank(int overRank);
 
-  // Total experience at which the next rank begins.
-  int NextTotalExp() const { return TotalExp + NextExp; }
+  // Total experience at which the next rank begins (wide: past INT32_MAX for the topmost over-ranks).
+  int64_t NextTotalExp() const { return int64_t{TotalExp} + NextExp; }
   // "[ID:1,Name:Bronze,Rank:1,TotalExp:0,NextExp:80]".
   std::string ToString() const;
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "core/Log.h"
+#include "core/Saturating.h"
 
 namespace gf {
 
@@ -25,6 +26,8 @@ UserData::UserData(std::string name, int totalExp, std::vector<int> skinIDs, std
     Rank.SetValue(RankData::GetByTotalExp(exp));
   }).AddTo(m_subscriptions);
 }
+
+void UserData::AddExp(int amount) { TotalExp.SetValue(SaturatingAdd(TotalExp.Value(), amount)); }
 
 bool UserData::HasSkin(int) const { return true; }
 

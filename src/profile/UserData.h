@@ -58,6 +58,9 @@ class UserData : public IUserInfo {
     SelectSkin(id);
   }
   bool HasBullet(int id) const { return BulletIDs.Contains(id); }
+  // Adds `amount` to TotalExp, stopping at the int range's ends (the save keeps 32 bits; a wrapped
+  // total would load as a negative one and drop the player to Bronze 1).
+  void AddExp(int amount);
 
   // Matches lost in this run (never saved).
   int GetLoseCountForBattle() const { return m_loseCountForBattle; }

@@ -200,5 +200,58 @@ TEST(HostileProfileTest, RankLookUpAndTournamentStatusHoldAtTheIntegerLimits) {
   }
 }
 
+// A profile at the top of the saved 32-bit range plays one more match: every total stops at the top
+// instead of wrapping, the file keeps it, and the next start finds the same rank.
+TEST(HostileProfileTest, APlayedMatchAtTheTopOfTheRangeNeverLowersTheProfile) {
+  const struct {
+    const char* name;
+    int exp, plays, wins, losses, kills;
+    bool isWin;
+    int matchKills;
+  } cases[] = {
+      {"ExperienceAtTheTop", INT32_MAX, 0, 0, 0, 0, true, 0},
+      {"ExperienceOneMatchBelow", INT32_MAX - 79, 3, 3, 0, 0, true, 0},
+      {"CountsAtTheTop", 0, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, false, 11},
+      {"WinsAtTheTop", 0, INT32_MAX - 1, INT32_MAX, 0, INT32_MAX - 3, true, 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDataFolder folder;
+    UserSaveDataStruct top = UserDataManager::GetDefaultUserSaveData();
+    top.totalExp = c.exp;
+    top.gameRecordData = {c.plays, c.wins, c.losses, c.kills, {}};
+    WriteBytes(folder.File(), BuildBuffer(top));
+    {
+      UserData& user = UserDataManager::GetUserData();
+      const int rankBefore = user.Rank.Value().ID;
+      user.AddExp(80);  // a won match, as the results screen adds it
+      user.GetGameRecordData().SetResultData(c.isWin, c.matchKills);
+      EXPECT_GE(user.TotalExp.Value(), c.exp);
+      EXPECT_GE(user.Rank.Value().ID, rankBefore);
+      EXPECT_GE(user.Rank.Value().NextTotalExp(), user.TotalExp.Value());
+    }
+    UserDataManager::UnloadForTests();
+    const UserData& reloaded = UserDataManager::GetUserData();
+    const int expected = c.exp > INT32_MAX - 80 ? INT32_MAX : c.exp + 80;
+    EXPECT_EQ(reloaded.TotalExp.Value(), expected);
+    EXPECT_EQ(reloaded.Rank.Value(), RankData::GetByTotalExp(expected));
+    const GameRecordData& record = reloaded.GetGameRecordData();
+    EXPECT_EQ(record.PlayCount(), c.plays == INT32_MAX ? INT32_MAX : c.plays + 1);
+    EXPECT_GE(record.WinCount(), c.wins);
+    EXPECT_GE(record.LoseCount(), c.losses);
+    EXPECT_EQ(record.KillCount(), c.kills > INT32_MAX - c.matchKills ? INT32_MAX : c.kills + c.matchKills);
+    EXPECT_GE(record.WinRate(), 0.0f);
+  }
+}
+
+TEST(HostileProfileTest, RecentKillsFromAFileSumWithoutWrapping) {
+  GameRecordData record(10, 0, 10, 0, std::vector<GameRecordRoundData>(10, {false, INT32_MAX}));
+  EXPECT_EQ(record.GetRecentData().KillCount, INT32_MAX);
+  const RankData top = RankData::GetByTotalExp(INT32_MAX);
+  EXPECT_TRUE(top.IsOverRank);
+  EXPECT_GT(top.NextTotalExp(), INT32_MAX);  // the next rank lies past the saved range, not below zero
+  EXPECT_EQ(RankData::GetByTotalExp(top.NextTotalExp()).ID, top.ID + 1);
+}
+
 }  // namespace
 }  // namespace gf

@@ -53,7 +53,7 @@ double RankUIController::GaugeDelay() const {
 
 void RankUIController::UpdateGauge(float x) {
   if (x >= static_cast<float>(m_curRank.Value().NextTotalExp()))
-    m_curRank.SetValue(RankData::GetByTotalExp(static_cast<int>(std::floor(x))));
+    m_curRank.SetValue(RankData::GetByTotalExp(static_cast<int64_t>(std::floor(x))));
   const RankData& rank = m_curRank.Value();
   const float within = x - static_cast<float>(rank.TotalExp);
   if (Text* text = m_expText.Get())

@@ -177,7 +177,7 @@ Routine ResultsScreenUIController::ApplyGetExp(ResultData own, double wait) {
 
   UserData& user = UserDataManager::GetUserData();
   const RankData before = user.GetRank();
-  user.TotalExp.SetValue(user.TotalExp.Value() + amount);
+  user.AddExp(amount);
   const RankData after = user.GetRank();
 
   std::function<void()> onArrived;
