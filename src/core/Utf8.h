@@ -84,4 +84,30 @@ inline std::string SanitizedUtf8(std::string_view text, size_t maxBytes) {
   return out;
 }
 
+// Whether `cp` is a control character no name or single line of text may hold: C0 and C1 controls,
+// DEL, and the invisible marks that reorder text (LRM, RLM, ALM, embeddings, overrides, isolates),
+// with which a name could show as something else or turn the text after it around.
+inline bool IsControlCodePoint(uint32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x061C || cp == 0x200E || cp == 0x200F ||
+         (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
+// Well-formed UTF-8 `text` without its control characters (IsControlCodePoint); malformed bytes go too.
+inline std::string WithoutControls(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const size_t length = Utf8SequenceLength(text);
+    if (length == 0) {
+      text.remove_prefix(1);
+      continue;
+    }
+    const auto lead = static_cast<unsigned char>(text[0]);
+    uint32_t cp = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+    for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[k]) & 0x3Fu);
+    if (!IsControlCodePoint(cp)) out.append(text.substr(0, length));
+    text.remove_prefix(length);
+  }
+  return out;
+}
+
 }  // namespace gf

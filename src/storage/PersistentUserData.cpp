@@ -203,6 +203,10 @@ std::vector<std::string> ClampValues(UserSaveDataStruct& data) {
     notes.push_back("name is not valid UTF-8 of at most " + std::to_string(k_maxNameBytes) + " bytes; cut");
     data.name = SanitizedUtf8(data.name, k_maxNameBytes);
   }
+  if (std::string shown = WithoutControls(data.name); shown != data.name) {
+    notes.push_back("name holds control characters; dropped");
+    data.name = std::move(shown);
+  }
   AtLeastZero(data.totalExp, "totalExp", notes);
   auto& record = data.gameRecordData;
   AtLeastZero(record.playCount, "playCount", notes);

@@ -57,8 +57,8 @@ std::vector<uint8_t> BuildBuffer(const UserSaveDataStruct& data);
 // verifier or has a root table without fields. Touches no file.
 std::optional<UserSaveDataStruct> ReadBuffer(const std::vector<uint8_t>& bytes, std::string* why = nullptr);
 // Brings every value of `data` into its range: counts and experience not negative, the tournament
-// round 0 … 5, dates within years 1 … 9999, the name valid UTF-8 of at most k_maxNameBytes. Returns one
-// line per value changed (empty: all were in range).
+// round 0 … 5, dates within years 1 … 9999, the name valid UTF-8 of at most k_maxNameBytes without
+// control characters (IsControlCodePoint). Returns one line per value changed (empty: all were in range).
 std::vector<std::string> ClampValues(UserSaveDataStruct& data);
 // Whether `time` lies within years 1 … 9999, the range the file's date value and its text can hold.
 bool IsStorableTime(UtcTime time);

@@ -162,7 +162,8 @@ TEST_F(SaveToolTest, DecodeOfAHostileFileClampsWithAWarningAndPrintsValidJson) {
   const ToolRun decoded = Tool("decode " + ShellQuote(file), /*mergeStderr=*/true);
   EXPECT_EQ(decoded.status, 0);
   EXPECT_NE(decoded.out.find("totalExp -7 is negative; using 0"), std::string::npos) << decoded.out;
-  EXPECT_NE(decoded.out.find(R"({"name":"\u0001\"\\","totalExp":0,)"), std::string::npos) << decoded.out;
+  EXPECT_NE(decoded.out.find("name holds control characters; dropped"), std::string::npos) << decoded.out;
+  EXPECT_NE(decoded.out.find(R"({"name":"\"\\","totalExp":0,)"), std::string::npos) << decoded.out;
 }
 
 }  // namespace

@@ -12,11 +12,11 @@
 namespace gf {
 namespace {
 
-// A single line: control characters dropped.
+// A single line: control characters and text-reordering marks dropped.
 std::u32string SingleLine(const std::u32string& text) {
   std::u32string kept;
   for (char32_t c : text)
-    if (c >= 0x20 && c != 0x7F) kept.push_back(c);
+    if (!IsControlCodePoint(static_cast<uint32_t>(c))) kept.push_back(c);
   return kept;
 }
 
