@@ -62,6 +62,7 @@
 #include "sim/GameState.h"
 #include "ui/MainPanelUIController.h"
 #include "sim/Random.h"
+#include "storage/PersistentUserData.h"
 #include "storage/UserDataManager.h"
 
 namespace {
@@ -284,9 +285,13 @@ int main(int argc, char** argv) {
   gf::DesktopPlatform platform;
   gf::Platform::Install(&platform);
   if (options->dataDir) platform.SetDataFolder(*options->dataDir);
-  // Two games on one folder would each overwrite the other's profile.
-  if (const gf::FileResult locked = platform.LockDataFolder(); !locked) {
-    std::fprintf(stderr, "gridfire: %s; is another game running? Close it, or use --data-dir.\n", locked.error.c_str());
+  // Two games on one folder would each overwrite the other's profile. Without a home there is no
+  // folder at all: the current directory is not ours to write in.
+  if (const gf::FileResult locked = platform.LockDataFolder({gf::PersistentUserData::k_savedDataPath + 1}); !locked) {
+    if (locked.busy)
+      std::fprintf(stderr, "gridfire: %s; is another game running? Close it, or use --data-dir.\n", locked.error.c_str());
+    else
+      std::fprintf(stderr, "gridfire: %s; use --data-dir DIR to keep the profile elsewhere.\n", locked.error.c_str());
     return 1;
   }
   return options->headless ? RunHeadless(*options) : RunWindowed(*options, platform);

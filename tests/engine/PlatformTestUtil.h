@@ -54,10 +54,12 @@ class RecordingFileSystem final : public FileSystem {
     return m_real.SyncFolder(folder);
   }
   FileRead ReadWhole(const std::string& path, size_t maxBytes) override { return m_real.ReadWhole(path, maxBytes); }
-  FileResult Append(const std::string& path, std::span<const uint8_t> bytes) override {
+  FileRead ReadEnd(const std::string& path, size_t maxBytes) override { return m_real.ReadEnd(path, maxBytes); }
+  FileResult Append(const std::string& path, std::span<const uint8_t> bytes, size_t maxBytes) override {
     if (auto f = Step("append")) return *f;
-    return m_real.Append(path, bytes);
+    return m_real.Append(path, bytes, maxBytes);
   }
+  FileResult Restrict(const std::string& path) override { return m_real.Restrict(path); }
   bool Exists(const std::string& path) override { return m_real.Exists(path); }
   FileResult CreateFolder(const std::string& folder) override { return m_real.CreateFolder(folder); }
   FileResult LockFolder(const std::string& folder, int& handle) override { return m_real.LockFolder(folder, handle); }

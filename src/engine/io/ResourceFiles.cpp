@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "core/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace gf {
 namespace {
@@ -34,12 +35,13 @@ std::optional<std::string> ResourceFiles::Find(const std::string& path, const st
   return std::nullopt;
 }
 
-std::optional<std::vector<unsigned char>> ResourceFiles::ReadAll(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return data;
+std::optional<std::vector<unsigned char>> ResourceFiles::ReadAll(const std::string& fileName, size_t maxBytes) {
+  FileRead read = Platform::Current().ReadFile(fileName, maxBytes);
+  if (!read.Ok()) {
+    LogWarning("[Resources] Couldn't read ", read.error, "?");
+    return std::nullopt;
+  }
+  return std::move(read.bytes);
 }
 
 void ResourceFiles::AddRootsFromEnvironment() {

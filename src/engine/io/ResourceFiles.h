@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,11 @@ class ResourceFiles {
   static const std::vector<std::string>& Roots();
   // Full file name of `path` with the first of `extensions` (each with its dot) that exists.
   static std::optional<std::string> Find(const std::string& path, const std::vector<std::string>& extensions);
-  static std::optional<std::vector<unsigned char>> ReadAll(const std::string& fileName);
+  // The largest resource read: the system's Japanese font is about 6 MB.
+  static constexpr size_t k_maxBytes = size_t{32} << 20;
+  // The whole regular file `fileName` through the platform's file seam (never blocking, never
+  // through a final symlink, at most `maxBytes`); nothing, with a logged reason, otherwise.
+  static std::optional<std::vector<unsigned char>> ReadAll(const std::string& fileName, size_t maxBytes = k_maxBytes);
   // Adds the roots the environment names: $GRIDFIRE_SOURCE_DIR/resources, $GRIDFIRE_BIN_DIR/../resources.
   static void AddRootsFromEnvironment();
 };

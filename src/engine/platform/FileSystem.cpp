@@ -17,6 +17,7 @@ namespace gf {
 namespace {
 
 constexpr const char* k_TEMPORARY_MARK = ".tmp-";  // between a file's name and a temp file's random suffix
+constexpr size_t k_SUFFIX_LENGTH = 8;              // letters of a temp file's random suffix
 
 std::string Reason() { return std::strerror(errno); }
 
@@ -39,8 +40,78 @@ std::string RandomSuffix() {
   static std::mt19937_64 s_engine{std::random_device{}()};
   static constexpr char k_letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string suffix;
-  for (int i = 0; i < 8; ++i) suffix += k_letters[s_engine() % (sizeof k_letters - 1)];
+  for (size_t i = 0; i < k_SUFFIX_LENGTH; ++i) suffix += k_letters[s_engine() % (sizeof k_letters - 1)];
   return suffix;
+}
+
+// Opens `path` for `access` the one safe way every file of the game is opened: without blocking (a
+// FIFO or device planted at the name cannot hang the open), without following a final symlink,
+// and only when it is a regular file. -1 with the status and reason otherwise. `access` may add
+// O_CREAT (mode 0600) and O_APPEND.
+int OpenRegular(const std::string& path, int access, ReadStatus& status, std::string& error) {
+  const int fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    const int reason = errno;
+    if (reason == ENOENT) {
+      status = ReadStatus::Missing;
+      error = "cannot open " + path + ": " + std::strerror(reason);
+    } else if (reason == ELOOP) {
+      status = ReadStatus::NotRegular;
+      error = path + " is a symbolic link (not followed)";
+    } else if (reason == ENXIO || reason == EISDIR) {  // a FIFO without a reader, a folder
+      status = ReadStatus::NotRegular;
+      error = path + " is not a regular file";
+    } else {
+      status = ReadStatus::Failed;
+      error = "cannot open " + path + ": " + std::strerror(reason);
+    }
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    status = ReadStatus::Failed;
+    error = "cannot inspect " + path + ": " + Reason();
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    status = ReadStatus::NotRegular;
+    error = path + " is not a regular file";
+    ::close(fd);
+    return -1;
+  }
+  // Back to blocking for the reads and writes of a regular file, which never wait long.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  status = ReadStatus::Ok;
+  return fd;
+}
+
+// Reads from `fd`'s position to its end into `read`, refusing more than `maxBytes` (the file may
+// grow while it is read).
+void ReadToEnd(int fd, const std::string& path, size_t sizeHint, size_t maxBytes, FileRead& read) {
+  read.bytes.resize(std::min(sizeHint, maxBytes) + 1);
+  size_t total = 0;
+  read.status = ReadStatus::Ok;
+  while (true) {
+    if (total == read.bytes.size()) {
+      if (total > maxBytes) break;
+      read.bytes.resize(std::min(maxBytes + 1, total * 2 + 1));
+    }
+    const ssize_t got = ::read(fd, read.bytes.data() + total, read.bytes.size() - total);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      read.status = ReadStatus::Failed;
+      read.error = "cannot read " + path + ": " + Reason();
+      break;
+    }
+    if (got == 0) break;
+    total += static_cast<size_t>(got);
+  }
+  if (read.Ok() && total > maxBytes) {
+    read.status = ReadStatus::TooLarge;
+    read.error = path + " is too large (more than " + std::to_string(maxBytes) + " bytes)";
+  }
+  read.bytes.resize(read.Ok() ? total : 0);
 }
 
 }  // namespace
@@ -123,60 +194,79 @@ FileResult PosixFileSystem::SyncFolder(const std::string& folder) {
 
 FileRead PosixFileSystem::ReadWhole(const std::string& path, size_t maxBytes) {
   FileRead read;
-  // Non-blocking, so a FIFO planted at the path cannot hang the open.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    read.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-    read.error = "cannot open " + path + ": " + Reason();
-    return read;
-  }
+  const int fd = OpenRegular(path, O_RDONLY, read.status, read.error);
+  if (fd < 0) return read;
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
+    read.status = ReadStatus::Failed;
     read.error = "cannot inspect " + path + ": " + Reason();
-  } else if (!S_ISREG(info.st_mode)) {
-    read.status = ReadStatus::NotRegular;
-    read.error = path + " is not a regular file";
   } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
     read.status = ReadStatus::TooLarge;
     read.error = path + " is too large (" + std::to_string(info.st_size) + " bytes, at most " +
                  std::to_string(maxBytes) + ")";
   } else {
-    // Read to the cap plus one, so a file that grows while it is read is still refused.
-    read.bytes.resize(static_cast<size_t>(info.st_size) + 1);
-    size_t total = 0;
-    read.status = ReadStatus::Ok;
-    while (true) {
-      if (total == read.bytes.size()) {
-        if (total > maxBytes) break;
-        read.bytes.resize(std::min(maxBytes + 1, total * 2 + 1));
-      }
-      const ssize_t got = ::read(fd, read.bytes.data() + total, read.bytes.size() - total);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        read.status = ReadStatus::Failed;
-        read.error = "cannot read " + path + ": " + Reason();
-        break;
-      }
-      if (got == 0) break;
-      total += static_cast<size_t>(got);
-    }
-    if (read.Ok() && total > maxBytes) {
-      read.status = ReadStatus::TooLarge;
-      read.error = path + " is too large (more than " + std::to_string(maxBytes) + " bytes)";
-    }
-    read.bytes.resize(read.Ok() ? total : 0);
+    ReadToEnd(fd, path, static_cast<size_t>(info.st_size), maxBytes, read);
   }
   ::close(fd);
   return read;
 }
 
-FileResult PosixFileSystem::Append(const std::string& path, std::span<const uint8_t> bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return Failure("cannot open", path);
-  FileResult result = Write(fd, bytes);
-  if (result) result = Flush(fd);
+FileRead PosixFileSystem::ReadEnd(const std::string& path, size_t maxBytes) {
+  FileRead read;
+  const int fd = OpenRegular(path, O_RDONLY, read.status, read.error);
+  if (fd < 0) return read;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    read.status = ReadStatus::Failed;
+    read.error = "cannot inspect " + path + ": " + Reason();
+  } else {
+    const auto size = static_cast<uint64_t>(info.st_size);
+    read.skipped = size > maxBytes ? static_cast<size_t>(size - maxBytes) : 0;
+    if (::lseek(fd, static_cast<off_t>(read.skipped), SEEK_SET) < 0) {
+      read.status = ReadStatus::Failed;
+      read.error = "cannot seek in " + path + ": " + Reason();
+    } else {
+      ReadToEnd(fd, path, static_cast<size_t>(size - read.skipped), maxBytes, read);
+    }
+  }
+  ::close(fd);
+  return read;
+}
+
+FileResult PosixFileSystem::Append(const std::string& path, std::span<const uint8_t> bytes, size_t maxBytes) {
+  ReadStatus status = ReadStatus::Failed;
+  std::string error;
+  const int fd = OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT, status, error);
+  if (fd < 0) return FileResult::Failed(error);
+  struct stat info {};
+  FileResult result;
+  if (::fstat(fd, &info) != 0) {
+    result = Failure("cannot inspect", path);
+  } else if (static_cast<uint64_t>(info.st_size) + bytes.size() > maxBytes) {
+    result = FileResult::Failed(path + " would grow past " + std::to_string(maxBytes) + " bytes");
+  } else {
+    result = Write(fd, bytes);
+    if (result) result = Flush(fd);
+    // A short write (a full disk) must not leave a fragment for the next append to join.
+    if (!result && ::ftruncate(fd, info.st_size) == 0) ::fsync(fd);
+  }
   const FileResult closed = Close(fd);
   if (result && !closed) result = closed;
+  return result;
+}
+
+FileResult PosixFileSystem::Restrict(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ELOOP ? FileResult{} : Failure("cannot open", path);
+  struct stat info {};
+  FileResult result;
+  if (::fstat(fd, &info) != 0) {
+    result = Failure("cannot inspect", path);
+  } else if ((S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) && (info.st_mode & 077) != 0) {
+    const mode_t mode = S_ISDIR(info.st_mode) ? 0700 : 0600;
+    if (::fchmod(fd, mode) != 0) result = Failure("cannot restrict the access to", path);
+  }
+  ::close(fd);
   return result;
 }
 
@@ -204,8 +294,9 @@ FileResult PosixFileSystem::LockFolder(const std::string& folder, int& handle) {
   if (fd < 0) return Failure("cannot open the folder", folder);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const bool held = errno == EWOULDBLOCK;
-    const FileResult failed = held ? FileResult::Failed("another process is using the data folder " + folder)
-                                   : Failure("cannot lock the folder", folder);
+    FileResult failed = held ? FileResult::Failed("another process is using the data folder " + folder)
+                             : Failure("cannot lock the folder", folder);
+    failed.busy = held;
     ::close(fd);
     return failed;
   }
@@ -252,13 +343,19 @@ FileResult WriteFileAtomically(FileSystem& files, const std::string& path, std::
   return {};
 }
 
-int RemoveLeftoverTemporaries(FileSystem& files, const std::string& folder) {
+bool IsTemporaryNameOf(const std::string& name, const std::string& fileName) {
+  const std::string prefix = "." + fileName + k_TEMPORARY_MARK;
+  if (name.size() != prefix.size() + k_SUFFIX_LENGTH || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
+int RemoveLeftoverTemporaries(FileSystem& files, const std::string& folder, const std::vector<std::string>& fileNames) {
   int removed = 0;
   for (const std::string& name : files.ListFiles(folder)) {
-    // ".NAME.tmp-XXXXXX", as WriteFileAtomically names them.
-    const size_t mark = name.rfind(k_TEMPORARY_MARK);
-    if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) continue;
-    if (files.Remove(folder + "/" + name)) ++removed;
+    const bool ours = std::any_of(fileNames.begin(), fileNames.end(),
+                                  [&](const std::string& file) { return IsTemporaryNameOf(name, file); });
+    if (ours && files.Remove(folder + "/" + name)) ++removed;
   }
   return removed;
 }
@@ -267,9 +364,10 @@ std::string XdgDataFolder() {
   // XDG: a relative XDG_DATA_HOME is invalid and must be ignored.
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/gridfire";
+  // No home is no folder: the current directory is somebody else's place to write.
   const char* home = std::getenv("HOME");
-  if (home && home[0] != '\0') return std::string(home) + "/.local/share/gridfire";
-  return ".";
+  if (home && home[0] == '/') return std::string(home) + "/.local/share/gridfire";
+  return {};
 }
 
 }  // namespace gf

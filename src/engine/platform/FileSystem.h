@@ -16,17 +16,19 @@ namespace gf {
 struct FileResult {
   bool ok = true;
   std::string error;
+  bool busy = false;  // LockFolder: another process holds the lock
   explicit operator bool() const { return ok; }
   static FileResult Failed(std::string why) { return {false, std::move(why)}; }
 };
 
 enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
 
-// The outcome of reading a whole file: the bytes when Ok, else the reason.
+// The outcome of reading a whole file (or its end): the bytes when Ok, else the reason.
 struct FileRead {
   ReadStatus status = ReadStatus::Failed;
   std::vector<uint8_t> bytes;
   std::string error;
+  size_t skipped = 0;  // ReadEnd: bytes before the part read (0: the whole file was read)
   bool Ok() const { return status == ReadStatus::Ok; }
 };
 
@@ -50,10 +52,21 @@ class FileSystem {
   virtual FileResult Remove(const std::string& path) = 0;
   // Flushes the folder's entries (a finished rename) to the disk.
   virtual FileResult SyncFolder(const std::string& folder) = 0;
-  // Reads the regular file at `path` whole, refusing anything else and anything over `maxBytes`.
+  // Every file the game reads or appends to is opened the same way: without blocking (a FIFO or a
+  // device at the name cannot hang the game), without following a final symlink, and only when it
+  // is a regular file (anything else is NotRegular).
+  //
+  // Reads the regular file at `path` whole, refusing anything over `maxBytes` (TooLarge, unread).
   virtual FileRead ReadWhole(const std::string& path, size_t maxBytes) = 0;
-  // Appends `bytes` to `path` (created 0600 when missing, never through a symlink) and flushes it.
-  virtual FileResult Append(const std::string& path, std::span<const uint8_t> bytes) = 0;
+  // Reads the last `maxBytes` of the regular file at `path` (all of it when shorter); `skipped`
+  // tells how many bytes came before them.
+  virtual FileRead ReadEnd(const std::string& path, size_t maxBytes) = 0;
+  // Appends `bytes` to `path` (created 0600 when missing) and flushes it, refusing when the file
+  // would grow past `maxBytes`. A failed write is cut off again, so the file is as it was.
+  virtual FileResult Append(const std::string& path, std::span<const uint8_t> bytes, size_t maxBytes) = 0;
+  // Takes group and other access away from the regular file or folder at `path` (0600 / 0700);
+  // a symlink is left alone.
+  virtual FileResult Restrict(const std::string& path) = 0;
   // Whether anything, also a dangling symlink, exists at `path`.
   virtual bool Exists(const std::string& path) = 0;
   // Creates `folder` and its missing parents with mode 0700 (an existing folder is left as it is).
@@ -80,7 +93,9 @@ class PosixFileSystem final : public FileSystem {
   FileResult Remove(const std::string& path) override;
   FileResult SyncFolder(const std::string& folder) override;
   FileRead ReadWhole(const std::string& path, size_t maxBytes) override;
-  FileResult Append(const std::string& path, std::span<const uint8_t> bytes) override;
+  FileRead ReadEnd(const std::string& path, size_t maxBytes) override;
+  FileResult Append(const std::string& path, std::span<const uint8_t> bytes, size_t maxBytes) override;
+  FileResult Restrict(const std::string& path) override;
   bool Exists(const std::string& path) override;
   FileResult CreateFolder(const std::string& folder) override;
   FileResult LockFolder(const std::string& folder, int& handle) override;
@@ -91,13 +106,17 @@ class PosixFileSystem final : public FileSystem {
 // The atomic whole-file write over `files`: CreateUnique beside `path`, Write, Flush, Close, Rename,
 // SyncFolder. On failure the temp file is removed and `path` is untouched.
 FileResult WriteFileAtomically(FileSystem& files, const std::string& path, std::span<const uint8_t> bytes);
-// Removes the temp files that atomic writes in `folder` left behind when the process was killed
-// mid-write. Only safe while no writer can be at work there (the data folder's lock is held).
-// Returns how many went.
-int RemoveLeftoverTemporaries(FileSystem& files, const std::string& folder);
+// Whether `name` is one a WriteFileAtomically of `fileName` gives its temp file: "." + fileName +
+// ".tmp-" + 8 lowercase letters or digits.
+bool IsTemporaryNameOf(const std::string& name, const std::string& fileName);
+// Removes the temp files that atomic writes of `fileNames` in `folder` left behind when the process
+// was killed mid-write; nothing else, whatever its name. Only safe while no writer can be at work
+// there (the data folder's lock is held). Returns how many went.
+int RemoveLeftoverTemporaries(FileSystem& files, const std::string& folder, const std::vector<std::string>& fileNames);
 
 // The XDG data folder of the game: $XDG_DATA_HOME/gridfire (absolute values only), else
-// $HOME/.local/share/gridfire, else "." (no home at all).
+// $HOME/.local/share/gridfire (absolute values only), else "" (no proper home: the caller must be
+// given a folder).
 std::string XdgDataFolder();
 
 }  // namespace gf

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/Log.h"
+#include "engine/platform/AnalyticsQueue.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 
 namespace gf {
@@ -29,24 +30,6 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string JsonEscaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
-      out += buffer;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 Platform::~Platform() {
@@ -64,9 +47,19 @@ void Platform::Install(Platform* platform) {
 std::string Platform::DataFolder() {
   std::string folder = m_folderOverride.empty() ? DefaultDataFolder() : m_folderOverride;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty()) {
+    LogError("[DataFolder] No data folder: neither XDG_DATA_HOME nor HOME names one? Use --data-dir DIR.");
+    return folder;
+  }
   if (!m_files->Exists(folder)) {
     if (const FileResult made = m_files->CreateFolder(folder); !made)
       LogError("[DataFolder] Couldn't create the data folder ", folder, ": ", made.error, "?");
+  } else if (m_folderOverride.empty() && folder != m_restrictedFolder) {
+    // Our own folder, made looser by hand or by an older version: the profile is nobody else's.
+    // A folder given on the command line may be shared and is left as it is.
+    m_restrictedFolder = folder;
+    if (const FileResult tightened = m_files->Restrict(folder); !tightened)
+      LogWarning("[DataFolder] ", tightened.error, "?");
   }
   return folder;
 }
@@ -81,28 +74,33 @@ FileResult Platform::WriteFileAtomically(const std::string& path, std::span<cons
 
 FileResult Platform::MoveAside(const std::string& from, const std::string& to) {
   FileResult moved = m_files->RenameNoReplace(from, to);
-  if (moved) m_files->SyncFolder(FolderOf(to));
+  if (!moved) return moved;
+  if (const FileResult tightened = m_files->Restrict(to); !tightened) LogWarning("[Platform] ", tightened.error, "?");
+  m_files->SyncFolder(FolderOf(to));
   return moved;
 }
 
 bool Platform::Exists(const std::string& path) { return m_files->Exists(path); }
 
-FileResult Platform::LockDataFolder() {
+FileResult Platform::LockDataFolder(const std::vector<std::string>& ownFiles) {
   if (m_lockHandle >= 0) return {};
-  const FileResult locked = m_files->LockFolder(DataFolder(), m_lockHandle);
-  // Nobody else writes here now: temp files still present are from a game killed mid-save.
-  if (locked)
-    if (const int removed = RemoveLeftoverTemporaries(*m_files, DataFolder()))
-      LogInfo("[Platform] removed ", removed, " temp file(s) a stopped save left in ", DataFolder());
+  if (m_folderOverride.empty() && DefaultDataFolder().empty())
+    return FileResult::Failed("no data folder: neither XDG_DATA_HOME nor HOME is set to an absolute path");
+  const std::string folder = DataFolder();
+  const FileResult locked = m_files->LockFolder(folder, m_lockHandle);
+  if (!locked) return locked;
+  // Nobody else writes here now: our temp files still present are from a game killed mid-save.
+  std::vector<std::string> names = ownFiles;
+  names.emplace_back(k_analyticsQueueName + 1);
+  if (const int removed = RemoveLeftoverTemporaries(*m_files, folder, names))
+    LogInfo("[Platform] removed ", removed, " temp file(s) a stopped save left in ", folder);
   return locked;
 }
 
 bool Platform::TrackAnalyticsEvent(const std::string& eventToken) {
-  const std::string line =
-      "{\"token\":\"" + JsonEscaped(eventToken) + "\",\"time\":\"" + Clock::FormatUtc(UtcNow()) + "\"}\n";
+  const std::string line = AnalyticsQueue::EventLine(eventToken, Clock::FormatUtc(UtcNow()));
   const std::string path = DataFolder() + k_analyticsQueueName;
-  const FileResult queued =
-      m_files->Append(path, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
+  const FileResult queued = AnalyticsQueue::Append(*m_files, path, line);
   if (!queued) LogError("[Analytics] Couldn't queue the event ", eventToken, ": ", queued.error, "?");
   return queued.ok;
 }

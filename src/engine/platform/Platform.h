@@ -55,7 +55,9 @@ class Platform {
 
   // --- The data folder and its files ---------------------------------------------------------------
   // The per-application data folder, without a trailing separator; created (mode 0700, parents as
-  // needed) when missing. A failure to create it is logged; the file calls then report their own errors.
+  // needed) when missing, and an existing platform folder loses group and other access. A failure
+  // to create it is logged; the file calls then report their own errors. Empty (logged) when the
+  // platform has no folder to offer (no home) and none was set.
   std::string DataFolder();
   // Uses `folder` instead of the platform's own folder; an empty string restores the platform's own.
   void SetDataFolder(const std::string& folder);
@@ -67,13 +69,16 @@ class Platform {
   // no temp file is left.
   virtual FileResult WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
   // Renames `from` to `to` when nothing exists at `to` (never replaces a file); flushes the folder.
+  // What was kept aside is the owner's alone afterwards (0600, a folder 0700).
   virtual FileResult MoveAside(const std::string& from, const std::string& to);
   // Whether anything (also a dangling symlink) exists at `path`; false when that cannot be told.
   bool Exists(const std::string& path);
   // Takes an exclusive lock on the data folder, held until the platform is destroyed (or the process
-  // ends), and then removes the temp files of saves that a killed game never finished. Fails,
-  // naming the reason, when another process holds it. Taking it twice is a no-op.
-  FileResult LockDataFolder();
+  // ends), and then removes the temp files that a killed game's atomic writes of `ownFiles` (names
+  // in the folder) and of the analytics queue never finished; no other file. Fails, naming the
+  // reason, when there is no data folder, when it cannot be opened or locked, and (with `busy` set)
+  // when another process holds it. Taking it twice is a no-op.
+  FileResult LockDataFolder(const std::vector<std::string>& ownFiles = {});
   // The file layer underneath (tests swap it to record or fail single steps).
   FileSystem& Files() { return *m_files; }
   void SetFiles(FileSystem& files) { m_files = &files; }
@@ -101,7 +106,8 @@ class Platform {
   }
   virtual void HideTextKeyboard() {}
   // Queues one analytics event carrying `eventToken` (appended to the queue file in the data folder
-  // with the UTC time); false, logged, when it could not be queued. Delivery is not done here.
+  // with the UTC time, AnalyticsQueue.h); false, logged, when it could not be queued (the queue is
+  // then as it was). Delivery is not done here.
   virtual bool TrackAnalyticsEvent(const std::string& eventToken);
 
  protected:
@@ -111,6 +117,7 @@ class Platform {
  private:
   FileSystem* m_files;
   std::string m_folderOverride;
+  std::string m_restrictedFolder;  // the platform folder whose modes were already tightened
   int m_lockHandle = -1;
 };
 
