@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/Scheduler.h"
@@ -12,13 +13,40 @@
 namespace gf {
 
 Subscription FollowRankUpsToAnalytics(UserData& profile) {
-  return profile.Rank.AsObservable().DistinctUntilChanged().Pairwise().Subscribe([](const Pair<RankData>& ranks) {
-    if (ranks.current.ID <= ranks.previous.ID || ranks.previous.IsOverRank) return;
-    if (ranks.current.Token.empty()) {
-      LogWarning("[Analytics] Rank ", ranks.current.ID, " has no event token (rank_tokens.txt unread?); not tracked.");
-      return;
-    }
-    Platform::Current().TrackAnalyticsEvent(ranks.current.Token);
+  // The rank moves inside the experience change, before the profile manager has saved it; the
+  // event waits for the next frame, so that nothing the analytics file does can come before the
+  // save (a hung or failed queue must never cost the player's experience).
+  struct Link {
+    std::vector<std::string> pending;
+    bool scheduled = false;
+    Subscription flush;
+    Subscription ranks;
+  };
+  auto link = std::make_shared<Link>();
+  link->ranks = profile.Rank.AsObservable().DistinctUntilChanged().Pairwise().Subscribe(
+      [weak = std::weak_ptr<Link>(link)](const Pair<RankData>& ranks) {
+        if (ranks.current.ID <= ranks.previous.ID || ranks.previous.IsOverRank) return;
+        if (ranks.current.Token.empty()) {
+          LogWarning("[Analytics] Rank ", ranks.current.ID, " has no event token (rank_tokens.txt unread?); not tracked.");
+          return;
+        }
+        const auto held = weak.lock();
+        if (!held) return;
+        held->pending.push_back(ranks.current.Token);
+        if (held->scheduled) return;
+        held->scheduled = true;
+        held->flush = Scheduler::Main().Delay(0.0, [weak] {
+          const auto due = weak.lock();
+          if (!due) return;
+          const std::vector<std::string> tokens = std::move(due->pending);
+          due->pending.clear();
+          due->scheduled = false;
+          for (const std::string& token : tokens) Platform::Current().TrackAnalyticsEvent(token);
+        });
+      });
+  return Subscription([link] {
+    link->ranks.Dispose();
+    link->flush.Dispose();
   });
 }
 
