@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Log.h"
 #include "engine/PlatformTestUtil.h"
+#include "engine/platform/AnalyticsQueue.h"
+#include <algorithm>
 #include <memory>
 
 namespace gf {
@@ -46,7 +49,14 @@ class LoopbackEndpoint {
     ::close(m_listen);
   }
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/events"; }
+  std::string Origin() const { return "http://127.0.0.1:" + std::to_string(m_port); }
   void SetStatus(int status) { m_status = status; }
+  // Answers `status` to bodies that contain `part`, the usual status to the others.
+  void RefuseBodiesWith(std::string part, int status) {
+    std::lock_guard lock(m_mutex);
+    m_refusedPart = std::move(part);
+    m_refusedStatus = status;
+  }
   std::vector<std::string> Bodies() {
     std::lock_guard lock(m_mutex);
     return m_bodies;
@@ -76,11 +86,13 @@ class LoopbackEndpoint {
           need = headerEnd + 4 + length;
         }
       }
+      int status = m_status.load();
       if (need != std::string::npos) {
         std::lock_guard lock(m_mutex);
         m_bodies.push_back(request.substr(request.find("\r\n\r\n") + 4));
+        if (!m_refusedPart.empty() && m_bodies.back().find(m_refusedPart) != std::string::npos) status = m_refusedStatus;
       }
-      const std::string answer = "HTTP/1.1 " + std::to_string(m_status.load()) + " X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      const std::string answer = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
       (void)!::write(client, answer.data(), answer.size());
       ::close(client);
     }
@@ -92,6 +104,8 @@ class LoopbackEndpoint {
   int m_port = 0;
   std::mutex m_mutex;
   std::vector<std::string> m_bodies;
+  std::string m_refusedPart;
+  int m_refusedStatus = 0;
   std::thread m_thread;
 };
 
@@ -193,24 +207,123 @@ TEST_P(AnalyticsUploaderFailureTest, AFailedDeliveryKeepsTheQueueAndRetriesAfter
 
 const FailureCase k_FAILURES[] = {
     {"ServerError", true, 500},
-    {"Rejected", true, 403},
+    {"TooManyRequests", true, 429},  // about timing, not about the events: tried again
     {"Redirect", true, 302},  // never followed
     {"Refused", false, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, AnalyticsUploaderFailureTest, ::testing::ValuesIn(k_FAILURES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+std::string Event(const std::string& token) { return AnalyticsQueue::EventLine(token, "2026-01-02T03:04:05.0000000Z"); }
+
 TEST_F(AnalyticsUploaderTest, DamagedAndUnfinishedLinesAreNotSent) {
   LoopbackEndpoint endpoint(200);
+  const std::string good = Event("abc123");
   {
     std::ofstream out(QueuePath());
-    out << "\n{\"token\":\"abc123\"}\ngarbage\n{\"token\":\"tail";  // the last line has no newline yet
+    out << "\n" << good << "garbage\n"
+        << "{\"token\":\"abc123\"}\n"                                  // no time
+        << "{\"token\":\"ab{\"token\":\"cd\",\"time\":\"2026-01-02T03:04:05.0000000Z\"}\n"  // two joined
+        << "{\"token\":\"a\x07\",\"time\":\"2026-01-02T03:04:05.0000000Z\"}\n"  // a raw control character
+        << "{\"token\":\"tail";  // the last line has no newline yet
   }
   AnalyticsUploader uploader(m_platform.Get(), endpoint.Url(), m_settings);
   PollUntil(uploader, [&] { return uploader.DeliveredCount() >= 1; });
   ASSERT_EQ(endpoint.Bodies().size(), 1u);
-  EXPECT_EQ(endpoint.Bodies()[0], "[{\"token\":\"abc123\"}]");
+  std::string sent = "[" + good;
+  sent.back() = ']';  // the line without its newline, as the one element
+  EXPECT_EQ(endpoint.Bodies()[0], sent);
   EXPECT_EQ(Queue(), "{\"token\":\"tail");
+}
+
+TEST(AnalyticsQueueTest, OnlyTheEventShapeIsAnEventLine) {
+  const struct {
+    std::string line;
+    bool event;
+  } cases[] = {
+      {"{\"token\":\"abc123\",\"time\":\"2026-01-02T03:04:05.0000000Z\"}", true},
+      {"{\"token\":\"q\\\"x\\u0007\",\"time\":\"2026-01-02T03:04:05.0000000Z\"}", true},  // escaped
+      {"{\"token\":\"\",\"time\":\"2026-01-02T03:04:05.0000000Z\"}", false},                 // no token
+      {"{\"token\":\"a\"b\",\"time\":\"2026-01-02T03:04:05.0000000Z\"}", false},             // bare quote
+      {"{\"token\":\"a\\\",\"time\":\"2026-01-02T03:04:05.0000000Z\"}", false},             // escape cut off
+      {"{\"token\":\"a\\u00g1\",\"time\":\"2026-01-02T03:04:05.0000000Z\"}", false},        // not hex
+      {"{\"token\":\"a\x01\",\"time\":\"2026-01-02T03:04:05.0000000Z\"}", false},            // raw control
+      {"{\"token\":\"abc123\",\"time\":\"2026-01-02T03:04:05Z\"}", false},                    // short time
+      {"{\"token\":\"abc123\",\"time\":\"2026-01-02T03:04:05.0000000Z\"} ", false},
+      {"{\"time\":\"2026-01-02T03:04:05.0000000Z\",\"token\":\"abc123\"}", false},            // key order
+      {"{\"token\":\"abc123\",\"time\":\"2026-01-02T03:04:05.0000000Z\",\"x\":1}", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AnalyticsQueue::IsEventLine(c.line), c.event) << c.line;
+  std::string escaped = Event("q\"x\x07");  // what the queue writes for any token is an event line
+  escaped.pop_back();
+  EXPECT_TRUE(AnalyticsQueue::IsEventLine(escaped));
+}
+
+// The collector refuses one event of a batch: the batch goes again one event a request, the refused
+// event is set aside in its own file, and the events behind it are delivered.
+TEST_F(AnalyticsUploaderTest, ARefusedEventIsSetAsideAndTheEventsAfterItGo) {
+  LoopbackEndpoint endpoint(200);
+  endpoint.RefuseBodiesWith("bad000", 400);
+  for (const char* token : {"good01", "bad000", "good02"}) m_platform.Get().TrackAnalyticsEvent(token);
+  AnalyticsUploader uploader(m_platform.Get(), endpoint.Url(), m_settings);
+  PollUntil(uploader, [&] { return uploader.DeliveredCount() + uploader.RefusedCount() >= 3; });
+  EXPECT_EQ(uploader.DeliveredCount(), 2);
+  EXPECT_EQ(uploader.RefusedCount(), 1);
+  EXPECT_EQ(uploader.FailedAttempts(), 0);
+  const std::vector<std::string> bodies = endpoint.Bodies();
+  ASSERT_EQ(bodies.size(), 4u);  // the batch, then each alone
+  for (size_t i = 1; i < bodies.size(); ++i)
+    EXPECT_EQ(std::count(bodies[i].begin(), bodies[i].end(), '{'), 1) << bodies[i];
+  EXPECT_EQ(Queue(), "");
+  std::ifstream aside(m_platform.Get().DataFolder() + AnalyticsUploader::k_refusedName);
+  std::stringstream kept;
+  kept << aside.rdbuf();
+  EXPECT_NE(kept.str().find("bad000"), std::string::npos);
+  EXPECT_EQ(kept.str().find("good0"), std::string::npos);
+
+  // Later events go in batches again.
+  for (const char* token : {"good03", "good04"}) m_platform.Get().TrackAnalyticsEvent(token);
+  PollUntil(uploader, [&] { return uploader.DeliveredCount() >= 4; });
+  EXPECT_EQ(endpoint.Bodies().size(), 5u);
+}
+
+// A queue grown past its cap by something else is trimmed to its newest events and delivered.
+TEST_F(AnalyticsUploaderTest, AQueueOverTheReadCapIsTrimmedNotAbandoned) {
+  LoopbackEndpoint endpoint(200);
+  const std::string line = Event("abc123");
+  const size_t count = AnalyticsQueue::k_maxBytes / line.size() + 200;
+  {
+    std::ofstream out(QueuePath());
+    out << "garbage-without-newline-at-the-front";
+    for (size_t i = 0; i < count; ++i) out << line;
+  }
+  LogCapture log;
+  AnalyticsUploader uploader(m_platform.Get(), endpoint.Url(), m_settings);
+  PollUntil(uploader, [&] { return uploader.DeliveredCount() >= 1; });
+  EXPECT_EQ(uploader.DeliveredCount(), m_settings.maxEventsPerRequest);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "trimmed to its newest events"));
+  const std::string left = Queue();
+  EXPECT_LE(left.size(), AnalyticsQueue::k_maxBytes);
+  EXPECT_EQ(left.size() % line.size(), 0u);  // whole lines only
+}
+
+// A proxy named in the environment never sees the events for an endpoint on this machine.
+TEST_F(AnalyticsUploaderTest, ALoopbackEndpointIsReachedWithoutTheEnvironmentsProxy) {
+  LoopbackEndpoint endpoint(200);
+  LoopbackEndpoint proxy(200);
+  const std::string proxyUrl = proxy.Origin();
+  for (const char* name : {"http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"})
+    ::setenv(name, proxyUrl.c_str(), 1);
+  ::unsetenv("no_proxy");
+  ::unsetenv("NO_PROXY");
+  m_platform.Get().TrackAnalyticsEvent("abc123");
+  AnalyticsUploader uploader(m_platform.Get(), endpoint.Url(), m_settings);
+  PollUntil(uploader, [&] { return uploader.DeliveredCount() + uploader.FailedAttempts() >= 1; });
+  for (const char* name : {"http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"}) ::unsetenv(name);
+  EXPECT_EQ(uploader.DeliveredCount(), 1);
+  EXPECT_EQ(endpoint.Bodies().size(), 1u);
+  EXPECT_TRUE(proxy.Bodies().empty());
 }
 
 struct UrlCase {

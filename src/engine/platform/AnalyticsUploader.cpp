@@ -11,6 +11,7 @@
 #include <curl/curl.h>
 
 #include "core/Log.h"
+#include "engine/platform/AnalyticsQueue.h"
 #include "engine/platform/Platform.h"
 
 namespace gf {
@@ -58,7 +59,18 @@ bool IsAllowed(const std::string& url) {
     host = host.substr(0, host.find(':'));
   }
   if (host.empty()) return false;
-  return secure || host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+  return secure || IsLoopback(url);
+}
+
+bool IsLoopback(const std::string& url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return false;
+  std::string_view authority = std::string_view(url).substr(scheme + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (authority.empty() || authority.find('@') != std::string_view::npos) return false;
+  const std::string_view host = authority.front() == '[' ? authority.substr(0, authority.find(']') + 1)
+                                                          : authority.substr(0, authority.find(':'));
+  return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }
 
 std::string Resolve(Platform& platform) {
@@ -104,6 +116,7 @@ struct AnalyticsUploader::Transfer {
   std::string body;
   std::string sentPrefix;  // the queue file's first bytes, whole lines, that this request delivers
   int events = 0;
+  bool refused = false;  // the endpoint refused it for good (4xx): cut, set aside, not delivered
 
   ~Transfer() {
     if (multi && easy) curl_multi_remove_handle(multi, easy);
@@ -141,40 +154,50 @@ void AnalyticsUploader::Poll(double now) {
     long status = 0;
     curl_easy_getinfo(m_transfer->easy, CURLINFO_RESPONSE_CODE, &status);
     const CURLcode result = message->data.result;
+    const bool delivered = result == CURLE_OK && status >= 200 && status <= 299;
+    // A 4xx names these very lines as wrong: sending them again can never work, and would hold up
+    // every line behind them. 408 and 429 are about timing and are tried again.
+    const bool refused = result == CURLE_OK && status >= 400 && status <= 499 && status != 408 && status != 429;
     if (result != CURLE_OK)
       LogWarning("[Analytics] Sending ", m_transfer->events, " events failed: ", curl_easy_strerror(result), "?");
-    else if (status < 200 || status > 299)
+    else if (!delivered)
       LogWarning("[Analytics] The endpoint answered ", status, " to ", m_transfer->events, " events?");
-    Finish(now, result == CURLE_OK && status >= 200 && status <= 299);
+    if (refused) {
+      Refused(now, status);
+    } else {
+      Finish(now, delivered);
+    }
     return;
   }
 }
 
 void AnalyticsUploader::Start(double now) {
   const std::string path = m_platform.DataFolder() + Platform::k_analyticsQueueName;
-  const FileRead read = m_platform.ReadFile(path);
-  if (read.status == ReadStatus::Missing) {
+  if (!m_platform.Exists(path)) {
     m_nextAttempt = now + 1.0;  // look again in a second, not every frame
     return;
   }
+  const FileRead read = AnalyticsQueue::Read(m_platform.Files(), path);
   if (!read.Ok()) {
     LogWarning("[Analytics] Couldn't read the queue ", path, ": ", read.error, "?");
     m_nextAttempt = now + m_settings.retrySeconds;
     return;
   }
 
-  // Whole lines from the front; a last line without its newline is not an event yet.
+  // Whole lines from the front; a last line without its newline is not an event yet. After a
+  // refused request its events go one a request, so the refused one is found and set aside alone.
+  const int limit = m_probing > 0 ? 1 : m_settings.maxEventsPerRequest;
   const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
   auto transfer = std::make_unique<Transfer>();
   size_t start = 0;
   std::string events;
-  while (transfer->events < m_settings.maxEventsPerRequest) {
+  while (transfer->events < limit) {
     const size_t end = text.find('\n', start);
     if (end == std::string_view::npos) break;
     const std::string_view line = Trimmed(text.substr(start, end - start));
     start = end + 1;
     if (line.empty()) continue;
-    if (line.front() != '{' || line.back() != '}') {
+    if (!AnalyticsQueue::IsEventLine(line)) {
       LogWarning("[Analytics] Dropping a damaged queue line: ", line);
       continue;
     }
@@ -208,6 +231,8 @@ void AnalyticsUploader::Start(double now) {
   // answer cannot send the events anywhere else.
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, m_endpoint.starts_with("https://") ? "https" : "http");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  // A proxy from the environment must not see events meant for this machine alone.
+  if (AnalyticsEndpoint::IsLoopback(m_endpoint)) curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT, m_settings.timeoutSeconds);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, std::min(m_settings.timeoutSeconds, 10L));
@@ -221,8 +246,29 @@ void AnalyticsUploader::Start(double now) {
   m_transfer = std::move(transfer);
 }
 
+void AnalyticsUploader::Refused(double now, long status) {
+  Transfer& transfer = *m_transfer;
+  if (transfer.events > 1) {
+    // Which of them is wrong is not said: each goes alone next, and only the refused ones are set aside.
+    m_probing = transfer.events;
+    m_transfer.reset();
+    m_nextAttempt = now;
+    return;
+  }
+  const std::string aside = m_platform.DataFolder() + k_refusedName;
+  const std::string_view lines = transfer.sentPrefix;
+  const FileResult kept = m_platform.Files().Append(
+      aside, std::span(reinterpret_cast<const uint8_t*>(lines.data()), lines.size()), AnalyticsQueue::k_maxBytes);
+  LogWarning("[Analytics] The endpoint refused an event (", status, "); ",
+             kept ? "set aside in " + aside : "dropped (" + kept.error + ")", " so the later ones go?");
+  ++m_refused;
+  transfer.refused = true;
+  Finish(now, true);  // cut from the queue like a delivered one
+}
+
 void AnalyticsUploader::Finish(double now, bool delivered) {
   std::unique_ptr<Transfer> transfer = std::move(m_transfer);
+  if (m_probing > 0 && delivered) --m_probing;
   if (!delivered) {
     ++m_failures;
     const double wait = m_settings.retrySeconds * static_cast<double>(1 << std::min(m_failures - 1, 16));
@@ -234,7 +280,7 @@ void AnalyticsUploader::Finish(double now, bool delivered) {
 
   // Cut exactly what was sent from the front; what was queued meanwhile follows it and stays.
   const std::string path = m_platform.DataFolder() + Platform::k_analyticsQueueName;
-  const FileRead read = m_platform.ReadFile(path);
+  const FileRead read = AnalyticsQueue::Read(m_platform.Files(), path);
   const std::string_view text = read.Ok() ? std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size())
                                           : std::string_view();
   if (!read.Ok() || !text.starts_with(transfer->sentPrefix)) {
@@ -250,6 +296,7 @@ void AnalyticsUploader::Finish(double now, bool delivered) {
     m_nextAttempt = now + m_settings.retrySeconds;
     return;
   }
+  if (transfer->refused) return;
   m_delivered += transfer->events;
   if (transfer->events > 0) LogInfo("[Analytics] Delivered ", transfer->events, " events");
 }

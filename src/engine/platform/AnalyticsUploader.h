@@ -10,7 +10,10 @@
 // only once the endpoint answered 2xx: the delivered lines are cut from the file's front by an
 // atomic rewrite, so events queued meanwhile stay. A failure waits and tries again, the wait doubling
 // up to a cap. Delivery is at least once: a crash between the answer and the rewrite sends again.
-// Main thread only.
+// Lines not of the event shape are dropped unsent. An event the endpoint refuses (4xx but 408 and
+// 429) is moved to "AnalyticsQueue.refused.jsonl" so the ones after it go; a refused request of
+// several events is sent again one event a request to find the refused ones. A loopback endpoint
+// is reached directly, never through a proxy named in the environment. Main thread only.
 #include <memory>
 #include <string>
 
@@ -27,11 +30,16 @@ inline constexpr const char* k_configName = "/analytics_endpoint.txt";
 std::string Resolve(Platform& platform);
 // Whether `url` may receive events: https:// with a host, or http:// to 127.0.0.1, ::1 or localhost.
 bool IsAllowed(const std::string& url);
+// Whether `url`'s host is 127.0.0.1, ::1 or localhost.
+bool IsLoopback(const std::string& url);
 
 }  // namespace AnalyticsEndpoint
 
 class AnalyticsUploader {
  public:
+  // Where refused events are kept, in the data folder.
+  static constexpr const char* k_refusedName = "/AnalyticsQueue.refused.jsonl";
+
   struct Settings {
     double retrySeconds = 30.0;      // wait after the first failure
     double maxRetrySeconds = 900.0;  // the doubling stops here
@@ -56,11 +64,14 @@ class AnalyticsUploader {
   int DeliveredCount() const;
   // Failed requests in a row (0 after a success).
   int FailedAttempts() const;
+  // Events the endpoint refused, set aside so far.
+  int RefusedCount() const { return m_refused; }
 
  private:
   struct Transfer;
   void Start(double now);
   void Finish(double now, bool delivered);
+  void Refused(double now, long status);
 
   Platform& m_platform;
   std::string m_endpoint;
@@ -69,6 +80,8 @@ class AnalyticsUploader {
   double m_nextAttempt = 0.0;
   int m_delivered = 0;
   int m_failures = 0;
+  int m_refused = 0;
+  int m_probing = 0;  // events still to send one a request after a refused batch
 };
 
 }  // namespace gf
