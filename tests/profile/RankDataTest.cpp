@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +152,33 @@ TEST_F(RankTokenFileTest, MissingOrMalformedFileLogsAndGivesNoTokens) {
   LogCapture log;
   EXPECT_TRUE(RankTokens::Load(m_path + ".missing").empty());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Couldn't read the rank tokens"));
+}
+
+// A token file replaced by a FIFO (which would hang a blocking read), a link or something huge is
+// refused unread, with the reason in the message.
+TEST_F(RankTokenFileTest, ASpecialOrHugeFileIsRefusedUnreadWithItsReason) {
+  const std::string link = m_path + ".link";
+  ASSERT_EQ(::symlink(Write(Lines(31)).c_str(), link.c_str()), 0);
+  const std::string fifo = m_path + ".fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = m_path + ".huge";
+  std::ofstream(huge) << Lines(31) << std::string(8192, '#');
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {link, "is a symbolic link"},
+      {fifo, "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {huge, "is too large"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_TRUE(RankTokens::Load(c.path).empty()) << c.path;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Couldn't read the rank tokens")) << c.path;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason)) << c.path;
+  }
+  for (const std::string& path : {link, fifo, huge}) std::filesystem::remove(path);
 }
 
 TEST(MissionDataTest, TableLookupsAndDescriptions) {

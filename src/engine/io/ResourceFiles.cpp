@@ -29,7 +29,9 @@ std::optional<std::string> ResourceFiles::Find(const std::string& path, const st
   for (const std::string& root : RootList()) {
     for (const std::string& ext : extensions) {
       const std::filesystem::path full = std::filesystem::path(root) / (path + ext);
-      if (std::filesystem::is_regular_file(full, ec)) return full.string();
+      // Anything at the name counts, so that ReadAll refuses a FIFO or link planted there by name
+      // instead of the resource going missing without a word.
+      if (std::filesystem::exists(std::filesystem::symlink_status(full, ec))) return full.string();
     }
   }
   return std::nullopt;

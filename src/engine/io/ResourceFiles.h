@@ -15,7 +15,8 @@ class ResourceFiles {
   static void AddRoot(const std::string& folder);
   static void ClearRoots();
   static const std::vector<std::string>& Roots();
-  // Full file name of `path` with the first of `extensions` (each with its dot) that exists.
+  // Full file name of `path` with the first of `extensions` (each with its dot) that exists (as
+  // anything: ReadAll tells a regular file from the rest).
   static std::optional<std::string> Find(const std::string& path, const std::vector<std::string>& extensions);
   // The largest resource read: the system's Japanese font is about 6 MB.
   static constexpr size_t k_maxBytes = size_t{32} << 20;
