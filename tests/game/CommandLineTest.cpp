@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <sys/wait.h>
@@ -98,6 +99,54 @@ TEST(GameLockTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
   // With the first gone, the folder is free again.
   EXPECT_EQ(test::RunTool("gridfire", "--headless --frames 2 --data-dir " + ShellQuote(folder)).status, 0);
   std::filesystem::remove_all(folder);
+}
+
+// A data folder the game cannot lock stops it with the real reason; only a second game gets the
+// "another game running?" hint. With no home at all it writes nothing anywhere, the current
+// directory included.
+TEST(GameLockTest, AFolderThatCannotBeLockedStopsTheGameWithTheRealReason) {
+  const std::filesystem::path work = std::filesystem::temp_directory_path() / ("gridfire_nolock_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(work);
+  std::filesystem::create_directories(work);
+  std::ofstream((work / "file").string()) << "x";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(work);
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const std::string xdgValue = xdg ? xdg : "";
+  const struct {
+    const char* name;
+    std::string args;
+    bool noHome;
+    std::string message;
+  } cases[] = {
+      {"NoHome", "", true,
+       "gridfire: no data folder: neither XDG_DATA_HOME nor HOME is set to an absolute path; use --data-dir DIR to "
+       "keep the profile elsewhere.\n"},
+      {"AFile", "--data-dir " + ShellQuote((work / "file").string()), false,
+       "gridfire: cannot open the folder " + (work / "file").string() + ": Not a directory; use --data-dir DIR to keep "
+       "the profile elsewhere.\n"},
+      {"NameTooLong", "--data-dir " + ShellQuote((work / std::string(300, 'n')).string()), false,
+       ": File name too long; use --data-dir DIR to keep the profile elsewhere.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.noHome) {
+      ::unsetenv("HOME");
+      ::unsetenv("XDG_DATA_HOME");
+    }
+    const test::RunResult run = test::RunTool("gridfire", "--headless --frames 2 " + c.args, test::Streams::ERR);
+    ::setenv("HOME", home.c_str(), 1);
+    if (xdg) ::setenv("XDG_DATA_HOME", xdgValue.c_str(), 1);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.ends_with(c.message)) << run.out;
+    EXPECT_EQ(run.out.find("another game running"), std::string::npos) << run.out;
+  }
+  std::filesystem::current_path(before);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(work)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"file"});  // nothing written where the game was started
+  std::filesystem::remove_all(work);
 }
 
 }  // namespace
