@@ -150,6 +150,37 @@ TEST_F(UiToolkitTest, APhonesKeyboardShowsWithTheFieldAndHandsBackItsWholeText) 
   EXPECT_EQ(input->GetText(), "Mikae");
 }
 
+// Typed and keyboard-edited text alike lose control characters and the invisible marks that
+// reorder text, so a name field never holds them.
+TEST_F(UiToolkitTest, ATextFieldDropsControlCharactersAndDirectionMarks) {
+  test::ScopedTempPlatform platform;
+  GameObject* field = Node("Name", At({540, 800}, {600, 100}));
+  InputField* input = field->AddComponent<InputField>();
+  ui->Frames(1);
+  const struct {
+    std::string text;
+    std::string kept;
+  } cases[] = {
+      {std::string("A\0B", 3), "AB"},
+      {"Bell\a!", "Bell!"},
+      {"\xE2\x80\xAE" "evil", "evil"},              // U+202E
+      {"\xE2\x81\xA7" "r" "\xE2\x81\xA9", "r"},  // U+2067 … U+2069
+      {"c\xC2\x9B" "1", "c1"},                       // U+009B (C1 control sequence introducer)
+      {"\xE2\x80\x8E" "\xD8\x9C" "m", "m"},       // U+200E, U+061C
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kept);
+    ASSERT_TRUE(ui->Click("Name"));
+    ui->KeyboardEdit(c.text);
+    EXPECT_EQ(input->GetText(), c.kept);
+    input->SetText("");
+    ui->Type(c.text);
+    EXPECT_EQ(input->GetText(), c.kept);
+    ui->Key(Key::Enter);
+    input->SetText("");
+  }
+}
+
 // A horizontal scroll view 600 wide over ten 200-wide cells with a button in the first.
 class ScrollViewTest : public UiToolkitTest {
  protected:

@@ -253,5 +253,34 @@ TEST(HostileProfileTest, RecentKillsFromAFileSumWithoutWrapping) {
   EXPECT_EQ(RankData::GetByTotalExp(top.NextTotalExp()).ID, top.ID + 1);
 }
 
+// Control characters and text-reordering marks in a saved name are dropped at load (and the clean
+// name saved), so no screen shows a name that hides or turns around the text after it.
+TEST(HostileProfileTest, ControlCharactersLeaveTheNameWhenItIsLoaded) {
+  const struct {
+    std::string saved;
+    std::string loaded;
+  } cases[] = {
+      {std::string("Ad\0a", 4), "Ada"},                   // NUL
+      {"Bell\a\x1b[2J", "Bell[2J"},                      // BEL, ESC
+      {"\xE2\x80\xAE" "evil", "evil"},                  // U+202E right-to-left override
+      {"\xE2\x81\xA6" "x" "\xE2\x81\xA9", "x"},      // U+2066 … U+2069 isolate
+      {"y\xC2\x85" "\xE2\x80\x8F" "z\x7F", "yz"},    // U+0085 (C1), U+200F (RLM), DEL
+      {"\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4", "\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4"},  // kana stay
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.loaded);
+    test::TempDataFolder folder;
+    UserSaveDataStruct record = UserDataManager::GetDefaultUserSaveData();
+    record.name = c.saved;
+    WriteBytes(folder.File(), BuildBuffer(record));
+    LogCapture log;
+    EXPECT_EQ(UserDataManager::GetUserData().Name.Value(), c.loaded);
+    EXPECT_EQ(log.Contains(LogLevel::Warning, "name holds control characters; dropped"), c.saved != c.loaded);
+    const auto saved = ReadBuffer(folder.Saved());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->name, c.loaded);
+  }
+}
+
 }  // namespace
 }  // namespace gf
