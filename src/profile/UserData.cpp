@@ -29,7 +29,9 @@ UserData::UserData(std::string name, int totalExp, std::vector<int> skinIDs, std
 bool UserData::HasSkin(int) const { return true; }
 
 void UserData::GetSkin(int id) {
-  if (!HasSkin(id)) SkinIDs.Add(id);
+  if (HasSkin(id)) return;
+  SkinIDs.Add(id);
+  OnSkinGot.OnNext(id);
 }
 
 void UserData::UsedSkinAndBullet() { LogInfo("UsedSkinAndBullet()"); }
