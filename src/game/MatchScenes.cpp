@@ -27,6 +27,7 @@ GamePlayEffectController* BuildEffects(GameObject& root) {
   const auto& counts = GamePlayEffectsPool::k_MATCH_PRELOAD_COUNTS;
   pool->m_preloadEffectCounts.assign(counts.begin(), counts.end());
   auto* effects = node->AddComponent<GamePlayEffectController>();
+  effects->m_effectsPool = pool;
   effects->m_relativeDeflectionFront = {0.0f, -0.6f, -0.9f};
   effects->m_characterLeftCentre = {-0.9f, 1.3f, 0.0f};
   effects->m_characterRightCentre = {0.9f, 1.3f, 0.0f};
