@@ -48,9 +48,10 @@ class InstanceHolder {
     }
   }
 
-  // Empties the holder, so that a later SetInstance is accepted; an empty holder only warns.
+  // Empties the holder, so that a later SetInstance is accepted; an empty holder only warns. Every
+  // match ends this way, so emptying a full holder is news, not a warning.
   void DestroyInstance() {
-    LogWarning("[InstanceHolder] destroy instance: ", PoolTypeName<T>());
+    LogInfo("[InstanceHolder] destroy instance: ", PoolTypeName<T>());
     if (!m_instance || !m_instance->Value()) {
       LogWarning("[InstanceHolder] Attempted to destroy a null instance?");
       return;

@@ -23,6 +23,10 @@
 #include "sim/GameState.h"
 #include "storage/UserDataManager.h"
 #include "ui/rank/RankUIController.h"
+#include "ui/rank/RankUpPopupUIController.h"
+#include "ui/skins/SkinGetPanelUIController.h"
+#include "ui/skins/SkinPopupUIController.h"
+#include "ui/widgets/PanelRootUIController.h"
 #include "ui/results/ResultsLayout.h"
 
 namespace gf {
@@ -34,6 +38,12 @@ double WallSeconds() {
 
 // A slider's value less a half, truncated toward zero: the whole number the slider stands for.
 int SliderWhole(float value) { return static_cast<int>(value - 0.5f); }
+
+// An open popup takes what was queued when it moves on; only a closed one is opened.
+bool IsOpen(const CommonPopupUIController& popup) {
+  const PanelRootUIController* root = popup.m_panelRoot.Get();
+  return root && root->IsShown();
+}
 
 }  // namespace
 
@@ -209,10 +219,19 @@ void DebugUIController::SetSkinTestChoice(int index) {
 void DebugUIController::QueueSkinGot() {
   if (m_skinEntries.empty()) return;
   UserTempDataManager::AddSkinIdGot(SkinData::Table()[m_skinChoice].Id());
+  // An open popup shows it after the skins before it.
+  SkinPopupUIController* popup = SkinPopupUIController::s_instance;
+  if (popup && !IsOpen(*popup)) popup->Open();
 }
 
 void DebugUIController::QueueSkinBanner() {
-  LogWarning("[Debug] the new-skin banner is not in this build?");
+  if (m_skinEntries.empty()) return;
+  SkinGetPanelUIController* banner = FindObjectOfType<SkinGetPanelUIController>(true);
+  if (!banner) {
+    DebugLogUI("[Debug] the new-skin banner lives in the main menu: queue it there");
+    return;
+  }
+  banner->AddDebugShow(SkinData::Table()[m_skinChoice].Id());
 }
 
 void DebugUIController::SetRankTestFrom(int index) { m_rankFrom = std::clamp(index, 0, k_RANK_TEST_COUNT - 1); }
@@ -222,6 +241,14 @@ bool DebugUIController::RunRankUpTest() {
   const int from = m_rankFrom + 1, to = m_rankTo + 1;
   if (to <= from) return false;
   for (int id = from; id < to; ++id) UserTempDataManager::AddRankData(RankData::GetById(id));
+  // As on an arrival in the menu: the ranks, then any skins waiting.
+  RankUpPopupUIController* popup = RankUpPopupUIController::s_instance;
+  if (popup && !IsOpen(*popup)) {
+    popup->Open([] {
+      SkinPopupUIController* skins = SkinPopupUIController::s_instance;
+      if (skins && !IsOpen(*skins)) skins->Open();
+    });
+  }
   return true;
 }
 

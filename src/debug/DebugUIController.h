@@ -99,9 +99,11 @@ class DebugUIController : public SceneSingleton<DebugUIController> {
   const std::vector<std::string>& SkinTestEntries() const { return m_skinEntries; }
   int SkinTestChoice() const { return m_skinChoice; }
   void SetSkinTestChoice(int index);
-  // Queues the chosen skin for the new-skin popup (UserTempData::skinIdsGot).
+  // Queues the chosen skin for the new-skin popup (UserTempData::skinIdsGot) and opens the popup
+  // now where there is one (the main menu); elsewhere it waits for the next arrival there.
   void QueueSkinGot();
-  // Queues the chosen skin on the new-skin banner.
+  // Queues the chosen skin on the new-skin banner, which shows it at once; only the main menu has
+  // a banner (elsewhere a log line says so).
   void QueueSkinBanner();
   bool SkinTestOpen() const { return m_skinTestOpen; }
   void SetSkinTestOpen(bool open) { m_skinTestOpen = open; }
@@ -113,8 +115,9 @@ class DebugUIController : public SceneSingleton<DebugUIController> {
   void SetRankTestFrom(int index);
   void SetRankTestTo(int index);
   // Queues every rank from the first choice up to the one before the second in rankUpQueue, so the
-  // rank-up popup presents the second as reached. False, changing nothing, unless the second choice
-  // is above the first.
+  // rank-up popup presents the second as reached, and opens that popup now where there is one
+  // (then the new-skin popup, as on an arrival in the menu). False, changing nothing, unless the
+  // second choice is above the first.
   bool RunRankUpTest();
   bool RankTestOpen() const { return m_rankTestOpen; }
   void SetRankTestOpen(bool open) { m_rankTestOpen = open; }

@@ -102,7 +102,7 @@ const std::vector<Flag>& Flags() {
            start = comma + 1;
          }
        }},
-      {"--results-shots", "F,F,...", "with --screenshot --autoplay: a picture F frames after the match reached RESULTS (ascending), to FILE-rF.png",
+      {"--results-shots", "F,F,...", "with --screenshot FILE, --screenshot-at and --autoplay: a picture F frames after the match reached RESULTS (ascending), to FILE-rF.png",
        [](GameOptions& o, std::string_view text) {
          o.resultsShots.clear();
          size_t start = 0;
@@ -124,6 +124,8 @@ const std::vector<Flag>& Flags() {
        Whole(INT32_MIN, INT32_MAX, [](GameOptions& o, long long v) { o.seed = static_cast<int32_t>(v); })},
       {"--autoplay", nullptr, "start a match by itself and let the search play the player's side too",
        Switch(&GameOptions::autoplay)},
+      {"--matches", "N", "with --autoplay: play N matches in a row, pressing RETRY after each but the last; the run ends after the last one's results",
+       Whole(1, 1000000, [](GameOptions& o, long long v) { o.matches = static_cast<int>(v); })},
       {"--lineup", nullptr, "show the fifteen characters side by side in their idle pose", Switch(&GameOptions::lineup)},
       {"--menu-screen", "NAME", "open a main-menu screen on arrival: skins, skins-locked, skin-popup or tournament",
        [](GameOptions& o, std::string_view text) {
@@ -210,6 +212,10 @@ std::optional<GameOptions> ParseCommandLine(int argc, const char* const* argv, s
     error = "--screenshot-at: needs --screenshot FILE";
     return std::nullopt;
   }
+  if (o.matches > 1 && !o.autoplay) {
+    error = "--matches: needs --autoplay";
+    return std::nullopt;
+  }
   if (!o.resultsShots.empty() && (o.screenshot.empty() || o.screenshotAt.empty() || !o.autoplay)) {
     error = "--results-shots: needs --screenshot FILE, --screenshot-at and --autoplay";
     return std::nullopt;
@@ -221,9 +227,9 @@ std::string CommandLineHelp() {
   std::string text =
       "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...] [--results-shots F,F,...]]\n"
       "                [--stats]\n"
-      "                [--seed S] [--autoplay] [--lineup] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]\n"
+      "                [--seed S] [--autoplay [--matches N]] [--lineup] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]\n"
       "                [--no-console | --console-open]\n"
-      "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui] [--no-console]\n"
+      "       gridfire --headless [--frames N] [--seed S] [--autoplay [--matches N]] [--data-dir DIR] [--dump-ui] [--no-console]\n"
       "\n"
       "Keys: swipe with the mouse, the arrow keys or WASD to turn; click or Space to shoot.\n"
       "F1 or backquote opens the developer console. Escape or closing the window quits.\n"

@@ -19,6 +19,7 @@ struct GameOptions {
   std::vector<int> screenshotAt;  // frames to capture; empty: the last frame only
   std::vector<int> resultsShots;  // frames after RESULTS to capture as well (autoplay)
   bool autoplay = false;
+  int matches = 1;  // with autoplay: matches played in a row, RETRY pressed after each but the last
   std::optional<int> theme;  // stage theme 1 … 4 of every match instead of a random one
   bool stats = false;
   bool dumpUi = false;

@@ -2,6 +2,7 @@
 
 #include "app/SceneCores.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/Resources.h"
 #include "game/MatchFeedback.h"
 #include "match/GameFieldController.h"
@@ -12,6 +13,8 @@
 #include "match/effects/GamePlayEffectsPool.h"
 #include "ui/GameFieldHudLayout.h"
 #include "ui/namestrip/NameStripLayout.h"
+#include "ui/namestrip/UserNamePanelParentUIController.h"
+#include "match/GameFieldUIController.h"
 
 namespace gf {
 namespace {
@@ -27,6 +30,7 @@ GamePlayEffectController* BuildEffects(GameObject& root) {
   const auto& counts = GamePlayEffectsPool::k_MATCH_PRELOAD_COUNTS;
   pool->m_preloadEffectCounts.assign(counts.begin(), counts.end());
   auto* effects = node->AddComponent<GamePlayEffectController>();
+  effects->m_effectsPool = pool;
   effects->m_relativeDeflectionFront = {0.0f, -0.6f, -0.9f};
   effects->m_characterLeftCentre = {-0.9f, 1.3f, 0.0f};
   effects->m_characterRightCentre = {0.9f, 1.3f, 0.0f};
@@ -51,6 +55,10 @@ TemplateRef GameplayGroupTemplate() {
     driver->m_gameplayEffects = BuildEffects(root);
     BuildGameFieldHud(root);
     BuildNameStrip(root);
+    // The off-screen markers keep clear of the strip as it grows and shrinks.
+    auto* hud = root.GetComponentInChildren<GameFieldUIController>(true);
+    auto* strip = root.GetComponentInChildren<UserNamePanelParentUIController>(true);
+    if (hud && strip) hud->m_markerObstacles.push_back(strip->GetGameObject().GetComponent<RectTransform>());
   });
 }
 

@@ -21,7 +21,10 @@
 // --lineup shows the fifteen characters side by side instead of the game.
 // --menu-screen NAME opens a main-menu screen on arrival (skins, skins-locked, skin-popup, tournament).
 // --autoplay presses the main menu's start button by itself and lets the opponents' search play
-// participant 0 too (demos and display tests).
+// participant 0 too (demos and display tests); it closes the first-match popups as a player would.
+// --matches N (with --autoplay) plays N matches in a row, pressing RETRY after each but the last;
+// without --frames the run ends after the last one's results (headless: unpaced, for soaks), and
+// the RESULTS of --screenshot-at and --results-shots are the last match's.
 // --seed S seeds the shared random stream (and the engine's own random source) instead of a fresh
 // random value, for reproducible runs.
 // --data-dir DIR (either path) keeps the profile in DIR instead of the platform's data folder.
@@ -124,6 +127,30 @@ class FrameStats {
   std::vector<double> m_drawCalls, m_triangles, m_targets;  // per frame, from the renderer's counts
 };
 
+constexpr int k_FRAMES_AFTER_RESULTS = 480;  // the results screen's delay, award and a rank-up
+
+// Counts the matches that reached RESULTS; `last` is the frame the last of --matches did, once it has.
+class MatchCount {
+ public:
+  void Attach(gf::Engine& engine, int matches) {
+    engine.AddHook(gf::Engine::Phase::AfterRender, [this, &engine, matches] {
+      const gf::StateController* states = gf::StateController::Current();
+      const bool results = states && states->GameState().Value() == gf::State::RESULTS;
+      if (results && !m_inResults && ++m_reached == matches) {
+        m_last = engine.FrameCount();
+        gf::LogInfo("[gridfire] the match reached RESULTS at frame ", m_last);
+      }
+      m_inResults = results;
+    });
+  }
+  int Last() const { return m_last; }
+
+ private:
+  bool m_inResults = false;
+  int m_reached = 0;
+  int m_last = -1;
+};
+
 void AddStartup(gf::Engine& engine, const Options& options) {
   // Before the first scene: the simulation's pools, so no match allocates its states.
   engine.AddStartupHook([] { gf::GameState::InitializePools(); });
@@ -137,6 +164,7 @@ void AddStartup(gf::Engine& engine, const Options& options) {
   });
   gf::MatchSettings::Current().autoplay = options.autoplay;
   gf::MatchSettings::Current().autoStart = options.autoplay;
+  gf::MatchSettings::Current().autoRetries = options.autoplay ? options.matches - 1 : 0;
   gf::MatchSettings::Current().debugStageThemaId = options.theme;
   // The lineup shows the models only: no profile is read or written.
   if (options.lineup) {
@@ -155,14 +183,19 @@ void AddStartup(gf::Engine& engine, const Options& options) {
 int RunHeadless(const Options& options) {
   gf::Engine engine;  // headless backend
   AddStartup(engine, options);
+  MatchCount matches;
+  matches.Attach(engine, options.matches);
   engine.Boot();
   constexpr double k_FRAME_TIME = 1.0 / 60.0;
   auto due = std::chrono::steady_clock::now();
   int frames = 0;
+  // Several matches (a soak) run as fast as they can and end after the last one's results.
+  const bool soak = options.matches > 1 && options.frames < 0;
   while ((options.frames < 0 || frames < options.frames) && !engine.QuitRequested()) {
     engine.Step(k_FRAME_TIME);
     ++frames;
-    if (options.frames < 0) {
+    if (soak && matches.Last() >= 0 && engine.FrameCount() >= matches.Last() + k_FRAMES_AFTER_RESULTS) break;
+    if (options.frames < 0 && !soak) {
       due += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(due);
     }
@@ -195,24 +228,23 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
   AddStartup(engine, options);
   FrameStats stats;
   if (options.stats) stats.Attach(engine, *backend);
+  MatchCount matches;
+  matches.Attach(engine, options.matches);
   if (options.effects) engine.AddHook(gf::Engine::Phase::BeforeRender, [effects = *options.effects] { effects.Apply(); });
   engine.Boot();
 
   int status = 0;
   if (screenshot && !options.screenshotAt.empty()) {
     // Several pictures of one run; with autoplay and no frame count it lasts until the results.
-    constexpr int k_MAX_AUTOPLAY_FRAMES = 20000;  // a whole match with fly-in is about 5700
-    constexpr int k_FRAMES_AFTER_RESULTS = 480;  // the results screen's delay, award and a rank-up
+    constexpr int k_MAX_AUTOPLAY_FRAMES = 20000;  // per match: a whole match with fly-in is about 5700
     const bool untilResults = options.autoplay && options.frames < 0;
-    const int limit = options.frames >= 0 ? options.frames : untilResults ? k_MAX_AUTOPLAY_FRAMES : options.screenshotAt.back();
+    const int limit = options.frames >= 0 ? options.frames
+                      : untilResults      ? k_MAX_AUTOPLAY_FRAMES * options.matches
+                                          : options.screenshotAt.back();
     int resultsFrame = -1;
     const int hook = engine.AddHook(gf::Engine::Phase::AfterRender, [&] {
       const int frame = engine.FrameCount();
-      if (resultsFrame < 0 && gf::StateController::Current() &&
-          gf::StateController::Current()->GameState().Value() == gf::State::RESULTS) {
-        resultsFrame = frame;
-        gf::LogInfo("[gridfire] the match reached RESULTS at frame ", frame);
-      }
+      resultsFrame = matches.Last();
       const bool atFrame = std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), frame);
       const int afterResults = resultsFrame >= 0 ? frame - resultsFrame : -1;
       const bool atResults = std::binary_search(options.resultsShots.begin(), options.resultsShots.end(), afterResults);
@@ -228,11 +260,16 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
         gf::LogInfo("[gridfire] wrote ", name, " (", w, "x", h, ")");
       }
     });
+    // A kept frame, listed or after the results (those known once the match has reached them).
+    auto kept = [&](int frame) {
+      if (std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), frame)) return true;
+      return resultsFrame >= 0 &&
+             std::binary_search(options.resultsShots.begin(), options.resultsShots.end(), frame - resultsFrame);
+    };
     for (int i = 0; i < limit && !engine.QuitRequested(); ++i) {
       // Draw only the kept frames and the one before each (image effects read the previous frame).
       const int next = engine.FrameCount() + 1;
-      backend->SetDrawing(std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), next) ||
-                          std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), next + 1));
+      backend->SetDrawing(kept(next) || kept(next + 1));
       engine.Step(1.0 / 60.0);
       const int lastAfter = std::max(k_FRAMES_AFTER_RESULTS, options.resultsShots.empty() ? 0 : options.resultsShots.back());
       if (untilResults && resultsFrame >= 0 && engine.FrameCount() >= resultsFrame + lastAfter &&
@@ -260,6 +297,13 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
     } else {
       gf::LogInfo("[gridfire] wrote ", options.screenshot, " (", w, "x", h, ")");
     }
+  } else if (options.matches > 1 && options.frames < 0) {
+    // A soak in the window: it ends after the last match's results.
+    const int hook = engine.AddHook(gf::Engine::Phase::AfterRender, [&] {
+      if (matches.Last() >= 0 && engine.FrameCount() >= matches.Last() + k_FRAMES_AFTER_RESULTS) engine.RequestQuit();
+    });
+    engine.Run(options.frames);
+    engine.RemoveHook(hook);
   } else {
     engine.Run(options.frames);
   }

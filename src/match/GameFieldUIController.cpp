@@ -20,21 +20,21 @@ void EnemyPositionUIController::SetPos(glm::vec2 selfPos, glm::vec2 enemyPos, gl
   GameObject& object = GetGameObject();
   if (object.ActiveSelf() != m_placement.visible) object.SetActive(m_placement.visible);
   if (!m_placement.visible) return;
+  // Only the pointer turns; the name stays upright beside it, inward, wholly inside the canvas.
+  if (Image* pointer = arrow.Get()) pointer->m_rotation = m_placement.angle;
+  Place(LayOutMarkers({m_placement}, canvasSize, {}, shape).front());
+}
+
+void EnemyPositionUIController::Place(const MarkerSpot& spot) {
+  m_spot = spot;
+  if (!spot.visible) return;
   if (RectTransform* rect = rectTransform.Get()) {
     rect->m_layout.anchorMin = rect->m_layout.anchorMax = glm::vec2(0.5f);
-    rect->m_layout.anchoredPosition = m_placement.position;
+    rect->m_layout.anchoredPosition = spot.disc;
   }
-  // Only the pointer turns; the name stays upright, on the side toward the screen's middle and
-  // wholly inside the canvas, so markers along an edge stay readable.
-  if (Image* pointer = arrow.Get()) pointer->m_rotation = m_placement.angle;
   if (RectTransform* name = label.Get()) {
-    const glm::vec2 size = name->m_layout.sizeDelta;
-    const glm::vec2 half = canvasSize * 0.5f - size * 0.5f - glm::vec2(4.0f);
-    const glm::vec2 inward = glm::length(m_placement.position) > 0.0f ? -glm::normalize(m_placement.position) : glm::vec2(0.0f);
-    glm::vec2 centre = m_placement.position + inward * glm::vec2(size.x * 0.5f + 24.0f, size.y * 0.5f + 24.0f);
-    centre = glm::clamp(centre, -glm::max(half, glm::vec2(0.0f)), glm::max(half, glm::vec2(0.0f)));
     name->m_layout.anchorMin = name->m_layout.anchorMax = glm::vec2(0.5f);
-    name->m_layout.anchoredPosition = centre - m_placement.position;
+    name->m_layout.anchoredPosition = spot.label - spot.disc;
   }
 }
 
@@ -60,16 +60,49 @@ void GameFieldUIController::Awake() {
   }
 }
 
+namespace {
+
+// Everything drawn at or below `node`, as last laid out (canvas units from the bottom left).
+void AddDrawn(const Transform& node, bool& any, MarkerBox& box) {
+  const GameObject& object = node.GetGameObject();
+  if (!object.ActiveSelf()) return;
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  if (rect && object.GetComponent<Graphic>() && rect->WorldRect().size != glm::vec2(0.0f)) {
+    const MarkerBox drawn{rect->WorldRect().min, rect->WorldRect().Max()};
+    box = any ? box.United(drawn) : drawn;
+    any = true;
+  }
+  for (int i = 0; i < node.ChildCount(); ++i) AddDrawn(*node.GetChild(i), any, box);
+}
+
+}  // namespace
+
 void GameFieldUIController::Update() {
   GameFieldController* field = GameFieldController::Current();
   if (!field || field != m_gameField || !field->CurrentState() || !m_gameFieldUIRectTransform) return;
-  const glm::vec2 canvas = m_gameFieldUIRectTransform->WorldRect().size;
+  const Rect canvasRect = m_gameFieldUIRectTransform->WorldRect();
+  const glm::vec2 canvas = canvasRect.size;
   const auto& screen = field->m_playerScreenPositions;
   const GameState& state = *field->CurrentState();
+  std::vector<MarkerPlacement> placements;
   for (size_t k = 0; k < m_enemyPositions.size() && k + 1 < screen.size(); ++k) {
-    if (EnemyPositionUIController* marker = m_enemyPositions[k].Get())
-      marker->SetPos(canvas * screen[0], canvas * screen[k + 1], canvas, state.m_playerStates[k + 1].m_active);
+    EnemyPositionUIController* marker = m_enemyPositions[k].Get();
+    if (marker) marker->SetPos(canvas * screen[0], canvas * screen[k + 1], canvas, state.m_playerStates[k + 1].m_active);
+    placements.push_back(marker ? marker->Placement() : MarkerPlacement{});
   }
+  // Markers sharing an edge move apart, and all of them off the HUD's own pieces.
+  std::vector<MarkerBox> obstacles;
+  for (const Ref<RectTransform>& obstacle : m_markerObstacles) {
+    bool any = false;
+    MarkerBox box;
+    if (const RectTransform* root = obstacle.Get()) AddDrawn(root->GetTransform(), any, box);
+    const glm::vec2 centre = canvasRect.Center();
+    if (any) obstacles.push_back({box.min - centre, box.max - centre});
+  }
+  const MarkerShape shape = m_enemyPositions.empty() || !m_enemyPositions.front() ? MarkerShape{} : m_enemyPositions.front()->shape;
+  const std::vector<MarkerSpot> spots = LayOutMarkers(placements, canvas, obstacles, shape);
+  for (size_t k = 0; k < spots.size(); ++k)
+    if (EnemyPositionUIController* marker = m_enemyPositions[k].Get(); marker && spots[k].visible) marker->Place(spots[k]);
 }
 
 void GameFieldUIController::PlayReadyGoAnimation() {

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Resources.h"
 #include "engine/Tween.h"
+#include "match/MarkerLayout.h"
 #include "match/MarkerPlacement.h"
 #include "match/TimerProvider.h"
 
@@ -25,14 +26,20 @@ class EnemyPositionUIController : public Component {
   Ref<Text> text;                    // layout: the opponent's name
   Ref<Image> arrow;                  // layout: the pointer, turned toward the opponent
   Ref<RectTransform> label;          // layout: the name's rectangle, kept upright inside the canvas
+  MarkerShape shape;                 // layout: the sizes of the disc and the name plate
 
-  // Places or hides the marker (canvas pixels from the bottom left).
+  // Places or hides the marker (canvas pixels from the bottom left), on its own: the HUD then
+  // moves it aside for the others on its edge (Place).
   void SetPos(glm::vec2 selfPos, glm::vec2 enemyPos, glm::vec2 canvasSize, bool isActive);
+  // Puts the disc and the name plate where `spot` says; the pointer keeps its turn.
+  void Place(const MarkerSpot& spot);
   void SetText(const std::string& name);
   const MarkerPlacement& Placement() const { return m_placement; }
+  const MarkerSpot& Spot() const { return m_spot; }
 
  private:
   MarkerPlacement m_placement;
+  MarkerSpot m_spot;
 };
 
 class GameFieldUIController : public SceneSingleton<GameFieldUIController> {
@@ -49,6 +56,9 @@ class GameFieldUIController : public SceneSingleton<GameFieldUIController> {
   Ref<GameObject> m_startText;
   TemplateRef m_enemyPosition;  // marker template carrying an EnemyPositionUIController
   Ref<RectTransform> m_gameFieldUIRectTransform;
+  // What the markers keep clear of: everything drawn below each of these (the clock, the name
+  // strip), as last laid out.
+  std::vector<Ref<RectTransform>> m_markerObstacles;
 
   // The start sequence: ready text pops in, 1.6 s later the match starts and the start text pops.
   void PlayReadyGoAnimation();

@@ -21,6 +21,9 @@ struct MatchSettings {
   IUserInfo* localUserOverride = nullptr;
   // The main panel presses its start button by itself the next time it is shown (then clears it).
   bool autoStart = false;
+  // Autoplay: matches still to play after the current one; the results screen presses RETRY by
+  // itself while any are left, one less each time.
+  int autoRetries = 0;
 
   static MatchSettings& Current() {
     static MatchSettings s_current;

@@ -32,7 +32,9 @@ void UserData::AddExp(int amount) { TotalExp.SetValue(SaturatingAdd(TotalExp.Val
 bool UserData::HasSkin(int) const { return true; }
 
 void UserData::GetSkin(int id) {
-  if (!HasSkin(id)) SkinIDs.Add(id);
+  if (HasSkin(id)) return;
+  SkinIDs.Add(id);
+  OnSkinGot.OnNext(id);
 }
 
 void UserData::UsedSkinAndBullet() { LogInfo("UsedSkinAndBullet()"); }

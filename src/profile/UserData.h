@@ -30,6 +30,9 @@ class UserData : public IUserInfo {
   // Always RankData::GetByTotalExp(TotalExp); set by the profile itself.
   ReactiveProperty<RankData> Rank;
   ReactiveCollection<int> SkinIDs;    // owned skins, in order of obtaining
+  // A skin given to the player (a reward), once per grant; what the new-skin banner announces.
+  // Equipping records a skin in SkinIDs without it: the player always had that one.
+  Subject<int> OnSkinGot;
   ReactiveCollection<int> BulletIDs;  // owned bullets
   ReactiveProperty<int> SelectedSkinId;
   ReactiveProperty<int> SelectedBulletId;
@@ -47,7 +50,8 @@ class UserData : public IUserInfo {
 
   // Every skin counts as owned, whatever SkinIDs holds, so every catalogue skin is selectable.
   bool HasSkin(int id) const;
-  // Appends id to SkinIDs unless HasSkin(id) (so, as things stand, never).
+  // Appends id to SkinIDs and publishes it on OnSkinGot unless HasSkin(id) (so, as things stand,
+  // never).
   void GetSkin(int id);
   void SelectSkin(int id) { SelectedSkinId.SetValue(id); }
   // What the screens equip with: SelectSkin, after recording the skin in SkinIDs. Every skin counts

@@ -15,10 +15,12 @@ namespace {
 
 // One off-screen marker: a small disc whose arrow turns toward the opponent (it fits inside the
 // 20-unit border inset), and the opponent's name on a plate beside it, kept upright.
+const MarkerShape k_MARKER_SHAPE{{40.0f, 40.0f}, {190.0f, 46.0f}, 4.0f};
+
 TemplateRef MarkerTemplate() {
   return MakeTemplate("EnemyPosition", [](GameObject& root) {
     RectTransform* rect = root.AddComponent<RectTransform>();
-    rect->m_layout = RectLayout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f});
+    rect->m_layout = RectLayout::At({0.5f, 0.5f}, {0.0f, 0.0f}, k_MARKER_SHAPE.disc);
     Image* disc = root.AddComponent<Image>();
     disc->m_sprite = &Sprites::Circle();
     disc->m_color = Palette::k_UI_SHADOW.WithAlpha(0.75f);
@@ -28,7 +30,7 @@ TemplateRef MarkerTemplate() {
     pointer->m_sprite = &Sprites::Arrow();
     pointer->m_color = Color::Hex(0xFFE14D);
     pointer->m_raycastTarget = false;
-    GameObject* plate = UiNode("Name", root.GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, -50}, {190, 46}));
+    GameObject* plate = UiNode("Name", root.GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, -50}, k_MARKER_SHAPE.label));
     Image* back = plate->AddComponent<Image>();
     back->m_sprite = &Sprites::RoundedRect(20);
     back->m_type = ImageType::Sliced;
@@ -38,6 +40,7 @@ TemplateRef MarkerTemplate() {
     marker->rectTransform = rect;
     marker->arrow = pointer;
     marker->label = plate->GetComponent<RectTransform>();
+    marker->shape = k_MARKER_SHAPE;
     Text* name = Label(*plate, "", 30.0f);
     name->m_bestFit = true;
     name->m_minSize = 18.0f;
@@ -74,10 +77,11 @@ class BoostGauge : public Component {
   }
 };
 
-// The boost gauge beside the clock: a ring in the boost item's colour round its chevrons, running
-// down as the boost wears off; the whole gauge is hidden while no boost runs.
-void BuildBoostGauge(Transform& hudNode) {
-  GameObject* boost = UiNode("Boost", hudNode, RectLayout::At({0.5f, 1.0f}, {250.0f, -110.0f}, {130.0f, 130.0f}));
+// The boost gauge beside the clock, on the side away from the name strip (the top right corner):
+// a ring in the boost item's colour round its chevrons, running down as the boost wears off; the
+// whole gauge is hidden while no boost runs.
+GameObject* BuildBoostGauge(Transform& hudNode) {
+  GameObject* boost = UiNode("Boost", hudNode, RectLayout::At({0.5f, 1.0f}, {-250.0f, -110.0f}, {130.0f, 130.0f}));
   GameObject* gauge = UiNode("Gauge", boost->GetTransform(), RectLayout::Fill());
   Image* track = gauge->AddComponent<Image>();
   track->m_sprite = &Sprites::Circle();
@@ -106,6 +110,7 @@ void BuildBoostGauge(Transform& hudNode) {
   bar->m_targetImage = ring;
   bar->m_imageObject = gauge;
   boost->AddComponent<BoostGauge>()->m_bar = bar;
+  return boost;
 }
 
 }  // namespace
@@ -122,7 +127,7 @@ void BuildGameFieldHud(GameObject& root) {
   clock->AddComponent<TimerProvider>();
   auto* timer = clock->AddComponent<TimerController>();
   timer->m_text = Label(*clock, "", 110.0f);
-  BuildBoostGauge(hudNode);
+  GameObject* boost = BuildBoostGauge(hudNode);
 
   GameObject* ready = UiNode("Ready", hudNode, RectLayout::At({0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 220.0f}));
   Label(*ready, "ＲＥＡＤＹ？", 150.0f);
@@ -134,6 +139,7 @@ void BuildGameFieldHud(GameObject& root) {
   hud->m_startText = start;
   hud->m_enemyPosition = MarkerTemplate();
   hud->m_gameFieldUIRectTransform = canvasRect;
+  hud->m_markerObstacles = {clock->GetComponent<RectTransform>(), boost->GetComponent<RectTransform>()};
 
   auto* kills = canvasObject->AddComponent<GamePlaySpecialBulletKillController>();
   kills->outObj = SpecialKillMarkerTemplate();

@@ -5,7 +5,9 @@ namespace gf {
 
 class GameObject;
 
-// Adds the HUD canvas under `root`; the group's GameFieldController must already exist.
+// Adds the HUD canvas under `root`; the group's GameFieldController must already exist. The
+// markers keep clear of the clock and the gauge; add other pieces over the field (the name strip)
+// to its GameFieldUIController's m_markerObstacles.
 void BuildGameFieldHud(GameObject& root);
 
 }  // namespace gf

@@ -36,6 +36,7 @@ void TutorialPopupUIController::OnDestroy() {
 void TutorialPopupUIController::OpenFromIndex(int index, Action callBack) {
   Open(std::move(callBack));
   if (TutorialScrollViewController* pages = m_scrollView.Get()) pages->SetIndex(index);
+  PressInAutoplay(m_backButton.Get());
 }
 
 void TutorialPopupUIController::OnClickBackButton() {

@@ -51,6 +51,9 @@ const BadLine k_badLines[] = {
     {"--headless --stats", "--headless: cannot be combined with --screenshot or --stats (they need a window)"},
     {"--fast", "unknown argument '--fast'"},
     {"--no-console --console-open", "--console-open: cannot be combined with --no-console"},
+    {"--matches 2", "--matches: needs --autoplay"},
+    {"--autoplay --matches 0", "--matches: expected a whole number from 1 to 1000000, got '0'"},
+    {"--screenshot a.png --screenshot-at 5 --results-shots 9", "--results-shots: needs --screenshot FILE, --screenshot-at and --autoplay"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, GameCommandLineTest, ::testing::ValuesIn(k_badLines), [](const auto& info) {
@@ -64,9 +67,30 @@ TEST(GameHelpTest, DescribesEveryFlagAndTheKeys) {
   const test::RunResult run = test::RunTool("gridfire", "--help");
   EXPECT_EQ(run.status, 0);
   for (const char* part : {"--help", "--headless", "--frames N", "--size WxH", "--screenshot FILE", "--screenshot-at",
-                           "--stats", "--seed S", "--autoplay", "--data-dir DIR", "--no-console", "--console-open",
+                           "--stats", "--seed S", "--autoplay", "--matches N", "--data-dir DIR", "--no-console", "--console-open",
                            "Escape", "Space", "F1"})
     EXPECT_NE(run.out.find(part), std::string::npos) << part;
+}
+
+// A soak in one process: the results screen presses RETRY by itself, each new match gets its
+// effects from its first step, and the run ends after the last match's results.
+TEST(GameMatchesTest, AutoplayPlaysTheMatchesInARowAndEndsByItself) {
+  const std::string folder = std::filesystem::temp_directory_path() / ("gridfire_matches_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  const test::RunResult run = test::RunTool(
+      "gridfire", "--headless --autoplay --matches 3 --seed 7 --data-dir " + ShellQuote(folder), test::Streams::OUT_AND_ERR);
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(run.status, 0);
+  int results = 0, retries = 0;
+  for (const std::string& line : test::Lines(run.out)) {
+    results += line.find("state RESULTS") != std::string::npos;
+    retries += line.find("state GAMEPLAY (forced)") != std::string::npos;
+    EXPECT_EQ(line.find("m_effects_pool == null?"), std::string::npos) << line;
+    EXPECT_EQ(line.find("[warning] [InstanceHolder]"), std::string::npos) << line;
+  }
+  EXPECT_EQ(results, 3);
+  EXPECT_EQ(retries, 2);
+  EXPECT_NE(run.out.find("ran "), std::string::npos) << "it ended by itself";
 }
 
 TEST(GameLockTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MatchTestUtil.h"
+#include "core/Log.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "match/effects/GamePlayEffectController.h"
@@ -238,6 +239,32 @@ TEST_F(EffectsTest, ARetryBuiltBeforeTheOldMatchIsFreedFindsTheNewPool) {
   effects->FireBullet(character);
   EXPECT_EQ(effects->ActiveCount(Kind::MUZZLEFLASH), 1);
   EXPECT_EQ(fresh->QueuedCount(Kind::MUZZLEFLASH), 0) << "taken from the new pool";
+}
+
+// As the game builds a match: the controller is given its own pool. A retry's first step, in the
+// very frame the new match is built, already plays its effects, and the hand-over warns of nothing.
+TEST_F(EffectsTest, ARetryPlaysEffectsFromItsFirstStepWithoutWarnings) {
+  for (bool ownPool : {true, false}) {
+    SCOPED_TRACE(ownPool ? "pool handed to the controller" : "pool found through the holder");
+    MakeEffects(1);
+    if (ownPool) effects->m_effectsPool = pool;
+    Frames(1);
+    LogCapture log;
+    Destroy(&pool->GetGameObject());
+    MakeEffects(1);
+    if (ownPool) effects->m_effectsPool = pool;
+    GamePlayEffectsPool* fresh = pool;
+    effects->FireBullet(Character());
+    EXPECT_EQ(effects->ActiveCount(Kind::MUZZLEFLASH), 1);
+    EXPECT_EQ(fresh->QueuedCount(Kind::MUZZLEFLASH), 0) << "taken from the new pool";
+    EXPECT_EQ(GamePlayEffectsPool::s_instanceHolder.Instance(), fresh);
+    Frames(2);  // the old match is freed
+    EXPECT_EQ(GamePlayEffectsPool::s_instanceHolder.Instance(), fresh) << "the old pool's end leaves the new one";
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "[InstanceHolder]"));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "m_effects_pool == null?"));
+    Destroy(&pool->GetGameObject());
+    Frames(1);
+  }
 }
 
 }  // namespace

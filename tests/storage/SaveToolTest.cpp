@@ -119,8 +119,9 @@ TEST_F(SaveToolTest, BadCommandLinesAndRecordsNameWhatIsWrong) {
       {"encode " + ShellQuote(R"({"totalExp":012})") + " " + ShellQuote(out), 1, "bad JSON: "},
       {"encode " + ShellQuote("{\"name\":\"\xC3(\"}") + " " + ShellQuote(out), 1, "bad JSON: "},
       {"encode " + ShellQuote(m_folder.Path() + "/no-such.json") + " " + ShellQuote(out), 1, "cannot open"},
-      {"encode '{}'", 1, "encode: expected JSON and FILE, got 1 arguments"},
-      {"decode", 1, "decode: expected one FILE, got 0 arguments"},
+      {"encode '{}'", 1, "encode: expected JSON and FILE, got 1 argument\n"},
+      {"encode a b c", 1, "encode: expected JSON and FILE, got 3 arguments\n"},
+      {"decode", 1, "decode: expected one FILE, got 0 arguments\n"},
       {"frobnicate", 1, "unknown command 'frobnicate'"},
       {"", 1, "expected a command"},
   };
@@ -150,6 +151,26 @@ TEST_F(SaveToolTest, EncodeReadsTheRecordFromAFileOrStandardInput) {
   ASSERT_TRUE(record);
   EXPECT_EQ(record->name, "Ada");
   EXPECT_EQ(record->totalExp, 80);
+}
+
+// Values the loader would clamp are written as given, with a warning for each; a record the game
+// keeps as it is says nothing at all.
+TEST_F(SaveToolTest, EncodeWarnsOfValuesTheGameWouldClamp) {
+  const std::string file = m_folder.Path() + "/clamped.dat";
+  const ToolRun quiet = Tool("encode " + ShellQuote(R"({"totalExp":5})") + " " + ShellQuote(file), /*mergeStderr=*/true);
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.out, "");
+  const ToolRun run =
+      Tool("encode " + ShellQuote(R"({"totalExp":-7,"gameRecordData":{"playCount":-1}})") + " " + ShellQuote(file),
+           /*mergeStderr=*/true);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("gridfire-save: warning: totalExp -7 is negative; using 0"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("playCount -1 is negative"), std::string::npos) << run.out;
+  const auto record = PersistentUserData::ReadBuffer(m_folder.ReadFile(file));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->totalExp, 0) << "the game clamps it on loading";
+  const ToolRun stdoutOnly = Tool("encode " + ShellQuote(R"({"totalExp":-7})") + " " + ShellQuote(file));
+  EXPECT_EQ(stdoutOnly.out, "") << "warnings go to stderr";
 }
 
 TEST_F(SaveToolTest, DecodeOfAHostileFileClampsWithAWarningAndPrintsValidJson) {

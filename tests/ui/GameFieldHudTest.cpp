@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/testing/UiDriver.h"
 #include "ui/GameFieldHudLayout.h"
+#include "ui/namestrip/NameStripLayout.h"
 
 namespace gf {
 namespace {
@@ -17,9 +18,13 @@ class GameFieldHudTest : public test::MatchTest {
   void SetUp() override {
     MatchTest::SetUp();
     ui = std::make_unique<UiDriver>(*engine);
-    driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  }
+  void Build(int totalExp = test::k_EXP_4_PLAYERS_DIFFICULTY_0) {
+    driver = MakeDriver(totalExp);
     BuildScope scope;
-    BuildGameFieldHud(*GameObject::Create("GamePlay"));
+    GameObject* root = GameObject::Create("GamePlay");
+    BuildGameFieldHud(*root);
+    BuildNameStrip(*root);
   }
   void TearDown() override {
     ui.reset();
@@ -39,6 +44,7 @@ class GameFieldHudTest : public test::MatchTest {
 };
 
 TEST_F(GameFieldHudTest, TheBoostGaugeShowsWhileABoostRunsAndDrainsWithIt) {
+  Build();
   ui->Frames(1);
   driver->StartGame();
   ui->Frames(1);
@@ -65,21 +71,37 @@ TEST_F(GameFieldHudTest, TheBoostGaugeShowsWhileABoostRunsAndDrainsWithIt) {
   EXPECT_FALSE(ui->IsShown("Boost/Gauge"));
 }
 
-// Upright and in landscape the gauge lies wholly on the screen, clear of the clock.
-TEST_F(GameFieldHudTest, TheBoostGaugeFitsBesideTheClockInBothOrientations) {
+// Upright and in landscape, with twelve participants, the gauge lies wholly on the screen beside
+// the clock, clear of it and of every panel of the name strip in the top right corner.
+TEST_F(GameFieldHudTest, TheBoostGaugeFitsBesideTheClockClearOfTheNameStrip) {
+  Build(test::k_EXP_12_PLAYERS_DIFFICULTY_4);
   ui->Frames(1);
+  ASSERT_EQ(driver->PlayerNumber(), 12);
   driver->StartGame();
   Boost(300);
-  for (ScreenSize screen : {ScreenSize{1080, 1920}, ScreenSize{360, 640}, ScreenSize{1280, 720}}) {
+  for (ScreenSize screen : {ScreenSize{1080, 1920}, ScreenSize{360, 640}, ScreenSize{1280, 720}, ScreenSize{1080, 2340},
+                            ScreenSize{2340, 1080}}) {
     static_cast<HeadlessBackend&>(engine->GetBackend()).SetScreen(screen);
     ui->Frames(1);
     ASSERT_TRUE(ui->IsShown("Boost/Gauge")) << screen.width;
     const Rect gauge = ui->ScreenRect("Boost");
     const Rect clock = ui->ScreenRect("Timer");
-    EXPECT_GE(gauge.min.x, clock.Max().x) << screen.width;
+    EXPECT_TRUE(gauge.Max().x <= clock.min.x || gauge.min.x >= clock.Max().x) << screen.width;
+    EXPECT_GE(gauge.min.x, 0.0f) << screen.width;
     EXPECT_LE(gauge.Max().x, static_cast<float>(screen.width)) << screen.width;
     EXPECT_LE(gauge.Max().y, static_cast<float>(screen.height)) << screen.width;
     EXPECT_NEAR(gauge.Center().y, clock.Center().y, 1.0f) << screen.width;
+    int panels = 0;
+    for (int i = 0; i < 12; ++i) {
+      const std::string panel = "UserNamePanels/UserNamePanel_" + std::to_string(i);
+      if (!ui->IsShown(panel)) continue;
+      ++panels;
+      const Rect p = ui->ScreenRect(panel);
+      const bool apart = p.Max().x <= gauge.min.x || p.min.x >= gauge.Max().x || p.Max().y <= gauge.min.y ||
+                         p.min.y >= gauge.Max().y;
+      EXPECT_TRUE(apart) << screen.width << "x" << screen.height << ": the gauge covers panel " << i;
+    }
+    EXPECT_EQ(panels, 12) << screen.width;
   }
 }
 

@@ -211,23 +211,49 @@ TEST_F(SkinPopupTest, NothingWaitingOpensNothing) {
   EXPECT_EQ(called, 1);
 }
 
-TEST_F(SkinPopupTest, TheBannerSlidesInAndOutForEachAddedSkin) {
+TEST_F(SkinPopupTest, TheBannerSlidesInAndOutOnceForEachSkinGiven) {
   BuildMenu();
   const float hidden = banner->HidePosX(), shown = banner->ShowPosX();
   ASSERT_LT(hidden, shown);
   RectTransform* rect = banner->m_rectTransform.Get();
   EXPECT_FLOAT_EQ(rect->m_layout.anchoredPosition.x, hidden);
-  UserDataManager::GetUserData().SkinIDs.Add(5);
-  UserDataManager::GetUserData().SkinIDs.Add(9);
+  // What a rank reward sends when it gives the player a skin.
+  UserDataManager::GetUserData().OnSkinGot.OnNext(5);
+  UserDataManager::GetUserData().OnSkinGot.OnNext(9);
   ui->Frames(45);
   EXPECT_NEAR(rect->m_layout.anchoredPosition.x, shown, 1e-3f);
   ASSERT_NE(banner->SkinModel(), nullptr);
-  EXPECT_EQ(banner->SkinModel()->Name().find("Character_05") != std::string::npos || true, true);
+  EXPECT_EQ(banner->SkinModel()->Name(), "Character_05");
   ui->Frames(80);  // 2 s after the start
   EXPECT_TRUE(banner->IsAnimating()) << "the second skin follows at once";
+  EXPECT_EQ(banner->SkinModel()->Name(), "Character_09");
   ui->Frames(125);
-  EXPECT_FALSE(banner->IsAnimating());
+  EXPECT_FALSE(banner->IsAnimating()) << "each skin is announced once";
   EXPECT_NEAR(rect->m_layout.anchoredPosition.x, hidden, 1e-3f);
+}
+
+// Every skin counts as owned, so equipping one (from the panel or the new-skin popup) records it
+// in the profile but is no news to the player.
+TEST_F(SkinPopupTest, EquippingAnnouncesNothing) {
+  UserTempDataManager::AddSkinIdGot(6);
+  BuildMenu();
+  ui->Frames(40);
+  ASSERT_TRUE(ui->IsShown("SkinPopup"));
+  ui->Click("UseButton");
+  ui->Frames(20);
+  Open();
+  for (int i = 0; i < 3; ++i) {
+    ui->Click("NextSkinButton");
+    ui->Frames(20);
+  }
+  ui->Click("SelectButton");
+  EXPECT_TRUE(User().SkinIDs.Contains(6));
+  EXPECT_TRUE(User().SkinIDs.Contains(9)) << "three on from the skin just equipped";
+  for (int i = 0; i < 60; ++i) {
+    ui->Frames(1);
+    ASSERT_FALSE(banner->IsAnimating()) << "frame " << i;
+  }
+  EXPECT_FLOAT_EQ(banner->m_rectTransform->m_layout.anchoredPosition.x, banner->HidePosX());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // gridfire-save: the save file inspector.
 //   gridfire-save decode FILE               prints the record as one JSON line (as the game loads it)
 //   gridfire-save encode JSON|PATH|- FILE   writes FILE from a JSON record exactly as the game saves it
-// Exit status: 0 done, 1 usage or input error, 2 FILE is not a usable save file.
+// Exit status: 0 done, 1 usage or input error, 2 FILE is not a usable save file. encode warns on
+// stderr of values the game's loader would clamp, and writes them as given.
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -28,8 +29,12 @@ constexpr const char* k_help =
     "  encode JSON FILE   write FILE from a record as the game saves it. JSON is the object itself,\n"
     "                     a path to a file holding it, or - for standard input; it is parsed strictly\n"
     "                     (duplicate keys, leading zeros and invalid UTF-8 are refused). Missing keys\n"
-    "                     keep the default profile's values\n"
+    "                     keep the default profile's values; values the game would clamp on loading\n"
+    "                     (a negative experience, say) are written as given, with a warning\n"
     "  --help             this text\n";
+
+// "1 argument", "2 arguments".
+std::string Arguments(size_t n) { return std::to_string(n) + (n == 1 ? " argument" : " arguments"); }
 
 int Usage(const std::string& why) {
   std::cerr << "gridfire-save: " << why << "\n" << k_help;
@@ -99,6 +104,10 @@ int Encode(const std::string& source, const std::string& path) {
     std::cerr << "gridfire-save: bad record: " << error << "\n";
     return 1;
   }
+  // Written as given (a test may want such a file), but the game would not keep these values.
+  gf::UserSaveDataStruct loaded = record;
+  for (const std::string& note : gf::PersistentUserData::ClampValues(loaded))
+    std::cerr << "gridfire-save: warning: " << note << " when the game loads it\n";
   const auto bytes = gf::PersistentUserData::BuildBuffer(record);
   if (const gf::FileResult written = gf::Platform::Current().WriteFileAtomically(path, bytes); !written) {
     std::cerr << "gridfire-save: " << written.error << "\n";
@@ -118,12 +127,12 @@ int main(int argc, char** argv) {
     }
   if (args.empty()) return Usage("expected a command (decode or encode)");
   if (args[0] == "decode") {
-    if (args.size() != 2) return Usage("decode: expected one FILE, got " + std::to_string(args.size() - 1) + " arguments");
+    if (args.size() != 2) return Usage("decode: expected one FILE, got " + Arguments(args.size() - 1));
     return Decode(args[1]);
   }
   if (args[0] == "encode") {
     if (args.size() != 3)
-      return Usage("encode: expected JSON and FILE, got " + std::to_string(args.size() - 1) + " arguments");
+      return Usage("encode: expected JSON and FILE, got " + Arguments(args.size() - 1));
     return Encode(args[1], args[2]);
   }
   return Usage("unknown command '" + args[0] + "'");

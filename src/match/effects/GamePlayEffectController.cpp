@@ -24,11 +24,13 @@ using Kind = GameplayParticleEffects;
 void GamePlayEffectController::Awake() {
   s_instance = this;
   for (auto& active : m_activeEffectsArr) active.reserve(16);
-  // The pool may be made before or after this controller; the holder hands it over either way.
+  // Without a pool of its own, the published one; it may be made before or after this controller,
+  // and the holder hands it over either way.
   Ref<GamePlayEffectController> self(this);
   GamePlayEffectsPool::s_instanceHolder.InstanceAsObservable()
       .Subscribe([self](GamePlayEffectsPool* const& pool) {
-        if (GamePlayEffectController* c = self.Get()) c->m_effectsPool = pool;
+        GamePlayEffectController* c = self.Get();
+        if (c && !c->m_effectsPool) c->m_effectsPool = pool;
       })
       .AddTo(m_subscriptions);
 }

@@ -33,6 +33,9 @@ class GamePlayEffectController : public Component {
   glm::vec3 m_characterLeftCentre{0.0f};
   glm::vec3 m_characterRightCentre{0.0f};
   glm::vec3 m_characterFrontCollisionPoint{0.0f};
+  // Layout: the match's own pool, so its effects play from the first step on; without one the
+  // controller takes the published pool.
+  Ref<GamePlayEffectsPool> m_effectsPool;
 
   // The live controller of the match, or null.
   static GamePlayEffectController* s_instance;
@@ -96,7 +99,6 @@ class GamePlayEffectController : public Component {
   static constexpr int k_AURA_KINDS = 2;  // SHOCK_WAVE, INVINCIBLE
   static int AuraSlot(GameplayParticleEffects aura);
 
-  Ref<GamePlayEffectsPool> m_effectsPool;
   std::array<std::vector<Active>, k_EFFECT_KIND_COUNT> m_activeEffectsArr;
   std::array<std::array<StopCallback, k_AURA_KINDS>, GameState::k_MAX_PLAYER_NUMBER> m_auraStops;
   uint32_t m_nextTicket = 1;

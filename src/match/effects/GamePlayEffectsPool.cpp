@@ -27,6 +27,11 @@ void GamePlayEffectsPool::Awake() {
       m_effectsPoolArr[k].push_back(std::move(*effect));
     }
   }
+  // A retry builds this match while the previous one is being torn down: its pool gives way.
+  if (GamePlayEffectsPool* held = s_instanceHolder.Instance(); held && held != this && held->GetGameObject().IsDestroying()) {
+    held->m_published = false;
+    s_instanceHolder.DestroyInstance();
+  }
   s_instanceHolder.SetInstance(this);
   m_published = s_instanceHolder.Instance() == this;
 }
@@ -39,7 +44,7 @@ void GamePlayEffectsPool::Update() {
 
 void GamePlayEffectsPool::OnDestroy() {
   ClearAll();
-  if (m_published) s_instanceHolder.DestroyInstance();
+  if (m_published && s_instanceHolder.Instance() == this) s_instanceHolder.DestroyInstance();
   m_published = false;
 }
 

@@ -25,8 +25,9 @@ class GamePlayEffectsPool : public Component {
   // a flash per shooter); a warm match makes nothing more.
   static constexpr std::array<int, k_EFFECT_KIND_COUNT - 1> k_MATCH_PRELOAD_COUNTS = {16, 8, 8, 8, 12, 4, 4, 4, 4, 12};
 
-  // Published once the preload is done, or as soon as the previous match's pool has gone (a retry
-  // builds the new match before the old one is freed); the controller finds the pool through it.
+  // Published once the preload is done, taking the place of a previous match's pool that is being
+  // torn down (a retry builds the new match before the old one is freed); other holders of a
+  // published pool wait until it has gone. Controllers not given their pool find it here.
   static InstanceHolder<GamePlayEffectsPool> s_instanceHolder;
 
   // A ready effect of the kind, switched off, still under the pool's node; a dry queue grows by

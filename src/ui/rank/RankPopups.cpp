@@ -66,6 +66,7 @@ void RankListPopupUIController::OnDestroy() {
 void RankListPopupUIController::Open(Action) {
   CommonPopupUIController::Open(nullptr);
   if (CommonRankScrollViewController* list = m_rankScrollView.Get()) list->UpdateView();
+  PressInAutoplay(m_backButton.Get());
 }
 
 void GameRecordPopupUIController::Awake() {

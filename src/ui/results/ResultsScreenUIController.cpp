@@ -15,7 +15,9 @@
 #include "services/SoundController.h"
 #include "services/VibrationController.h"
 #include "storage/UserDataManager.h"
+#include "match/MatchSettings.h"
 #include "ui/TutorialLink.h"
+#include "ui/TutorialPopupUIController.h"
 #include "ui/widgets/CommonButtonUIController.h"
 #include "ui/rank/RankUIController.h"
 #include "ui/rank/RankUpPopupUIController.h"
@@ -60,6 +62,7 @@ void ResultsScreenUIController::Awake() {
   m_expInitialEffectCompleted.AsObservable().Where([](const bool& done) { return done; }).Take(1).Subscribe([this](const bool&) {
     SetButtonEnabled(m_retryButton.Get(), true);
     SetButtonEnabled(m_quitButton.Get(), true);
+    if (MatchSettings::Current().autoplay && MatchSettings::Current().autoRetries > 0) StartRoutine(AutoplayRetry());
   }).AddTo(Subscriptions());
 
   // 3-4. Empty rows, refilled whenever another place settles.
@@ -207,6 +210,17 @@ Routine ResultsScreenUIController::ApplyGetExp(ResultData own, double wait) {
     LogWarning("[ResultsScreen] No rank display for the stars?");
     onArrived();
   }
+}
+
+Routine ResultsScreenUIController::AutoplayRetry() {
+  // A look at the results, and the hint page closed first, as a player would.
+  co_await WaitSeconds(k_AUTOPLAY_RETRY_DELAY);
+  co_await WaitUntil([] {
+    const TutorialPopupUIController* tutorial = TutorialPopupUIController::s_instance;
+    return !tutorial || !tutorial->IsOpen();
+  });
+  --MatchSettings::Current().autoRetries;
+  if (Button* retry = m_retryButton.Get()) retry->Click();
 }
 
 void ResultsScreenUIController::MarkCompleted() { m_expInitialEffectCompleted.SetValue(true); }

@@ -36,6 +36,7 @@ class ResultsScreenUIController : public Component {
   static constexpr int k_TUTORIAL_HINT_PAGE = 2;           // the page shown after every third loss
   static constexpr double k_EXP_WAIT = 0.3;                // seconds from the amount to the stars
   static constexpr float k_TRANSITION = 0.5f;              // fade, seconds
+  static constexpr double k_AUTOPLAY_RETRY_DELAY = 1.0;    // seconds an autoplayed run shows the results
 
   // Layout.
   Ref<GameObject> m_panel;
@@ -67,6 +68,8 @@ class ResultsScreenUIController : public Component {
   void FillTable();
   void SetOwn(const ResultData& own);
   Routine ApplyGetExp(ResultData own, double wait);
+  // Autoplay with matches left: presses RETRY after a look.
+  Routine AutoplayRetry();
   void MarkCompleted();
   void OpenTutorial();
   void Leave(State state, bool force);

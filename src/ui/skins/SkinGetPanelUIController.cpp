@@ -11,10 +11,7 @@
 namespace gf {
 
 void SkinGetPanelUIController::Awake() {
-  UserDataManager::GetUserData()
-      .SkinIDs.ObserveAdd()
-      .Subscribe([this](const CollectionAddEvent<int>& e) { m_toShowList.push_back(e.value); })
-      .AddTo(Subscriptions());
+  UserDataManager::GetUserData().OnSkinGot.Subscribe([this](int id) { m_toShowList.push_back(id); }).AddTo(Subscriptions());
   if (RectTransform* banner = m_rectTransform.Get()) {
     m_showPosX = banner->m_layout.anchoredPosition.x;
     m_hidePosX = m_showPosX - banner->WorldRect().size.x;

@@ -1,6 +1,7 @@
 #pragma once
-// The new-skin banner: whenever a skin joins the profile, it slides in from the left with the
-// skin's model, stays a moment and slides out; several skins follow one another.
+// The new-skin banner: whenever the player is given a skin (not when one is merely equipped), it
+// slides in from the left with the skin's model, stays a moment and slides out; several skins
+// follow one another.
 #include <deque>
 
 #include "engine/Component.h"

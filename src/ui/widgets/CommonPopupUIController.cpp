@@ -1,6 +1,8 @@
 #include "ui/widgets/CommonPopupUIController.h"
 
 #include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "match/MatchSettings.h"
 #include "ui/widgets/PanelRootUIController.h"
 
 namespace gf {
@@ -34,6 +36,14 @@ void CommonPopupUIController::Close(Action callback) {
 
 void CommonPopupUIController::SetCloseActionForPanelRoot() {
   if (PanelRootUIController* root = m_panelRoot.Get()) root->SetCloseAction([this] { BeforeClick([this] { Close(nullptr); }); });
+}
+
+void CommonPopupUIController::PressInAutoplay(Button* back) {
+  if (!MatchSettings::Current().autoplay || !back) return;
+  Ref<Button> button(back);
+  DelayedCall(k_openDuration + k_AUTOPLAY_LOOK, [button] {
+    if (Button* b = button.Get()) b->Click();
+  }).SetTarget(&GetGameObject());
 }
 
 void CommonPopupUIController::BeforeClick(const Action& onClick) const {

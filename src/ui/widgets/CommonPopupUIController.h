@@ -12,6 +12,7 @@
 
 namespace gf {
 
+class Button;
 class PanelRootUIController;
 
 class CommonPopupUIController : public Component {
@@ -21,6 +22,7 @@ class CommonPopupUIController : public Component {
   static inline const glm::vec3 s_firstScale{0.1f, 0.5f, 1.0f};
   static constexpr double k_openDuration = 0.3;   // seconds, ease-out-back
   static constexpr double k_closeDuration = 0.2;  // seconds, ease-in-back
+  static constexpr double k_AUTOPLAY_LOOK = 0.5;  // seconds an autoplayed run shows a popup
 
   // Layout.
   Ref<PanelRootUIController> m_panelRoot;
@@ -38,6 +40,9 @@ class CommonPopupUIController : public Component {
   // Runs `onClick` unless an animation is under way (then the click is dropped).
   void BeforeClick(const Action& onClick) const;
   void SetPanelShown(bool shown);
+  // An autoplayed run has nobody to close the popup: after a look it presses `back` as a player
+  // would. Nothing in a run played by hand.
+  void PressInAutoplay(Button* back);
 
   bool isAnimating = false;
 
