@@ -100,6 +100,11 @@ TEST_F(SaveToolTest, RefusedFilesPrintTheLoaderMessageAndTheReason) {
 
 TEST_F(SaveToolTest, BadCommandLinesAndRecordsNameWhatIsWrong) {
   const std::string out = m_folder.Path() + "/out.dat";
+  // Hostile nesting: far past the bound, and one past it inside an otherwise valid record.
+  const std::string deep = m_folder.Path() + "/deep.json";
+  std::ofstream(deep) << std::string(20000, '[') << std::string(20000, ']');
+  const std::string deepRecord = m_folder.Path() + "/deep-record.json";
+  std::ofstream(deepRecord) << R"({"skinIDs":)" << std::string(64, '[') << std::string(64, ']') << "}";
   const struct {
     std::string args;
     int status;
@@ -118,6 +123,12 @@ TEST_F(SaveToolTest, BadCommandLinesAndRecordsNameWhatIsWrong) {
        "duplicate key \"playCount\""},
       {"encode " + ShellQuote(R"({"totalExp":012})") + " " + ShellQuote(out), 1, "bad JSON: "},
       {"encode " + ShellQuote("{\"name\":\"\xC3(\"}") + " " + ShellQuote(out), 1, "bad JSON: "},
+      {"encode " + ShellQuote(deep) + " " + ShellQuote(out), 1, "bad JSON: nested deeper than 64"},
+      {"encode - " + ShellQuote(out) + " < " + ShellQuote(deep), 1, "bad JSON: nested deeper than 64"},
+      {"encode " + ShellQuote(deepRecord) + " " + ShellQuote(out), 1, "bad JSON: nested deeper than 64"},
+      {"encode " + ShellQuote(R"({"totalExp":1e400})") + " " + ShellQuote(out), 1, "bad JSON: "},
+      {"encode " + ShellQuote(R"({"totalExp":-1e400})") + " " + ShellQuote(out), 1, "bad JSON: "},
+      {"encode " + ShellQuote(R"([1e400])") + " " + ShellQuote(out), 1, "bad JSON: "},
       {"encode " + ShellQuote(m_folder.Path() + "/no-such.json") + " " + ShellQuote(out), 1, "cannot open"},
       {"encode '{}'", 1, "encode: expected JSON and FILE, got 1 argument\n"},
       {"encode a b c", 1, "encode: expected JSON and FILE, got 3 arguments\n"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,9 @@ namespace gf::json {
 namespace {
 
 using Document = nlohmann::ordered_json;
+
+// Thrown from the parse callback to stop at the first array or object nested too deep.
+struct TooDeep {};
 
 Value Convert(const Document& in) {
   Value out;
@@ -57,6 +61,8 @@ bool Parse(const std::string& text, Value& out, std::string& error) {
   const auto watch = [&](int depth, nlohmann::detail::parse_event_t event, Document& parsed) {
     using Event = nlohmann::detail::parse_event_t;
     const auto level = static_cast<size_t>(depth);
+    // The depth of a starting container counts the ones around it: the outermost is at 0.
+    if ((event == Event::object_start || event == Event::array_start) && level >= k_maxDepth) throw TooDeep{};
     if (event == Event::object_start) {
       if (keysByDepth.size() <= level) keysByDepth.resize(level + 1);
       keysByDepth[level].clear();
@@ -75,7 +81,11 @@ bool Parse(const std::string& text, Value& out, std::string& error) {
     }
     out = Convert(document);
     return true;
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const TooDeep&) {
+    error = "nested deeper than " + std::to_string(k_maxDepth) + " arrays or objects";
+    return false;
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors, and numbers the text holds but a double cannot (1e400).
     error = e.what();
     return false;
   }

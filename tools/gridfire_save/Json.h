@@ -1,6 +1,7 @@
 #pragma once
 // The save inspector's JSON: a strict reader (a real JSON library underneath: duplicate keys, leading
 // zeros and invalid UTF-8 are refused) into a small value tree, and the string writer of decode.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,7 +23,12 @@ struct Value {
   std::vector<std::pair<std::string, Value>> object;  // in document order
 };
 
-// Parses the whole text as one value; false with a message (and the byte offset) on a syntax error.
+// Arrays and objects nested deeper than this are refused: the value tree is built and freed by
+// recursion, so a hostile text would otherwise exhaust the stack. A save record nests 4 deep.
+constexpr size_t k_maxDepth = 64;
+
+// Parses the whole text as one value; false with a message (and the byte offset) on a syntax error,
+// a number beyond double range or nesting beyond k_maxDepth.
 bool Parse(const std::string& text, Value& out, std::string& error);
 
 // `text` as a JSON string literal, quotes included (UTF-8 passes through).

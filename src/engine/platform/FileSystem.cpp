@@ -114,7 +114,15 @@ void ReadToEnd(int fd, const std::string& path, size_t sizeHint, size_t maxBytes
   read.bytes.resize(read.Ok() ? total : 0);
 }
 
+const std::string* s_fixedSuffix = nullptr;  // set by a test's ScopedTemporarySuffix
+
 }  // namespace
+
+ScopedTemporarySuffix::ScopedTemporarySuffix(std::string suffix) : m_suffix(std::move(suffix)), m_previous(s_fixedSuffix) {
+  s_fixedSuffix = &m_suffix;
+}
+
+ScopedTemporarySuffix::~ScopedTemporarySuffix() { s_fixedSuffix = m_previous; }
 
 PosixFileSystem& PosixFileSystem::Instance() {
   static PosixFileSystem s_instance;
@@ -126,7 +134,7 @@ FileResult PosixFileSystem::CreateUnique(const std::string& folder, const std::s
   // A fresh name each try: a file (or a planted symlink) at a guessed name is never opened.
   constexpr int k_tries = 16;
   for (int attempt = 0; attempt < k_tries; ++attempt) {
-    path = folder + "/" + prefix + RandomSuffix();
+    path = folder + "/" + prefix + (s_fixedSuffix ? *s_fixedSuffix : RandomSuffix());
     handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (handle >= 0) return {};
     if (errno != EEXIST) return Failure("cannot create", path);

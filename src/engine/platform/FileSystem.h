@@ -103,6 +103,20 @@ class PosixFileSystem final : public FileSystem {
   std::vector<std::string> ListFiles(const std::string& folder) override;
 };
 
+// While alive, PosixFileSystem::CreateUnique tries only `suffix` after the prefix, every try: a test
+// can put something at the temp name before the write and see that it is never opened. Main thread.
+class ScopedTemporarySuffix {
+ public:
+  explicit ScopedTemporarySuffix(std::string suffix);
+  ~ScopedTemporarySuffix();
+  ScopedTemporarySuffix(const ScopedTemporarySuffix&) = delete;
+  ScopedTemporarySuffix& operator=(const ScopedTemporarySuffix&) = delete;
+
+ private:
+  std::string m_suffix;
+  const std::string* m_previous;
+};
+
 // The atomic whole-file write over `files`: CreateUnique beside `path`, Write, Flush, Close, Rename,
 // SyncFolder. On failure the temp file is removed and `path` is untouched.
 FileResult WriteFileAtomically(FileSystem& files, const std::string& path, std::span<const uint8_t> bytes);

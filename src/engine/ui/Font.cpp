@@ -6,6 +6,7 @@
 
 #include "core/Log.h"
 #include "engine/io/ResourceFiles.h"
+#include "engine/ui/FontCheck.h"
 
 namespace gf {
 namespace {
@@ -16,14 +17,25 @@ constexpr int k_PADDING = 4;  // pixels around each glyph against bleeding under
 struct Font::FontInfo {
   std::vector<unsigned char> data;  // stb reads the face from here; it must outlive `info`
   stbtt_fontinfo info;
+  fontcheck::GlyphChecks glyphs;    // reads `data`
   float scale = 1.0f;               // for k_BASE_SIZE pixels per em
 };
 
-std::unique_ptr<Font::FontInfo> Font::Open(std::vector<unsigned char> data) {
+std::unique_ptr<Font::FontInfo> Font::Open(std::vector<unsigned char> data, std::string& why) {
   auto f = std::make_unique<FontInfo>();
   f->data = std::move(data);
-  const int offset = stbtt_GetFontOffsetForIndex(f->data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) return nullptr;
+  // stb checks no bounds: every table it reads is checked first, each glyph before its first use.
+  fontcheck::FaceLayout layout;
+  why = fontcheck::CheckFace(f->data, layout);
+  if (!why.empty()) return nullptr;
+  if (!stbtt_InitFont(&f->info, f->data.data(), static_cast<int>(layout.faceStart))) {
+    why = "refused by the rasteriser";
+    return nullptr;
+  }
+  // GPOS pair kerning is left unread: its lookups would need a checker of their own, and the faces
+  // the game ships and falls back to carry none (kern pairs, which are checked, still apply).
+  f->info.gpos = 0;
+  f->glyphs = fontcheck::GlyphChecks(f->data, layout);
   f->scale = stbtt_ScaleForMappingEmToPixels(&f->info, k_BASE_SIZE);
   return f;
 }
@@ -31,7 +43,9 @@ std::unique_ptr<Font::FontInfo> Font::Open(std::vector<unsigned char> data) {
 Font::FontInfo* Font::Fallback() {
   if (!m_fallbackTried && !m_isSystemFace) {
     m_fallbackTried = true;
-    if (auto data = ResourceFiles::ReadAll(k_SYSTEM_GOTHIC)) m_fallback = Open(std::move(*data));
+    std::string why;
+    if (auto data = ResourceFiles::ReadAll(k_SYSTEM_GOTHIC)) m_fallback = Open(std::move(*data), why);
+    if (!why.empty()) LogWarning("[Font] ", k_SYSTEM_GOTHIC, " is not a usable TrueType font: ", why);
   }
   return m_fallback.get();
 }
@@ -42,19 +56,21 @@ std::shared_ptr<Font> Font::FromFile(const std::string& fileName) {
   auto data = ResourceFiles::ReadAll(fileName);
   if (!data) return nullptr;
   std::shared_ptr<Font> font(new Font());
-  if (!font->Init(std::move(*data))) {
-    LogWarning("[Font] ", fileName, " is not a usable TrueType font");
+  if (std::string why = font->Init(std::move(*data)); !why.empty()) {
+    LogWarning("[Font] ", fileName, " is not a usable TrueType font: ", why);
     return nullptr;
   }
   return font;
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-  if (auto file = ResourceFiles::Find(path, {".ttf", ".otf"})) {
+  const auto file = ResourceFiles::Find(path, {".ttf", ".otf"});
+  if (file) {
     if (auto font = FromFile(*file)) return font;
   }
   if (auto font = FromFile(k_SYSTEM_GOTHIC)) {
     font->m_isSystemFace = true;
+    LogWarning("[Font] ", file ? *file : path, file ? " is unusable" : " not found", "; texts use ", k_SYSTEM_GOTHIC);
     return font;
   }
   LogError("[Font] neither ", path, " nor ", k_SYSTEM_GOTHIC, " could be loaded; texts stay empty");
@@ -66,9 +82,10 @@ std::shared_ptr<Font> Font::Default() {
   return s_font;
 }
 
-bool Font::Init(std::vector<unsigned char> data) {
-  m_info = Open(std::move(data));
-  if (!m_info) return false;
+std::string Font::Init(std::vector<unsigned char> data) {
+  std::string why;
+  m_info = Open(std::move(data), why);
+  if (!m_info) return why;
   m_scale = m_info->scale;
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&m_info->info, &ascent, &descent, &gap);
@@ -78,7 +95,7 @@ bool Font::Init(std::vector<unsigned char> data) {
   m_atlas = std::make_shared<Texture2D>(k_ATLAS_SIZE, k_ATLAS_SIZE, Color::Clear());
   m_atlas->m_alphaOnly = true;
   m_atlas->m_mipmaps = true;  // small labels minify the 64 px glyphs a lot
-  return true;
+  return {};
 }
 
 float Font::Kerning(char32_t a, char32_t b) const {
@@ -89,13 +106,19 @@ const Glyph& Font::GetGlyph(char32_t cp) {
   auto it = m_glyphs.find(cp);
   if (it != m_glyphs.end()) return it->second;
   Glyph& g = m_glyphs[cp];
+  // A glyph the face lacks, or whose outline is damaged, comes from the fallback face.
+  const auto find = [cp](FontInfo* face) {
+    const int index = face ? stbtt_FindGlyphIndex(&face->info, static_cast<int>(cp)) : 0;
+    return face && face->glyphs.Usable(index) ? index : 0;
+  };
   FontInfo* face = m_info.get();
-  int index = stbtt_FindGlyphIndex(&face->info, static_cast<int>(cp));
+  int index = find(face);
   if (index == 0 && cp != 0) {
     face = Fallback();
-    index = face ? stbtt_FindGlyphIndex(&face->info, static_cast<int>(cp)) : 0;
+    index = find(face);
     if (index == 0) return g;
   }
+  if (!face->glyphs.Usable(index)) return g;  // the character has no glyph and .notdef is damaged
   const float scale = face->scale;
   g.present = true;
   int advance = 0, bearing = 0;
@@ -105,6 +128,7 @@ const Glyph& Font::GetGlyph(char32_t cp) {
   stbtt_GetGlyphBitmapBox(&face->info, index, scale, scale, &x0, &y0, &x1, &y1);
   const int w = x1 - x0, h = y1 - y0;
   if (w <= 0 || h <= 0) return g;  // a space
+  if (w + 2 * k_PADDING > k_ATLAS_SIZE || h + 2 * k_PADDING > k_ATLAS_SIZE) return g;  // a damaged box
   // Shelf packing: left to right, a new row when the line is full.
   if (m_penX + w + k_PADDING > k_ATLAS_SIZE) {
     m_penX = 1;

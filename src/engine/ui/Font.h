@@ -28,7 +28,8 @@ class Font {
   static constexpr int k_ATLAS_SIZE = 2048;
 
   // Loads the face at resource path `path` (".ttf"/".otf" under the resource roots) or, when
-  // that fails, the system's IPA Gothic. nullptr (logged) when neither loads. Characters the
+  // that is missing or fails its bounds checks (an empty, truncated or damaged file), the system's
+  // IPA Gothic, saying so in the log. nullptr (logged) when neither loads. Characters the
   // face lacks (the packaged face is cut to the game's own texts; a typed name may hold others)
   // are taken from the system's IPA Gothic when it is installed.
   static std::shared_ptr<Font> Load(const std::string& path);
@@ -48,8 +49,8 @@ class Font {
  private:
   struct FontInfo;
   Font() = default;
-  bool Init(std::vector<unsigned char> data);
-  static std::unique_ptr<FontInfo> Open(std::vector<unsigned char> data);
+  std::string Init(std::vector<unsigned char> data);  // empty, or why the face is refused
+  static std::unique_ptr<FontInfo> Open(std::vector<unsigned char> data, std::string& why);
   FontInfo* Fallback();
 
   std::unique_ptr<FontInfo> m_info;
