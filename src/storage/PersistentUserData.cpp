@@ -75,7 +75,11 @@ std::vector<int> ReadIds(const flatbuffers::Vector<int32_t>* ids) {
 
 }  // namespace
 
-std::string SaveFilePath() { return DataFolder::PersistentDataPath() + k_savedDataPath; }
+// Empty when there is no data folder (no home): the save's name alone would be a file at the root.
+std::string SaveFilePath() {
+  const std::string folder = DataFolder::PersistentDataPath();
+  return folder.empty() ? folder : folder + k_savedDataPath;
+}
 
 bool IsStorableTime(UtcTime time) {
   const int64_t ticks = time.time_since_epoch().count();
@@ -232,6 +236,10 @@ std::vector<std::string> ClampValues(UserSaveDataStruct& data) {
 bool SaveUserData(const UserSaveDataStruct& data) {
   const std::vector<uint8_t> bytes = BuildBuffer(data);
   const std::string path = SaveFilePath();
+  if (path.empty()) {
+    LogError("[SaveDataFlatBuffer] Couldn't write the save file: there is no data folder? The profile stays in memory.");
+    return false;
+  }
   FileResult written;
   {
     std::lock_guard<std::mutex> lock(s_userDataPadlock);
@@ -246,6 +254,7 @@ LoadResult Load() {
   Platform& platform = Platform::Current();
   const std::string path = SaveFilePath();
   LoadResult result;
+  if (path.empty()) return result;  // no folder: as if no file (DataFolder has said why)
   std::lock_guard<std::mutex> lock(s_userDataPadlock);
 
   // Read: only a regular file of bounded size, opened without blocking.

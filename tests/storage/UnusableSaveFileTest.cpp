@@ -282,5 +282,35 @@ TEST(HostileProfileTest, ControlCharactersLeaveTheNameWhenItIsLoaded) {
   }
 }
 
+// With no data folder at all (no home, nothing set) the profile runs in memory: nothing is created
+// at the bare file names, which would put them at the root of the file system.
+TEST(NoDataFolderTest, NothingIsWrittenAnywhere) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const std::string xdgValue = xdg ? xdg : "";
+  ::unsetenv("HOME");
+  ::unsetenv("XDG_DATA_HOME");
+  test::RecordingFileSystem files;
+  files.failStep = "create";  // should a write slip through, it still touches nothing
+  {
+    HeadlessPlatform platform({}, files);
+    Platform::Install(&platform);
+    UserDataManager::UnloadForTests();
+    LogCapture log;
+    UserData& user = UserDataManager::GetUserData();
+    user.AddExp(100);
+    EXPECT_EQ(user.TotalExp.Value(), 100);
+    EXPECT_FALSE(platform.TrackAnalyticsEvent("abc123"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "No data folder"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "there is no data folder"));
+    UserDataManager::UnloadForTests();
+    Platform::Install(nullptr);
+  }
+  ::setenv("HOME", home.c_str(), 1);
+  if (xdg) ::setenv("XDG_DATA_HOME", xdgValue.c_str(), 1);
+  EXPECT_EQ(std::count(files.steps.begin(), files.steps.end(), "create"), 0);
+  EXPECT_EQ(std::count(files.steps.begin(), files.steps.end(), "append"), 0);
+}
+
 }  // namespace
 }  // namespace gf

@@ -118,6 +118,20 @@ TEST_F(RankScreensTest, TwoRanksCrossedChangeTheIconTwiceAndThePopupSlidesTwoCar
   EXPECT_TRUE(again) << "an empty queue runs the action at once";
 }
 
+// At the top of the saved range: the gauge of the last reachable over-rank comes to rest on the
+// exact experience, and a match's experience on top neither wraps nor lowers the rank.
+TEST_F(RankScreensTest, TheGaugeAtTheTopOfTheRangeShowsTheExactExperience) {
+  Boot(INT32_MAX - 40);
+  const RankData top = RankData::GetByTotalExp(INT32_MAX);
+  EXPECT_EQ(display->CurrentRank(), top);
+  EXPECT_EQ(ui->TextOf("RankDisplay/ExpText"), std::to_string(INT32_MAX - 40 - top.TotalExp) + "/2400");
+  Profile().AddExp(80);
+  ui->Frames(150);
+  EXPECT_EQ(Profile().TotalExp.Value(), INT32_MAX);
+  EXPECT_EQ(display->CurrentRank(), top);
+  EXPECT_EQ(ui->TextOf("RankDisplay/ExpText"), std::to_string(INT32_MAX - top.TotalExp) + "/2400");
+}
+
 TEST_F(RankScreensTest, AResetDropsTheIconAtOnceWithoutStars) {
   Boot(2560);  // Gold 2
   EXPECT_EQ(display->CurrentRank().ID, 12);

@@ -80,7 +80,9 @@ std::string Resolve(Platform& platform) {
     url = std::string(Trimmed(env));
     source = k_envName;
   } else {
-    const std::string path = platform.DataFolder() + k_configName;
+    const std::string folder = platform.DataFolder();
+    if (folder.empty()) return {};
+    const std::string path = folder + k_configName;
     const FileRead read = platform.ReadFile(path, 4096);
     if (read.status == ReadStatus::Missing) return {};
     if (!read.Ok()) {
@@ -172,8 +174,9 @@ void AnalyticsUploader::Poll(double now) {
 }
 
 void AnalyticsUploader::Start(double now) {
-  const std::string path = m_platform.DataFolder() + Platform::k_analyticsQueueName;
-  if (!m_platform.Exists(path)) {
+  const std::string folder = m_platform.DataFolder();
+  const std::string path = folder + Platform::k_analyticsQueueName;
+  if (folder.empty() || !m_platform.Exists(path)) {
     m_nextAttempt = now + 1.0;  // look again in a second, not every frame
     return;
   }

@@ -1,6 +1,5 @@
 #include "engine/platform/Platform.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "core/Log.h"
@@ -99,8 +98,9 @@ FileResult Platform::LockDataFolder(const std::vector<std::string>& ownFiles) {
 
 bool Platform::TrackAnalyticsEvent(const std::string& eventToken) {
   const std::string line = AnalyticsQueue::EventLine(eventToken, Clock::FormatUtc(UtcNow()));
-  const std::string path = DataFolder() + k_analyticsQueueName;
-  const FileResult queued = AnalyticsQueue::Append(*m_files, path, line);
+  const std::string folder = DataFolder();
+  const FileResult queued = folder.empty() ? FileResult::Failed("there is no data folder")
+                                           : AnalyticsQueue::Append(*m_files, folder + k_analyticsQueueName, line);
   if (!queued) LogError("[Analytics] Couldn't queue the event ", eventToken, ": ", queued.error, "?");
   return queued.ok;
 }

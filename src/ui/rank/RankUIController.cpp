@@ -52,12 +52,15 @@ double RankUIController::GaugeDelay() const {
 }
 
 void RankUIController::UpdateGauge(float x) {
-  if (x >= static_cast<float>(m_curRank.Value().NextTotalExp()))
-    m_curRank.SetValue(RankData::GetByTotalExp(static_cast<int64_t>(std::floor(x))));
+  // A float keeps 24 bits: where the gauge comes to rest it shows the exact total, which near the
+  // top of the range a float would round by thousands.
+  const double value = x >= static_cast<float>(m_prevTotalExp) ? static_cast<double>(m_prevTotalExp) : x;
+  if (value >= static_cast<double>(m_curRank.Value().NextTotalExp()))
+    m_curRank.SetValue(RankData::GetByTotalExp(static_cast<int64_t>(std::floor(value))));
   const RankData& rank = m_curRank.Value();
-  const float within = x - static_cast<float>(rank.TotalExp);
+  const auto within = static_cast<float>(value - rank.TotalExp);
   if (Text* text = m_expText.Get())
-    text->m_text = std::to_string(static_cast<long>(std::lround(within))) + "/" + std::to_string(rank.NextExp);
+    text->m_text = std::to_string(std::llround(value - rank.TotalExp)) + "/" + std::to_string(rank.NextExp);
   if (Slider* gauge = m_expGauge.Get()) {
     gauge->m_maxValue = static_cast<float>(rank.NextExp);
     // The slider redraws only on a changed value; a new maximum alone must redraw too.
