@@ -200,6 +200,9 @@ void DebugUIController::SetHitboxHeightSlider(float value) {
   m_hitboxHeightText = "Hitbox H = " + std::to_string(raw);
 }
 
+bool DebugUIController::HitboxView() const { return MatchSettings::Current().showHitboxes; }
+void DebugUIController::SetHitboxView(bool on) { MatchSettings::Current().showHitboxes = on; }
+
 int DebugUIController::AddExp(int index) {
   UserData& user = UserDataManager::GetUserData();
   const int slot = std::clamp(index, 0, static_cast<int>(k_EXP_BUTTONS.size()) - 1);

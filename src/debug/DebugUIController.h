@@ -89,6 +89,10 @@ class DebugUIController : public SceneSingleton<DebugUIController> {
   void SetHitboxHeightSlider(float value);
   const std::string& HitboxWidthText() const { return m_hitboxWidthText; }
   const std::string& HitboxHeightText() const { return m_hitboxHeightText; }
+  // The field view draws the participants' hit boxes and directions while this is on, so the
+  // hitbox sliders show what they change.
+  bool HitboxView() const;
+  void SetHitboxView(bool on);
 
   // Adds the amount of experience button `index` (see k_EXP_BUTTONS) to the profile's TotalExp
   // and replays the star effect of the rank display on screen, if any, from where it last began.

@@ -84,6 +84,7 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   // The snapshot before the last step, or null.
   GameState* PreviousState() const { return m_prevState; }
   const std::vector<Ref<GameObject>>& PlayerObjs() const { return m_view.PlayerObjs(); }
+  const HitboxView& Hitboxes() const { return m_view.Hitboxes(); }
   int PlayerNumber() const { return m_player_number; }
   int BoardNumber() const { return m_boardNumber; }
   int StageNumber() const { return m_stageNumber; }

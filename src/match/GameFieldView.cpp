@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "match/CameraController.h"
 #include "match/GameFieldController.h"
+#include "match/MatchSettings.h"
 #include "match/death/DeadMoveController.h"
 #include "match/PlayerSignboardController.h"
 #include "profile/SkinData.h"
@@ -262,6 +263,7 @@ void GameFieldView::Render(const GameState* prev, const GameState* next, float t
   RenderBullets(*prev, *next, t, u);
   RenderItems(*prev, *next, t, u, s);
   RenderCharacters(*prev, *next, t, u, s);
+  m_hitboxes.Render(Root(), *prev, *next, t, MatchSettings::Current().showHitboxes);
 }
 
 void GameFieldView::RenderBullets(const GameState& prev, const GameState& next, float t, float u) {

@@ -13,6 +13,7 @@
 
 #include "engine/Object.h"
 #include "engine/Resources.h"
+#include "match/HitboxView.h"
 #include "sim/GameState.h"
 
 namespace gf {
@@ -41,6 +42,7 @@ class GameFieldView {
   GameObject* BulletObject(int slot) const { return m_bulletObjs[slot].Get(); }
   GameObject* ItemObject(ItemType type, int slot) const;
   GameObject* ArrowObject() const { return m_arrowObj.Get(); }
+  const HitboxView& Hitboxes() const { return m_hitboxes; }
 
  private:
   Transform& Root() const;
@@ -71,6 +73,7 @@ class GameFieldView {
   std::array<TemplateRef, GameState::k_ITEM_TYPE_COUNT> m_itemPrefabs{};
   std::array<std::array<Ref<GameObject>, GameState::k_MAX_ITEM_NUMBER>, GameState::k_ITEM_TYPE_COUNT> m_itemObjs{};
   Ref<GameObject> m_arrowObj;
+  HitboxView m_hitboxes;
 };
 
 }  // namespace gf

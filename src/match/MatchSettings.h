@@ -24,6 +24,8 @@ struct MatchSettings {
   // Autoplay: matches still to play after the current one; the results screen presses RETRY by
   // itself while any are left, one less each time.
   int autoRetries = 0;
+  // The developer console's hitbox view: the field view draws every participant's hit box.
+  bool showHitboxes = false;
 
   static MatchSettings& Current() {
     static MatchSettings s_current;

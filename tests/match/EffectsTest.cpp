@@ -98,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EffectsTest, AHitFromBehindPlaysNoSparkAndMissingObjectsAreSkipped) {
   MakeEffects(1);
   GameObject* character = Character();
-  effects->PingArmour(Character("Bullet"), character, Direction::UP, Direction::UP);
+  {
+    LogCapture log;
+    effects->PingArmour(Character("Bullet"), character, Direction::UP, Direction::UP);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "a hit from behind that does not kill is no fault";
+  }
   effects->PingArmour(nullptr, character, Direction::UP, Direction::DOWN);
   effects->PingArmour(Character("Bullet"), nullptr, Direction::UP, Direction::DOWN);
   effects->FireBullet(nullptr);

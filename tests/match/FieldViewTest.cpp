@@ -347,3 +347,56 @@ TEST_F(FieldViewTest, DroppedItemFliesInAndGrows) {
 
 }  // namespace
 }  // namespace gf
+
+namespace gf {
+namespace {
+
+// The console's hitbox view: a box of the hit size and a line along the direction for every
+// participant alive in both states, following the constants the console's sliders change.
+TEST_F(FieldViewTest, TheHitboxViewDrawsEachLiveParticipantsHitBoxAndDirection) {
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Snapshots(*driver);
+  const FixedPoint width = GameState::k_PLAYER_WIDTH, height = GameState::k_PLAYER_HEIGHT;
+  driver->Render(&prev, &next, 0.5f);
+  EXPECT_EQ(driver->Hitboxes().Box(0), nullptr) << "nothing is made while the view is off";
+
+  MatchSettings::Current().showHitboxes = true;
+  GameState::k_PLAYER_WIDTH = FixedPoint::CreateFromRaw(512);   // two cells wide
+  GameState::k_PLAYER_HEIGHT = FixedPoint::CreateFromRaw(128);  // one row deep (three units)
+  next.m_playerStates[2].m_active = false;
+  prev.m_playerStates[1].m_direction = next.m_playerStates[1].m_direction = Direction::RIGHT;
+  driver->Render(&prev, &next, 0.5f);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    GameObject* box = driver->Hitboxes().Box(i);
+    if (i == 2) {
+      EXPECT_TRUE(!box || !box->ActiveSelf()) << "dying: no box";
+      continue;
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->ActiveSelf());
+    const PlayerState& p = prev.m_playerStates[i];
+    const glm::vec3 at = box->GetTransform().LocalPosition();
+    EXPECT_NEAR(at.x, p.m_x.ToFloat(), 1e-4f);
+    EXPECT_NEAR(at.z, 3.0f * p.m_y.ToFloat(), 1e-4f);
+    EXPECT_NEAR(at.y, GroundAt(prev, p) + HitboxView::k_BOX_LIFT + HitboxView::k_BOX_HEIGHT * 0.5f, 1e-4f);
+    const glm::vec3 size = box->GetTransform().LocalScale();
+    EXPECT_NEAR(size.x, 4.0f, 1e-5f);
+    EXPECT_NEAR(size.z, 3.0f, 1e-5f);
+    EXPECT_NEAR(size.y, HitboxView::k_BOX_HEIGHT, 1e-5f);
+  }
+  const glm::vec3 lineAt = driver->Hitboxes().Line(1)->GetTransform().LocalPosition();
+  const glm::vec3 boxAt = driver->Hitboxes().Box(1)->GetTransform().LocalPosition();
+  EXPECT_NEAR(lineAt.x - boxAt.x, HitboxView::k_LINE_LENGTH * 0.5f, 1e-4f) << "facing right: along +x";
+  EXPECT_NEAR(lineAt.z, boxAt.z, 1e-4f);
+
+  MatchSettings::Current().showHitboxes = false;
+  driver->Render(&prev, &next, 0.5f);
+  EXPECT_FALSE(driver->Hitboxes().Box(0)->ActiveSelf());
+  EXPECT_FALSE(driver->Hitboxes().Line(0)->ActiveSelf());
+  GameState::k_PLAYER_WIDTH = width;
+  GameState::k_PLAYER_HEIGHT = height;
+}
+
+}  // namespace
+}  // namespace gf

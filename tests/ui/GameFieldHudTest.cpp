@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/testing/UiDriver.h"
 #include "ui/GameFieldHudLayout.h"
+#include "match/GameFieldUIController.h"
 #include "ui/namestrip/NameStripLayout.h"
 
 namespace gf {
@@ -102,6 +103,48 @@ TEST_F(GameFieldHudTest, TheBoostGaugeFitsBesideTheClockClearOfTheNameStrip) {
       EXPECT_TRUE(apart) << screen.width << "x" << screen.height << ": the gauge covers panel " << i;
     }
     EXPECT_EQ(panels, 12) << screen.width;
+  }
+}
+
+// The real markers over the real strip: eleven opponents off the top right corner, where the strip
+// and the clock are, are drawn beside one another and over neither.
+TEST_F(GameFieldHudTest, CrowdedMarkersKeepClearOfEachOtherTheStripAndTheClock) {
+  Build(test::k_EXP_12_PLAYERS_DIFFICULTY_4);
+  GameObject* strip = ui->Find("UserNamePanels");
+  ASSERT_NE(strip, nullptr);
+  GameFieldUIController* hud = GameFieldUIController::Current();
+  ASSERT_NE(hud, nullptr);
+  hud->m_markerObstacles.push_back(strip->GetComponent<RectTransform>());  // as the match's group does
+  for (ScreenSize screen : {ScreenSize{540, 960}, ScreenSize{960, 540}}) {
+    SCOPED_TRACE(screen.width);
+    static_cast<HeadlessBackend&>(engine->GetBackend()).SetScreen(screen);
+    driver->m_playerScreenPositions[0] = {0.5f, 0.5f};
+    for (int k = 1; k < 12; ++k) driver->m_playerScreenPositions[k] = {0.55f + 0.06f * k, 1.3f + 0.02f * k};
+    ui->Frames(3);
+    std::vector<Rect> pieces{ui->ScreenRect("Timer")};
+    for (int i = 0; i < 12; ++i) pieces.push_back(ui->ScreenRect("UserNamePanels/UserNamePanel_" + std::to_string(i)));
+    std::vector<Rect> marks;
+    for (const Ref<EnemyPositionUIController>& m : hud->Markers()) {
+      ASSERT_TRUE(m->GetGameObject().ActiveSelf());
+      for (const char* part : {"", "/Name"}) {
+        const RectTransform* rect = part[0] ? m->label.Get() : m->rectTransform.Get();
+        marks.push_back(rect->ScreenRect());
+      }
+    }
+    auto apart = [](const Rect& a, const Rect& b) {
+      return a.Max().x <= b.min.x + 0.5f || b.Max().x <= a.min.x + 0.5f || a.Max().y <= b.min.y + 0.5f ||
+             b.Max().y <= a.min.y + 0.5f;
+    };
+    for (size_t a = 0; a < marks.size(); ++a) {
+      for (const Rect& piece : pieces) EXPECT_TRUE(apart(marks[a], piece)) << "marker part " << a;
+      for (size_t b = a + 1; b < marks.size(); ++b) {
+        if (a / 2 != b / 2) {
+          EXPECT_TRUE(apart(marks[a], marks[b])) << "marker parts " << a << " and " << b;
+        }
+      }
+      EXPECT_GE(marks[a].min.x, -0.5f);
+      EXPECT_LE(marks[a].Max().x, screen.width + 0.5f);
+    }
   }
 }
 

@@ -128,6 +128,8 @@ void MatchTools(Console& console) {
   float height = console.HitboxHeightSlider();
   if (ImGui::SliderFloat("##hitbox-h", &height, 0.0f, Console::k_HITBOX_SLIDER_MAX, console.HitboxHeightText().c_str()))
     console.SetHitboxHeightSlider(height);
+  bool hitboxes = console.HitboxView();
+  if (ImGui::Checkbox("Hitbox view", &hitboxes)) console.SetHitboxView(hitboxes);
 
   if (console.StageSelectShown()) {
     int map = console.MapChoice();

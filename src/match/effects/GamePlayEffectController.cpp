@@ -227,10 +227,9 @@ void GamePlayEffectController::PingArmour(GameObject* bullet, GameObject* player
     LogError("[GAMEPLAY EFFECT] player == null?");
     return;
   }
-  if (playerDir == bulletDir) {
-    LogWarning("[GAMEPLAY EFFECT] ping effect played on kill?");
-    return;
-  }
+  // A hit from behind that does not kill (an invincible participant, one turning in that step)
+  // shows no spark; it is no fault.
+  if (playerDir == bulletDir) return;
   const int p = static_cast<int>(playerDir), b = static_cast<int>(bulletDir);
   glm::vec3 position(0.0f);
   float yaw = 0.0f;
