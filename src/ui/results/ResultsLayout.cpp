@@ -69,7 +69,9 @@ TemplateRef ResultsGroupTemplate() {
     AddCelebration(backCanvas->GetTransform());
 
     GameObject* canvasObject = GameObject::Create("ResultsCanvas", &root.GetTransform());
-    canvasObject->AddComponent<Canvas>()->m_sortingOrder = 10;
+    Canvas* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->m_sortingOrder = 10;
+    canvas->m_expand = true;  // the panel stays whole in landscape and on tall phones
     canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
     GameObject* panel = UiNode("Panel", canvasObject->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 40}, {1000, 1640}));
     Image* plate = panel->AddComponent<Image>();
