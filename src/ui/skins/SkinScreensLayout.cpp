@@ -120,7 +120,7 @@ Camera* AddMenuUiCamera(GameObject& menuRoot) {
 
 void AddSkinPanel(GameObject& skinPanel, MainMenuController& menu, Camera& uiCamera) {
   GameObject* canvasObject = GameObject::Create("SkinPanelCanvas", &skinPanel.GetTransform());
-  CameraCanvas(*canvasObject, 5, uiCamera);
+  CameraCanvas(*canvasObject, 5, uiCamera)->m_expand = true;  // the carousels and buttons keep their places in landscape
   Transform& root = canvasObject->GetTransform();
   auto* panel = canvasObject->AddComponent<SkinPanelUIController>();
 
