@@ -15,6 +15,19 @@ bool InGameplay() {
   return StateController::Current() && StateController::Current()->GameState().Value() == State::GAMEPLAY;
 }
 
+// Whether `node` is, or hangs below, one of the running match's characters. The state alone does
+// not tell: a screen shown during a match makes models too (the rank list opens over a profile's
+// first match), and their parts, set loose at the screen's scale, would hang in front of the
+// match's camera until the next state change.
+bool OnMatchCharacter(const GameObject* node) {
+  GameFieldController* field = GameFieldController::Current();
+  if (!InGameplay() || !field) return false;
+  for (const Transform* t = node ? &node->GetTransform() : nullptr; t; t = t->Parent())
+    for (const auto& player : field->PlayerObjs())
+      if (player.Get() == &t->GetGameObject()) return true;
+  return false;
+}
+
 // A new menu or a new match builds its own characters: what the last scene left goes.
 template <typename Owner>
 void DestroyOnNextScene(Owner& owner) {
@@ -34,14 +47,14 @@ void RagdollController::Start() {
   // 1. The node it hangs from.
   Transform* parentNode = GetTransform().Parent();
   m_parentTransform = parentNode ? &parentNode->GetGameObject() : nullptr;
-  const bool gameplay = InGameplay();
+  const bool gameplay = OnMatchCharacter(m_parentTransform.Get());
 
   // 2. Every body below, depth first.
   RecordParts(GetGameObject(), gameplay);
 
   // 3. In a match: whose parts these are; the local player's draw smoothly; the death throws them.
-  GameFieldController* field = GameFieldController::Current();
-  if (gameplay && field && m_parentTransform) {
+  if (gameplay) {
+    GameFieldController* field = GameFieldController::Current();
     const auto& players = field->PlayerObjs();
     for (size_t i = 0; i < players.size(); ++i)
       if (players[i].Get() == m_parentTransform.Get()) m_playerIndex = static_cast<int>(i);
@@ -55,16 +68,15 @@ void RagdollController::Start() {
         .AddTo(Subscriptions());
   }
 
-  // 4. In a match the parts leave the character shortly after they appear.
+  // 4. In a match the parts leave the character shortly after they appear, and go with the next
+  // menu or match. Elsewhere they stay on the model and go with it.
   if (gameplay && !m_holdParent) {
     StartRoutine([](RagdollController* self) -> Routine {
       co_await WaitSeconds(k_DETACH_SECONDS);
       self->GetTransform().SetParent(nullptr, true);
     }(this));
+    DestroyOnNextScene(*this);
   }
-
-  // 5. Gone with the next menu or match.
-  DestroyOnNextScene(*this);
 }
 
 void RagdollController::RecordParts(GameObject& object, bool gameplay) {
@@ -123,7 +135,7 @@ void RagdollController::FixedUpdate() {
 void GamePlayRagdollDummyController::Start() {
   GetTransform().SetParent(nullptr, true);
   rigidBody = GetGameObject().GetComponent<RigidBody>();
-  if (InGameplay())
+  if (OnMatchCharacter(parent.Get()))
     if (GameObject* coaster = m_coaster.Get()) coaster->GetTransform().SetParent(&GetTransform(), true);
   DestroyOnNextScene(*this);
 }

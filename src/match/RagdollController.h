@@ -5,7 +5,8 @@
 // is a loose part, held by a fixed joint (and a character joint) to the proxy's body. In a match
 // the parts leave the character 500 ms after they start and are simulated on their own, following
 // the proxy through their joints; when the participant dies they are thrown, hang loosely from
-// their character joints and are switched off 4 s later. In the menus they stay on the model.
+// their character joints and are switched off 4 s later. In the menus, and on a model a screen
+// shows during a match, they stay on the model.
 // GamePlayRagdollDummyController is that proxy: a kinematic body that follows a character node,
 // turning lazily toward it so the parts swing as the character turns.
 #include <vector>

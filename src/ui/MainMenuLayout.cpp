@@ -31,7 +31,11 @@ void AddMusic(GameObject& root) {
 // The game's name over the top of the backdrop.
 void AddTitle(GameObject& root) {
   GameObject* canvasObject = GameObject::Create("TitleCanvas", &root.GetTransform());
-  canvasObject->AddComponent<Canvas>()->m_sortingOrder = -10;  // under every screen of the menu
+  Canvas* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->m_sortingOrder = -10;  // under every screen of the menu
+  // Scaled with the whole reference kept on the screen: on a wide screen (19.5:9 held sideways)
+  // the meeting-halfway scale brought the badge down over START.
+  canvas->m_expand = true;
   GameObject* badge = GameObject::Create("TitleBadge", &canvasObject->GetTransform());
   badge->AddComponent<RectTransform>()->m_layout = RectLayout::At({0.5f, 1.0f}, {0.0f, -300.0f}, {820.0f, 230.0f});
   Image* slab = badge->AddComponent<Image>();

@@ -128,7 +128,9 @@ void AddEntries(Transform& canvas, MainPanelUIController& panel) {
 // The yes/no question (the rank reset), over the whole menu.
 void AddDialog(GameObject& mainPanel) {
   GameObject* canvasObject = GameObject::Create("DialogCanvas", &mainPanel.GetTransform());
-  canvasObject->AddComponent<Canvas>()->m_sortingOrder = 40;
+  Canvas* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->m_sortingOrder = 40;
+  canvas->m_expand = true;  // the window stays whole in landscape and on tall phones
   canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
   GameObject* root = UiNode("DialogRoot", canvasObject->GetTransform(), RectLayout::Fill());
   root->AddComponent<Image>()->m_color = Color(0.02f, 0.05f, 0.12f, 0.6f);

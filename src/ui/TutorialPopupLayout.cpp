@@ -44,7 +44,9 @@ class PageDots : public Component {
 TemplateRef TutorialPopupTemplate() {
   return MakeTemplate("TutorialPopup", [](GameObject& root) {
     GameObject* canvasObject = GameObject::Create("TutorialCanvas", &root.GetTransform());
-    canvasObject->AddComponent<Canvas>()->m_sortingOrder = 50;  // over the menu, the match and the results
+    Canvas* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->m_sortingOrder = 50;  // over the menu, the match and the results
+    canvas->m_expand = true;      // the window stays whole in landscape and on tall phones
     canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
 
     GameObject* panel = UiNode("TutorialRoot", canvasObject->GetTransform(), RectLayout::Fill());

@@ -80,5 +80,18 @@ TEST_F(BalloonRigTest, OutsideAMatchTheBalloonIsOff) {
   EXPECT_EQ(dog->GetComponentInChildren<GamePlayBalloonController>(true), nullptr) << "only the two birds carry one";
 }
 
+// The rank list opens over a profile's first match and makes its reward models then: a chicken
+// that is none of the match's characters keeps its balloon off, on the model.
+TEST_F(BalloonRigTest, AScreensModelDuringAMatchHasNoBalloon) {
+  ASSERT_NE(ChickenInAMatch(), nullptr);
+  GameObject* shown = Instantiate(SkinData::Table()[k_CHICKEN - 1].LoadPrefab());
+  ASSERT_NE(shown, nullptr);
+  shown->GetTransform().SetLocalScale(glm::vec3(70.0f));
+  Frames(30);
+  const GamePlayBalloonController* balloon = shown->GetComponentInChildren<GamePlayBalloonController>(true);
+  ASSERT_NE(balloon, nullptr) << "still on the model, not loose in the scene";
+  EXPECT_FALSE(balloon->GetGameObject().ActiveInHierarchy());
+}
+
 }  // namespace
 }  // namespace gf

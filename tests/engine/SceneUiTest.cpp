@@ -143,6 +143,22 @@ TEST_F(UiEventTest, TouchesWorkLikeTheMouseAndCanvasUnitsScaleWithTheScreen) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"Start"}));
 }
 
+// An expanding canvas holds its whole reference rectangle on any screen, filling one side of it.
+TEST_F(EngineTest, AnExpandingCanvasHoldsTheReferenceInEitherOrientation) {
+  Canvas& canvas = *GameObject::Create("Expanding")->AddComponent<Canvas>();
+  canvas.m_expand = true;
+  for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(960, 540), glm::ivec2(1080, 2340), glm::ivec2(2340, 1080),
+                            glm::ivec2(720, 1280)}) {
+    const glm::vec2 units = glm::vec2(screen) / canvas.ScaleFactor(screen);
+    EXPECT_GE(units.x, 1080.0f - 0.01f) << screen.x << "x" << screen.y;
+    EXPECT_GE(units.y, 1920.0f - 0.01f) << screen.x << "x" << screen.y;
+    EXPECT_TRUE(std::abs(units.x - 1080.0f) < 0.01f || std::abs(units.y - 1920.0f) < 0.01f) << screen.x << "x" << screen.y;
+  }
+  // On the reference's own shape it agrees with the matching canvas.
+  const Canvas& matching = *GameObject::Create("Matching")->AddComponent<Canvas>();
+  EXPECT_FLOAT_EQ(canvas.ScaleFactor({540, 960}), matching.ScaleFactor({540, 960}));
+}
+
 TEST_F(UiEventTest, DrawingFollowsTheHierarchyAndGroupAlpha) {
   GameObject* panel = GameObject::Create("Panel", &canvas->GetTransform());
   panel->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();

@@ -49,9 +49,10 @@ TEST(ConsoleScreenshot, ThePanelOpensOverTheMatchAndLeavesTheRestAsItWas) {
   Shoot("open", "--console-open", open);
   Shoot("none", "--no-console", none);
   if (HasFatalFailure()) return;
-  EXPECT_GT(Differing(open, none, 6, 6, 40, 24), 0.3) << "the show button in the top left corner";
-  EXPECT_GT(Differing(open, none, 12, 60, 340, 380), 0.6) << "the tool panel under it";
-  EXPECT_LT(Differing(open, none, 0, 480, 360, 640), 0.005) << "the match below the panel changed";
+  EXPECT_GT(Differing(open, none, 6, 616, 40, 634), 0.3) << "the show button in the bottom left corner";
+  EXPECT_GT(Differing(open, none, 12, 60, 340, 380), 0.6) << "the tool panel at the top";
+  EXPECT_LT(Differing(open, none, 60, 480, 360, 640), 0.005) << "the match below the panel changed";
+  EXPECT_LT(Differing(open, none, 0, 420, 360, 600), 0.005) << "the match above the show button changed";
 }
 
 }  // namespace

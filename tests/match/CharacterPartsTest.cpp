@@ -277,6 +277,23 @@ TEST_F(LoosePartsMatchTest, TheNextMatchOrMenuDestroysPartsAndProxy) {
   EXPECT_FALSE(proxy);
 }
 
+// The rank list opens over a profile's first match and makes its reward models then: a model that
+// is none of the match's characters keeps its parts on it, as in the menus, and keeps them when
+// the match ends.
+TEST_F(LoosePartsMatchTest, AScreensModelDuringAMatchKeepsItsPartsOn) {
+  GameObject* reward = GameObject::Create("RewardModel");
+  reward->GetTransform().SetLocalScale(glm::vec3(70.0f));
+  Rig rig = BuildRig(reward, false);
+  Frames(60);
+  EXPECT_EQ(rig.ragdoll->PlayerIndex(), -1);
+  EXPECT_EQ(rig.ragdoll->GetTransform().Parent(), &reward->GetTransform()) << "not set loose in the match's world";
+  EXPECT_FLOAT_EQ(rig.partBody->Drag(), RagdollController::k_MENU_DRAG);
+  Ref<GameObject> ragdoll = &rig.ragdoll->GetGameObject();
+  StateController::TransitionTo(State::MAIN_MENU);
+  Frames(1);
+  EXPECT_TRUE(ragdoll) << "it goes with its model, not with the match";
+}
+
 TEST_F(LoosePartsMatchTest, PartsSwitchOffWhenTheirCharacterIsGone) {
   Rig rig = RigOn(3);
   Frames(40);

@@ -11,9 +11,14 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/io/ResourceFiles.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/testing/UiDriver.h"
 #include "match/GameFieldController.h"
 #include "profile/UserTempData.h"
+#include "services/SoundController.h"
 #include "storage/DataFolder.h"
 #include "storage/UserDataManager.h"
 #include "ui/TutorialLink.h"
@@ -217,6 +222,40 @@ TEST_F(ResultsScreenTest, ARankUpHoldsTheButtonsUntilItsPopupCloses) {
   EXPECT_TRUE(ui->IsInteractable("RetryButton"));
   EXPECT_TRUE(ui->IsInteractable("QuitButton"));
   sub.Dispose();
+}
+
+// Once the award is done RETRY and QUIT wear the colours they were built with (they wait hidden
+// and greyed before that), and a tap on one plays the click once.
+TEST_F(ResultsScreenTest, RetryAndQuitTakeTheirColoursAndClickOncePerTap) {
+  ResourceFiles::AddRootsFromEnvironment();
+  AudioDevice::Install(std::make_unique<SilentAudioDevice>());
+  SoundController* sound = GameObject::Create("Sound")->AddComponent<SoundController>();
+  field->SetPlayers(4);
+  field->Settle(0, 4);
+  OpenScreen();
+  EXPECT_LT(FramesUntil([&] { return Completed(); }), 900);
+  ui->Frames(1);
+  struct ButtonCase {
+    const char* path;
+    Color colour;
+  };
+  for (const ButtonCase& c : {ButtonCase{"RetryButton/Face", Color::Hex(0xFF8A3D)}, ButtonCase{"QuitButton/Face", Color::Hex(0x4FB3FF)}}) {
+    GameObject* face = ui->Find(c.path);
+    ASSERT_NE(face, nullptr) << c.path;
+    EXPECT_EQ(face->GetComponent<Image>()->m_color, c.colour) << c.path;
+  }
+  auto clicks = [&] {
+    int playing = 0;
+    for (AudioSource* s : sound->Sources())
+      if (s->IsPlaying() && s->Clip() && s->Clip()->Name() == "Audio/SoundEffects/switch_01") ++playing;
+    return playing;
+  };
+  EXPECT_EQ(clicks(), 0);
+  ASSERT_TRUE(ui->Click("QuitButton"));
+  EXPECT_EQ(clicks(), 1);
+  Destroy(sound);
+  ui->Frames(1);
+  AudioDevice::Install(nullptr);
 }
 
 }  // namespace

@@ -84,8 +84,10 @@ void FrameGraph(const FrameTimeHistory& history) {
   ImGui::Dummy(size);
 }
 
-void ShowButton(Console& console) {
-  ImGui::SetNextWindowPos(ImVec2(k_MARGIN, k_MARGIN), ImGuiCond_Always);
+// The bottom left corner: every screen keeps it free (the name field and the match's name strip
+// sit in the top left one).
+void ShowButton(Console& console, const ImVec2& screen) {
+  ImGui::SetNextWindowPos(ImVec2(k_MARGIN, screen.y - k_MARGIN), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
   ImGui::SetNextWindowBgAlpha(0.35f);
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                  ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav |
@@ -235,7 +237,7 @@ void SettingsView() {
 
 void Panel(Console& console, const ImVec2& screen) {
   const float width = std::min(440.0f, screen.x - 2 * k_MARGIN);
-  ImGui::SetNextWindowPos(ImVec2(k_MARGIN, k_MARGIN + 28.0f), ImGuiCond_Appearing);
+  ImGui::SetNextWindowPos(ImVec2(k_MARGIN, k_MARGIN), ImGuiCond_Appearing);
   ImGui::SetNextWindowSize(ImVec2(width, screen.y * 0.62f), ImGuiCond_Appearing);
   ImGui::SetNextWindowBgAlpha(0.85f);
   bool open = true;
@@ -253,7 +255,9 @@ void Panel(Console& console, const ImVec2& screen) {
 
 void LogWindow(Console& console, const ImVec2& screen) {
   ImGui::SetNextWindowPos(ImVec2(k_MARGIN, screen.y * 0.7f), ImGuiCond_Appearing);
-  ImGui::SetNextWindowSize(ImVec2(screen.x - 2 * k_MARGIN, screen.y * 0.3f - k_MARGIN), ImGuiCond_Appearing);
+  // It ends above the show button's row.
+  const float buttonRow = ImGui::GetFrameHeightWithSpacing() + 2 * ImGui::GetStyle().WindowPadding.y + k_MARGIN;
+  ImGui::SetNextWindowSize(ImVec2(screen.x - 2 * k_MARGIN, screen.y * 0.3f - k_MARGIN - buttonRow), ImGuiCond_Appearing);
   ImGui::SetNextWindowBgAlpha(0.75f);
   if (ImGui::Begin("Log", nullptr, ImGuiWindowFlags_NoSavedSettings) && ImGui::BeginTabBar("categories")) {
     for (auto [category, label] : {std::pair{Console::LogCategory::General, "General"}, std::pair{Console::LogCategory::AD, "AD"}}) {
@@ -367,7 +371,7 @@ void DebugConsoleOverlay::DrawFrame() {
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
   ImGui::GetIO().FontGlobalScale = std::max(1.0f, std::min(screen.x / 540.0f, screen.y / 960.0f));
 
-  ShowButton(*console);
+  ShowButton(*console, screen);
   if (console->IsPanelOpen()) Panel(*console, screen);
   if (console->LogVisible()) LogWindow(*console, screen);
   // The game's keys come back when the player clicks outside the console.

@@ -33,9 +33,12 @@ void Button::LateUpdate() {
   if (look == m_look) return;
   Graphic* g = m_targetGraphic ? m_targetGraphic : GetGameObject().GetComponent<Graphic>();
   if (!g) return;
-  if (m_look == Look::Normal) m_baseColor = g->m_color;
+  // A colour set while tinted (a decorator's normal colour as the button comes back) is the
+  // new own colour: restoring the one kept before would paint over it.
+  if (m_look == Look::Normal || !(g->m_color == m_tinted)) m_baseColor = g->m_color;
   const Color tint = look == Look::Disabled ? m_disabledColor : look == Look::Pressed ? m_pressedColor : m_normalColor;
   g->m_color = m_baseColor * tint;
+  m_tinted = g->m_color;
   m_look = look;
 }
 

@@ -78,6 +78,7 @@ class Button : public Component, public IPointerHandler {
   bool m_pressed = false;
   Look m_look = Look::Normal;
   Color m_baseColor{};  // the graphic's own colour, kept while a state tint is applied
+  Color m_tinted{};     // what the tint wrote; anything else found there was set by other code
 };
 
 }  // namespace gf

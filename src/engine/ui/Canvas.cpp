@@ -1,11 +1,13 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gf {
 
 float Canvas::ScaleFactor(glm::ivec2 screen) const {
   if (m_referenceResolution.x <= 0 || m_referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  if (m_expand) return std::min(screen.x / m_referenceResolution.x, screen.y / m_referenceResolution.y);
   const float w = std::log2(screen.x / m_referenceResolution.x);
   const float h = std::log2(screen.y / m_referenceResolution.y);
   return std::exp2(w + (h - w) * m_matchWidthOrHeight);

@@ -21,7 +21,9 @@ enum class CanvasRenderMode {
 // The root of a screen-space interface: everything below it with a RectTransform is laid out in
 // canvas units over the whole screen and drawn over the 3-D scene, canvases in ascending
 // m_sortingOrder, children after (over) their parents, siblings in order. Canvas units scale
-// with the screen from m_referenceResolution, matching width (0) or height (1) or between.
+// with the screen from m_referenceResolution, matching width (0) or height (1) or between, or,
+// with m_expand, as large as the whole reference rectangle still fits on the screen (a fixed
+// window in the middle stays whole in either orientation; the canvas grows along the long side).
 // On a camera canvas a node pushed back by its Transform's local z (canvas units, summed down
 // the tree) shrinks toward the view's centre as the camera's perspective makes it; the camera
 // (tagged "UICamera" by convention) should cull nothing and clear nothing, as the canvas draws
@@ -31,6 +33,7 @@ class Canvas : public Component {
   int m_sortingOrder = 0;
   glm::vec2 m_referenceResolution{1080.0f, 1920.0f};
   float m_matchWidthOrHeight = 0.5f;
+  bool m_expand = false;  // on: m_matchWidthOrHeight is not used
   CanvasRenderMode m_renderMode = CanvasRenderMode::ScreenSpaceOverlay;
   Ref<Camera> m_worldCamera;      // camera canvases; null: drawn as an overlay
   float m_planeDistance = 100.0f; // world units from the camera to the canvas plane

@@ -35,19 +35,27 @@ void GamePlayBalloonController::Start() {
   if (!body) body = GetGameObject().AddComponent<RigidBody>();
   m_rigidbody = body;
   body->SetInterpolation(RigidBody::Interpolation::Interpolate);
-  if (GameFieldController* field = GameFieldController::Current()) {
+  GameFieldController* field = GameFieldController::Current();
+  if (field) {
     const auto& players = field->PlayerObjs();
     // The character is the object the balloon's node hangs from (it may sit a few nodes down).
     for (Transform* node = up; node && m_playerIndex < 0; node = node->Parent())
       for (size_t i = 0; i < players.size(); ++i)
         if (players[i].Get() == &node->GetGameObject()) m_playerIndex = static_cast<int>(i);
-    Ref<GamePlayBalloonController> self = this;
-    field->OnPlayerDead()
-        .Subscribe([self](const PlayerDeadEvent& e) {
-          if (GamePlayBalloonController* b = self.Get(); b && e.index == b->m_playerIndex) b->Release();
-        })
-        .AddTo(Subscriptions());
   }
+  // A model shown by a screen during a match (the rank list's rewards open over the first match)
+  // is no participant: set loose at the scene's root it would hang, at the screen's scale, in
+  // front of the match's camera.
+  if (m_playerIndex < 0) {
+    GetGameObject().SetActive(false);
+    return;
+  }
+  Ref<GamePlayBalloonController> self = this;
+  field->OnPlayerDead()
+      .Subscribe([self](const PlayerDeadEvent& e) {
+        if (GamePlayBalloonController* b = self.Get(); b && e.index == b->m_playerIndex) b->Release();
+      })
+      .AddTo(Subscriptions());
   StartRoutine([](GamePlayBalloonController* self) -> Routine {
     co_await WaitSeconds(k_DETACH_DELAY);
     self->GetTransform().SetParent(nullptr, true);

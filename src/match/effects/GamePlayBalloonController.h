@@ -2,7 +2,8 @@
 // GamePlayBalloonController: a balloon tied to a character (an accessory of its model). In a match
 // it leaves the model shortly after it appears and floats on its joints above the character, in a
 // colour from the palette; when its participant dies it comes loose, stops turning and floats
-// away, gone 4 s later. Outside a match it switches itself off.
+// away, gone 4 s later. Outside a match, and on a model that is none of the match's characters
+// (a screen's model during a match), it switches itself off.
 #include <array>
 
 #include "engine/Component.h"

@@ -127,13 +127,15 @@ TemplateRef RankRowTemplate() {
     panel->m_raycastTarget = false;
     GameObject* iconNode = UiNode("RankIcon", root.GetTransform(), RectLayout::At({0.0f, 0.5f}, {100, 0}, {150, 150}));
     RankIconUIController* icon = MakeRankIcon(*iconNode);
-    GameObject* nameNode = UiNode("RankText", root.GetTransform(), RectLayout::At({0.0f, 0.5f}, {400, 30}, {420, 80}));
+    // The texts from the emblem to the reward's column; the reward model stands in the last
+    // 220 units of the row, clear of them ("Platinum Rank 5" is the longest name).
+    GameObject* nameNode = UiNode("RankText", root.GetTransform(), RectLayout::At({0.0f, 0.5f}, {415, 30}, {450, 80}));
     Text* name = Label(*nameNode, "", 60.0f);
     name->m_alignment = TextAnchor::MiddleLeft;
-    GameObject* rewardNode = UiNode("RewardText", root.GetTransform(), RectLayout::At({0.0f, 0.5f}, {400, -40}, {420, 60}));
+    GameObject* rewardNode = UiNode("RewardText", root.GetTransform(), RectLayout::At({0.0f, 0.5f}, {415, -40}, {450, 60}));
     Text* reward = Label(*rewardNode, "", 44.0f, Color::Hex(0xFFE8A0));
     reward->m_alignment = TextAnchor::MiddleLeft;
-    GameObject* skinRoot = UiNode("SkinRoot", root.GetTransform(), RectLayout::At({1.0f, 0.5f}, {-300, -70}, {10, 10}));
+    GameObject* skinRoot = UiNode("SkinRoot", root.GetTransform(), RectLayout::At({1.0f, 0.5f}, {-120, -70}, {10, 10}));
     GameObject* lock = UiNode("LockPanel", root.GetTransform(), RectLayout::Fill());
     Image* lockImage = lock->AddComponent<Image>();
     lockImage->m_sprite = &Sprites::RoundedRect(30);

@@ -189,7 +189,9 @@ void BuildRecord(Transform& canvas) {
 TemplateRef RankPopupsTemplate() {
   return MakeTemplate("RankPopups", [](GameObject& root) {
     GameObject* canvasObject = GameObject::Create("RankPopupsCanvas", &root.GetTransform());
-    canvasObject->AddComponent<Canvas>()->m_sortingOrder = 40;  // over the menu, the match and the results
+    Canvas* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->m_sortingOrder = 40;  // over the menu, the match and the results
+    canvas->m_expand = true;      // the windows stay whole in landscape and on tall phones
     canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
     BuildRankList(canvasObject->GetTransform());
     BuildRecord(canvasObject->GetTransform());

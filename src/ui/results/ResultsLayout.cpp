@@ -8,7 +8,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprites.h"
 #include "ui/Widgets.h"
-#include "ui/widgets/CommonButtonUIController.h"
 #include "ui/rank/RankDisplayLayout.h"
 #include "ui/rank/RankEmblems.h"
 #include "ui/results/ResultDataUIController.h"
@@ -50,19 +49,6 @@ void AddCelebration(Transform& back) {
   }
 }
 
-// The button decorator over a MakeButton button: greyed while the button waits, the click sound.
-void Decorate(Button* button) {
-  GameObject& object = button->GetGameObject();
-  auto* deco = object.AddComponent<CommonButtonUIController>();
-  deco->m_surfaces = {object.GetComponent<Image>()};
-  Transform& t = object.GetTransform();
-  for (int i = 0; i < t.ChildCount(); ++i) {
-    GameObject& child = t.GetChild(i)->GetGameObject();
-    if (Image* shadow = child.Name() == "Shadow" ? child.GetComponent<Image>() : nullptr) deco->m_shadows.push_back(shadow);
-    if (Text* label = child.GetComponent<Text>()) deco->m_surfaceTexts.push_back(label);
-  }
-}
-
 }  // namespace
 
 TemplateRef ExpStarTemplate() {
@@ -83,7 +69,9 @@ TemplateRef ResultsGroupTemplate() {
     AddCelebration(backCanvas->GetTransform());
 
     GameObject* canvasObject = GameObject::Create("ResultsCanvas", &root.GetTransform());
-    canvasObject->AddComponent<Canvas>()->m_sortingOrder = 10;
+    Canvas* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->m_sortingOrder = 10;
+    canvas->m_expand = true;  // the panel stays whole in landscape and on tall phones
     canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
     GameObject* panel = UiNode("Panel", canvasObject->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 40}, {1000, 1640}));
     Image* plate = panel->AddComponent<Image>();
@@ -123,8 +111,6 @@ TemplateRef ResultsGroupTemplate() {
     Button* ad = MakeButton(p, "PlayAdButton", "ＢＯＮＵＳ", RectLayout::At({0.5f, 0.0f}, {0, 280}, {420, 130}),
                             Color::Hex(0x8AD46A));
 
-    Decorate(retry);
-    Decorate(quit);
     screen->m_panel = panel;
     screen->m_titleText = titleText;
     screen->m_retryButton = retry;

@@ -120,7 +120,7 @@ Camera* AddMenuUiCamera(GameObject& menuRoot) {
 
 void AddSkinPanel(GameObject& skinPanel, MainMenuController& menu, Camera& uiCamera) {
   GameObject* canvasObject = GameObject::Create("SkinPanelCanvas", &skinPanel.GetTransform());
-  CameraCanvas(*canvasObject, 5, uiCamera);
+  CameraCanvas(*canvasObject, 5, uiCamera)->m_expand = true;  // the carousels and buttons keep their places in landscape
   Transform& root = canvasObject->GetTransform();
   auto* panel = canvasObject->AddComponent<SkinPanelUIController>();
 
@@ -161,7 +161,7 @@ void AddSkinPopupAndBanner(GameObject& menuRoot, GameObject& skinPanel, Camera& 
   SkinScrollViewController* carousel = skinPanel.GetComponentInChildren<SkinScrollViewController>(true);
 
   GameObject* popupCanvas = GameObject::Create("SkinPopupCanvas", &menuRoot.GetTransform());
-  CameraCanvas(*popupCanvas, 20, uiCamera);
+  CameraCanvas(*popupCanvas, 20, uiCamera)->m_expand = true;  // the window stays whole in landscape and on tall phones
   GameObject* rootNode = UiNode("SkinPopupRoot", popupCanvas->GetTransform(), RectLayout::Fill());
   Image* backdrop = rootNode->AddComponent<Image>();
   backdrop->m_color = Color(0.0f, 0.0f, 0.0f, 0.5f);
@@ -187,10 +187,11 @@ void AddSkinPopupAndBanner(GameObject& menuRoot, GameObject& skinPanel, Camera& 
 
   GameObject* bannerCanvas = GameObject::Create("SkinGetCanvas", &menuRoot.GetTransform());
   CameraCanvas(*bannerCanvas, 30, uiCamera);
-  GameObject* banner = UiNode("SkinGetBanner", bannerCanvas->GetTransform(), RectLayout::At({0.0f, 1.0f}, {330.0f, -480.0f}, {620.0f, 200.0f}));
+  // Flush with the left edge: parked one width to the left, it leaves nothing on the screen.
+  GameObject* banner = UiNode("SkinGetBanner", bannerCanvas->GetTransform(), RectLayout::At({0.0f, 1.0f}, {310.0f, -480.0f}, {620.0f, 200.0f}));
   Slab(*banner, Palette::k_UI_SHADOW.WithAlpha(0.85f))->m_raycastTarget = false;
   GameObject* bannerText = UiNode("BannerText", banner->GetTransform(), RectLayout::At({1.0f, 0.5f}, {-200.0f, 0.0f}, {380.0f, 160.0f}));
-  Label(*bannerText, "ＮＥＷ ＳＫＩＮ！", 60.0f, Color::Hex(0xFFD75E));
+  Label(*bannerText, "ＮＥＷ ＳＫＩＮ！", 48.0f, Color::Hex(0xFFD75E));  // inside its 380 units
   GameObject* skinNode = UiNode("SkinRoot", banner->GetTransform(), RectLayout::At({0.0f, 0.5f}, {120.0f, 0.0f}, {200.0f, 200.0f}));
   GameObject* bannerHolder = Holder(skinNode->GetTransform(), {0.0f, -80.0f, 0.0f}, 55.0f, 90.0f);
   auto* getPanel = bannerCanvas->AddComponent<SkinGetPanelUIController>();

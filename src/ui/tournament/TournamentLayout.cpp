@@ -29,7 +29,9 @@ Image* Slab(GameObject& node, Color color, float radius = 40.0f) {
 
 TournamentUIController* AddTournamentScreen(GameObject& menuRoot) {
   GameObject* canvasObject = GameObject::Create("TournamentCanvas", &menuRoot.GetTransform());
-  canvasObject->AddComponent<Canvas>()->m_sortingOrder = 8;
+  Canvas* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->m_sortingOrder = 8;
+  canvas->m_expand = true;  // the window stays whole in landscape and on tall phones
   canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
   auto* tournament = canvasObject->AddComponent<TournamentUIController>();
 

@@ -25,6 +25,12 @@ Color FirstColor(const std::vector<Ref<Graphic>>& group) {
 void CommonButtonUIController::Awake() {
   m_button = GetGameObject().GetComponent<Button>();
   if (Button* b = m_button.Get()) b->OnClick().Subscribe([](const Unit&) { PlayClickSE(); }).AddTo(Subscriptions());
+  KeepNormalColors();
+}
+
+void CommonButtonUIController::KeepNormalColors() {
+  if (m_normalKept) return;
+  m_normalKept = true;
   m_normalSurfaceColor = FirstColor(m_surfaces);
   m_normalSurfaceTextColor = FirstColor(m_surfaceTexts);
   m_normalShadowColor = FirstColor(m_shadows);
@@ -33,6 +39,9 @@ void CommonButtonUIController::Awake() {
 }
 
 void CommonButtonUIController::SetColor(Color surface, Color surfaceText, Color shadow, Color surface2, Color surfaceIcon) {
+  // A button greyed while its object waits inactive has not been set up yet: the colours it
+  // was built with are kept before the grey covers them.
+  KeepNormalColors();
   Paint(m_surfaces, surface);
   Paint(m_surfaceTexts, surfaceText);
   Paint(m_shadows, shadow);

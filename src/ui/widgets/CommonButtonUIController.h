@@ -27,7 +27,8 @@ class CommonButtonUIController : public Component {
   Color m_disableSurface2Color{0.25f, 0.25f, 0.25f, 1.0f};
   Color m_disableSurfaceIconColor{0.6f, 0.6f, 0.6f, 1.0f};
 
-  // Every group in its disabled colour / in the colour it had at set-up.
+  // Every group in its disabled colour / in the colour it had at set-up (or, when greyed before
+  // its set-up, before that first greying).
   void SetDisableColor();
   void SetNormalColor();
   void SetColor(Color surface, Color surfaceText, Color shadow, Color surface2, Color surfaceIcon);
@@ -40,7 +41,10 @@ class CommonButtonUIController : public Component {
   void Awake() override;
 
  private:
+  void KeepNormalColors();  // once: at set-up or at the first recolouring, whichever comes first
+
   Ref<Button> m_button;
+  bool m_normalKept = false;
   Color m_normalSurfaceColor, m_normalSurfaceTextColor, m_normalShadowColor, m_normalSurface2Color,
       m_normalSurfaceIconColor;
 };
