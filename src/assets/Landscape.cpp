@@ -133,9 +133,9 @@ Mesh KeepTriangles(const Mesh& mesh, F keep) {
 }
 
 struct LowPoly {
-  Mesh ball = Mesh::Sphere(0.5f, 7, 5);
+  Mesh ball = Mesh::Sphere(0.5f, 6, 4);
   // Upper half of a sphere, base on y = 0, radius 0.5: hills, dunes, drifts, bushes.
-  Mesh dome = KeepTriangles(Mesh::Sphere(0.5f, 10, 6), [](const Vertex& v) { return v.position.y >= -1e-4f; });
+  Mesh dome = KeepTriangles(Mesh::Sphere(0.5f, 8, 6), [](const Vertex& v) { return v.position.y >= -1e-4f; });
   // A flat disc of radius 0.5 on y = 0 facing up: water, ice, ground patches.
   Mesh disc = KeepTriangles(Mesh::Cylinder(0.5f, 0.0f, 14), [](const Vertex& v) { return v.normal.y > 0.5f; });
   Mesh cone = Mesh::Cone(0.5f, 1.0f, 7);
@@ -333,7 +333,7 @@ ThemeLayout Layout(int theme) {
               {{k_TREE, 4}, {k_HILL, 2}, {k_BUSH, 1}, {k_POND, 0.4f}, {k_GRASS, 1}},
               {{k_POND, {-11.0f, -13.0f}, 1.6f}, {k_POND, {74.0f, 34.5f}, 1.4f}, {k_POND, {-12.0f, 70.0f}, 1.8f},
                {k_HILL, {-40.0f, 20.0f}, 8.0f}, {k_HILL, {105.0f, 60.0f}, 9.0f}},
-              3.2f, 7.0f, 0.8f, 0.4f};
+              3.2f, 7.5f, 0.8f, 0.3f};
     case 2:
       return {202,
               {{k_CACTUS, 3}, {k_RED_ROCK, 2}, {k_DUNE, 1.5f}, {k_MESA, 0.8f}, {k_RIPPLE, 1.5f}},
@@ -346,7 +346,7 @@ ThemeLayout Layout(int theme) {
               {{k_PINE, 3}, {k_ICE, 1.5f}, {k_DRIFT, 2}, {k_FROZEN_POND, 0.3f}, {k_SNOW_PATCH, 1.5f}},
               {{k_PINE, 4}, {k_DRIFT, 2}, {k_ICE, 1}, {k_FROZEN_POND, 0.4f}, {k_SNOW_PATCH, 1}},
               {{k_FROZEN_POND, {-11.0f, -14.0f}, 1.7f}, {k_FROZEN_POND, {75.0f, 25.0f}, 1.4f}},
-              3.3f, 7.0f, 0.8f, 0.4f};
+              3.3f, 7.5f, 0.8f, 0.3f};
     case 4:
       return {404,
               {{k_BLOCK, 4}, {k_LAMP, 1.5f}},
