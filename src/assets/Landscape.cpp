@@ -135,7 +135,7 @@ Mesh KeepTriangles(const Mesh& mesh, F keep) {
 struct LowPoly {
   Mesh ball = Mesh::Sphere(0.5f, 6, 4);
   // Upper half of a sphere, base on y = 0, radius 0.5: hills, dunes, drifts, bushes.
-  Mesh dome = KeepTriangles(Mesh::Sphere(0.5f, 8, 6), [](const Vertex& v) { return v.position.y >= -1e-4f; });
+  Mesh dome = KeepTriangles(Mesh::Sphere(0.5f, 12, 6), [](const Vertex& v) { return v.position.y >= -1e-4f; });
   // A flat disc of radius 0.5 on y = 0 facing up: water, ice, ground patches.
   Mesh disc = KeepTriangles(Mesh::Cylinder(0.5f, 0.0f, 14), [](const Vertex& v) { return v.normal.y > 0.5f; });
   Mesh cone = Mesh::Cone(0.5f, 1.0f, 7);
@@ -313,12 +313,12 @@ const Kind k_RIPPLE{1.5f, 0.0f, 1.0f, 2.2f, [](const Place& p, Dice& d) { Patch(
 const Kind k_SNOW_PATCH{1.5f, 0.0f, 1.0f, 2.2f, [](const Place& p, Dice& d) { Patch(p, d.Vary(Color::Hex(0xC9DDF0), 0.03f), {3.0f, 1, 2.0f}); }};
 const Kind k_CACTUS{0.9f, 2.6f, 0.8f, 1.3f, [](const Place& p, Dice& d) { Cactus(p, d); }};
 const Kind k_RED_ROCK{1.2f, 0.7f, 0.8f, 1.5f, [](const Place& p, Dice& d) { Rock(p, d, Color::Hex(0xC98B5B)); }};
-const Kind k_DUNE{1.0f, 0.35f, 2.0f, 4.0f, [](const Place& p, Dice& d) { Mound(p, d.Vary(Color::Hex(0xE2B268), 0.05f), {2.0f, 0.7f, 1.2f}); }};
+const Kind k_DUNE{1.1f, 0.25f, 2.0f, 4.0f, [](const Place& p, Dice& d) { Mound(p, d.Vary(Color::Hex(0xE2B268), 0.05f), {2.2f, 0.45f, 1.6f}); }};
 const Kind k_MESA{2.9f, 3.0f, 0.7f, 1.1f, [](const Place& p, Dice& d) { Mesa(p, d, 3.0f); }};
 const Kind k_BIG_MESA{2.9f, 9.0f, 2.0f, 3.5f, [](const Place& p, Dice& d) { Mesa(p, d, 9.0f); }};
 const Kind k_PINE{1.1f, 3.5f, 0.7f, 1.2f, [](const Place& p, Dice& d) { Pine(p, d, true); }};
 const Kind k_ICE{1.6f, 1.1f, 0.8f, 1.5f, [](const Place& p, Dice& d) { Ice(p, d); }};
-const Kind k_DRIFT{1.0f, 0.35f, 2.0f, 4.0f, [](const Place& p, Dice& d) { Mound(p, d.Vary(Color::Hex(0xFAFCFF), 0.02f), {2.0f, 0.7f, 1.4f}); }};
+const Kind k_DRIFT{1.0f, 0.25f, 2.0f, 4.0f, [](const Place& p, Dice& d) { Mound(p, d.Vary(Color::Hex(0xFAFCFF), 0.02f), {2.0f, 0.5f, 1.5f}); }};
 const Kind k_FROZEN_POND{2.3f, 0.1f, 1.0f, 1.8f, [](const Place& p, Dice&) { Water(p, Color::Hex(0xFFFFFF), Color::Hex(0xA9DDF3)); }};
 const Kind k_BLOCK{1.9f, 3.9f, 0.7f, 1.0f, [](const Place& p, Dice& d) { Block(p, d, 2.7f, 3.0f * d.Uniform(0.7f, 1.3f)); }};
 const Kind k_TOWER{1.9f, 12.6f, 1.0f, 2.2f, [](const Place& p, Dice& d) { Block(p, d, 2.7f, 9.0f * d.Uniform(0.6f, 1.4f)); }};
@@ -358,15 +358,21 @@ ThemeLayout Layout(int theme) {
   }
 }
 
-const Kind& Pick(const std::vector<Weighted>& list, Dice& d) {
+// A kind by weight among those that fit under `maxHeight` at their smallest; null when none does.
+const Kind* Pick(const std::vector<Weighted>& list, Dice& d, float maxHeight) {
+  auto fits = [maxHeight](const Kind& k) { return k.height * k.minSize <= maxHeight; };
   float total = 0;
-  for (const Weighted& w : list) total += w.weight;
+  for (const Weighted& w : list) total += fits(w.kind) ? w.weight : 0.0f;
+  if (total <= 0) return nullptr;
   float e = d.Uniform(0.0f, total);
+  const Kind* last = nullptr;
   for (const Weighted& w : list) {
-    if (e < w.weight) return w.kind;
+    if (!fits(w.kind)) continue;
+    if (e < w.weight) return &w.kind;
     e -= w.weight;
+    last = &w.kind;
   }
-  return list.back().kind;
+  return last;
 }
 
 // ---- The scatter ----------------------------------------------------------------------------------
@@ -423,10 +429,12 @@ class Scatter {
           const float d = FromBoard(at);
           if ((d < k_NEAR) != nearPass) continue;
           if (!m_dice.Chance(nearPass ? layout.fillNear : layout.fillFar)) continue;
-          const Kind& kind = Pick(nearPass ? layout.nearBoard : layout.farther, m_dice);
+          // Just in front of the board only low kinds fit (bushes, rocks, water) instead of none.
+          const Kind* kind = Pick(nearPass ? layout.nearBoard : layout.farther, m_dice, HeightCap(at, 1.0f));
+          if (!kind) continue;
           // Pieces grow a little with distance, so the far ones still read through the fog.
           const float grow = 1.0f + std::max(0.0f, d - k_NEAR) / 80.0f;
-          Try(kind, at, m_dice.Uniform(kind.minSize, kind.maxSize) * grow);
+          Try(*kind, at, m_dice.Uniform(kind->minSize, kind->maxSize) * grow);
         }
       }
     }
