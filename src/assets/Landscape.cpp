@@ -45,8 +45,9 @@ constexpr float k_REACH = 60.0f;
 constexpr float k_OCCLUSION = 0.9f;
 // How far a piece may overhang its outer panel: it sinks with that panel alone.
 constexpr float k_PANEL_SLACK = 0.6f;
-// Beyond the floor: group 0 left of the board's middle, 1 right of it.
-constexpr float k_SPLIT_X = (k_BOARD_X0 + k_BOARD_X1) * 0.5f;
+// Beyond the floor the groups are strips the frustum can skip: 0 left and 1 right (with the
+// corners), 2 far. The near strip stays bare: it lies under and behind the follow camera, and a
+// chunk of its own would cost a draw for the few moments another camera sees it.
 
 struct Anchor {
   int panel = LandscapeController::k_BEYOND;
@@ -61,9 +62,11 @@ std::optional<Anchor> AnchorOf(vec2 at, float r) {
     return std::nullopt;
   const bool onFloor = at.x >= k_FLOOR_X0 && at.x <= k_FLOOR_X1 && at.y >= k_FLOOR_Z0 && at.y <= k_FLOOR_Z1;
   if (!onFloor) {
-    const bool off = at.x + r < k_FLOOR_X0 || at.x - r > k_FLOOR_X1 || at.y + r < k_FLOOR_Z0 || at.y - r > k_FLOOR_Z1;
-    if (!off) return std::nullopt;
-    return Anchor{LandscapeController::k_BEYOND, at.x < k_SPLIT_X ? 0 : 1};
+    if (at.x + r < k_FLOOR_X0) return Anchor{LandscapeController::k_BEYOND, 0};
+    if (at.x - r > k_FLOOR_X1) return Anchor{LandscapeController::k_BEYOND, 1};
+    if (at.x - r < k_FLOOR_X0 || at.x + r > k_FLOOR_X1) return std::nullopt;  // on a side strip's seam
+    if (at.y - r > k_FLOOR_Z1) return Anchor{LandscapeController::k_BEYOND, 2};
+    return std::nullopt;
   }
   // The panel grid: columns 5 wide from x = −1, rows 9 deep from z = −6, the outer ones stretched
   // to the floor's edge.
@@ -333,7 +336,7 @@ ThemeLayout Layout(int theme) {
               {{k_TREE, 4}, {k_HILL, 2}, {k_BUSH, 1}, {k_POND, 0.4f}, {k_GRASS, 1}},
               {{k_POND, {-11.0f, -13.0f}, 1.6f}, {k_POND, {74.0f, 34.5f}, 1.4f}, {k_POND, {-12.0f, 70.0f}, 1.8f},
                {k_HILL, {-40.0f, 20.0f}, 8.0f}, {k_HILL, {105.0f, 60.0f}, 9.0f}},
-              3.2f, 7.5f, 0.8f, 0.3f};
+              3.2f, 7.5f, 0.7f, 0.25f};
     case 2:
       return {202,
               {{k_CACTUS, 3}, {k_RED_ROCK, 2}, {k_DUNE, 1.5f}, {k_MESA, 0.8f}, {k_RIPPLE, 1.5f}},

@@ -10,9 +10,9 @@
 // into one chunk per fall step and half of the floor (left or right of the board's middle, so a
 // view of one side can skip the other); each chunk follows one panel of its group down (the
 // whole group breaks, sinks and goes at once) and goes when that panel goes. Pieces beyond the
-// panels stand on ground that never falls and come in a few fixed chunks. Every chunk is one mesh
-// and one draw, and none casts shadows: a match gains at most eight draws, fewer once the
-// frustum skips the far half.
+// panels stand on ground that never falls and come in a few fixed chunks (the asset's groups,
+// strips beside the floor). Every chunk is one mesh and one draw, and none casts shadows: a match
+// gains at most nine draws, about half of them once the frustum skips what a view misses.
 #include <memory>
 #include <span>
 #include <vector>
