@@ -1,7 +1,7 @@
-// The landscape beyond the board, per theme: a few hand-placed features (ponds, hills, big mesas,
-// towers), then a jittered-grid scatter of the theme's pieces, dense near the board and sparser
-// out toward the fog. Every piece is low-poly: the whole of one theme stays near 30 k triangles,
-// and a view of an edge draws a few thousand of them.
+// The landscape beyond the board, per theme: a few hand-placed features (ponds, hills, big mesas),
+// then a jittered-grid scatter of the theme's pieces, dense near the board and sparser out toward
+// the fog. Every piece is low-poly: one theme is under 20 k triangles in all, and a view of an edge
+// meets 5 to 10 k of them in portrait, up to about 16 k in landscape, which sees nearly the whole ring.
 #include "assets/Landscape.h"
 
 #include <algorithm>
@@ -138,7 +138,7 @@ Mesh KeepTriangles(const Mesh& mesh, F keep) {
 struct LowPoly {
   Mesh ball = Mesh::Sphere(0.5f, 6, 4);
   // Upper half of a sphere, base on y = 0, radius 0.5: hills, dunes, drifts, bushes.
-  Mesh dome = KeepTriangles(Mesh::Sphere(0.5f, 12, 6), [](const Vertex& v) { return v.position.y >= -1e-4f; });
+  Mesh dome = KeepTriangles(Mesh::Sphere(0.5f, 10, 6), [](const Vertex& v) { return v.position.y >= -1e-4f; });
   // A flat disc of radius 0.5 on y = 0 facing up: water, ice, ground patches.
   Mesh disc = KeepTriangles(Mesh::Cylinder(0.5f, 0.0f, 14), [](const Vertex& v) { return v.normal.y > 0.5f; });
   Mesh cone = Mesh::Cone(0.5f, 1.0f, 7);
@@ -173,7 +173,7 @@ void Tree(const Place& p, Dice& d) {
   const Color leaf = d.Vary(d.Chance(0.5f) ? Color::Hex(0x4FB062) : Color::Hex(0x3E9C5A), 0.08f);
   p.Add(P().cylinder, {0, 0.6f, 0}, {0.35f, 1.2f, 0.35f}, Color::Hex(0x8A5A3A));
   p.Add(P().ball, {0, 1.9f, 0}, vec3(1.9f), leaf);
-  p.Add(P().ball, {0.45f, 2.6f, 0.2f}, vec3(1.2f), leaf * 1.15f);
+  if (d.Chance(0.4f)) p.Add(P().ball, {0.45f, 2.6f, 0.2f}, vec3(1.2f), leaf * 1.15f);
 }
 
 void Bush(const Place& p, Dice& d) {
@@ -188,7 +188,7 @@ void Bush(const Place& p, Dice& d) {
 void Rock(const Place& p, Dice& d, Color c) {
   c = d.Vary(c, 0.06f);
   p.Add(P().ball, {0, 0.2f, 0}, {1.6f, 1.0f, 1.3f}, c, {8, 0, 6});
-  p.Add(P().ball, {0.7f, 0.1f, 0.5f}, {0.9f, 0.6f, 0.8f}, c * 0.88f);
+  if (d.Chance(0.5f)) p.Add(P().ball, {0.7f, 0.1f, 0.5f}, {0.9f, 0.6f, 0.8f}, c * 0.88f);
 }
 
 void Mound(const Place& p, Color c, vec3 size) { p.Add(P().dome, {0, -0.05f, 0}, size, c); }
@@ -336,26 +336,26 @@ ThemeLayout Layout(int theme) {
               {{k_TREE, 4}, {k_HILL, 2}, {k_BUSH, 1}, {k_POND, 0.4f}, {k_GRASS, 1}},
               {{k_POND, {-11.0f, -13.0f}, 1.6f}, {k_POND, {74.0f, 34.5f}, 1.4f}, {k_POND, {-12.0f, 70.0f}, 1.8f},
                {k_HILL, {-40.0f, 20.0f}, 8.0f}, {k_HILL, {105.0f, 60.0f}, 9.0f}},
-              3.2f, 7.5f, 0.7f, 0.25f};
+              3.2f, 8.5f, 0.7f, 0.25f};
     case 2:
       return {202,
               {{k_CACTUS, 3}, {k_RED_ROCK, 2}, {k_DUNE, 1.5f}, {k_MESA, 0.8f}, {k_RIPPLE, 1.5f}},
               {{k_DUNE, 2}, {k_MESA, 1}, {k_CACTUS, 2}, {k_BIG_MESA, 0.5f}, {k_RIPPLE, 1}},
               {{k_MESA, {-12.0f, 62.0f}, 1.1f}, {k_MESA, {76.0f, 20.0f}, 1.0f}, {k_BIG_MESA, {-38.0f, 70.0f}, 3.0f},
                {k_BIG_MESA, {100.0f, 40.0f}, 3.4f}},
-              3.3f, 7.5f, 0.75f, 0.38f};
+              3.3f, 8.5f, 0.75f, 0.3f};
     case 3:
       return {303,
               {{k_PINE, 3}, {k_ICE, 1.5f}, {k_DRIFT, 2}, {k_FROZEN_POND, 0.3f}, {k_SNOW_PATCH, 1.5f}},
               {{k_PINE, 4}, {k_DRIFT, 2}, {k_ICE, 1}, {k_FROZEN_POND, 0.4f}, {k_SNOW_PATCH, 1}},
               {{k_FROZEN_POND, {-11.0f, -14.0f}, 1.7f}, {k_FROZEN_POND, {75.0f, 25.0f}, 1.4f}},
-              3.3f, 7.5f, 0.8f, 0.3f};
+              3.4f, 8.5f, 0.75f, 0.25f};
     case 4:
       return {404,
               {{k_BLOCK, 4}, {k_LAMP, 1.5f}},
               {{k_BLOCK, 3}, {k_TOWER, 1.5f}, {k_LAMP, 0.5f}},
               {},
-              5.0f, 9.0f, 0.7f, 0.5f, true};
+              5.0f, 10.0f, 0.7f, 0.45f, true};
     default:
       return {};
   }

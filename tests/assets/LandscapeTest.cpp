@@ -130,7 +130,7 @@ TEST_P(LandscapeThemeTest, StaysWithinItsTriangleBudget) {
   size_t triangles = 0;
   for (const Piece& piece : pieces) triangles += piece.mesh->indices.size() / 3;
   std::printf("theme %d: %zu pieces, %zu triangles\n", GetParam(), pieces.size(), triangles);
-  EXPECT_LT(triangles, 45000u);
+  EXPECT_LT(triangles, 20000u);
   EXPECT_GT(triangles, 2000u);
 }
 
