@@ -45,17 +45,16 @@ constexpr float k_REACH = 60.0f;
 constexpr float k_OCCLUSION = 0.9f;
 // How far a piece may overhang its outer panel: it sinks with that panel alone.
 constexpr float k_PANEL_SLACK = 0.6f;
-// Beyond the floor the groups are strips the frustum can skip: 0 left and 1 right (with the
-// corners), 2 far. The near strip stays bare: it lies under and behind the follow camera, and a
-// chunk of its own would cost a draw for the few moments another camera sees it.
-
 struct Anchor {
   int panel = LandscapeController::k_BEYOND;
   int group = 0;
 };
 
 // The panel or the group beyond the floor a footprint (centre, radius) stands on; none when it
-// touches the board's margin, straddles the floor's edge or overhangs its panel.
+// touches the board's margin, straddles the floor's edge or overhangs its panel. Beyond the floor
+// the groups are strips the frustum can skip: 0 left and 1 right (corners included), 2 far. The
+// near strip stays bare: it lies under and behind the follow camera, and a chunk of its own would
+// cost a draw for the few moments another camera sees it.
 std::optional<Anchor> AnchorOf(vec2 at, float r) {
   if (at.x + r > k_BOARD_X0 - k_CLEAR && at.x - r < k_BOARD_X1 + k_CLEAR && at.y + r > k_BOARD_Z0 - k_CLEAR &&
       at.y - r < k_BOARD_Z1 + k_CLEAR)
@@ -325,7 +324,7 @@ const Kind k_DRIFT{1.0f, 0.25f, 2.0f, 4.0f, [](const Place& p, Dice& d) { Mound(
 const Kind k_FROZEN_POND{2.3f, 0.1f, 1.0f, 1.8f, [](const Place& p, Dice&) { Water(p, Color::Hex(0xFFFFFF), Color::Hex(0xA9DDF3)); }};
 const Kind k_BLOCK{1.9f, 3.9f, 0.7f, 1.0f, [](const Place& p, Dice& d) { Block(p, d, 2.7f, 3.0f * d.Uniform(0.7f, 1.3f)); }};
 const Kind k_TOWER{1.9f, 12.6f, 1.0f, 2.2f, [](const Place& p, Dice& d) { Block(p, d, 2.7f, 9.0f * d.Uniform(0.6f, 1.4f)); }};
-const Kind k_LAMP{1.35f, 2.9f, 1.0f, 1.0f, [](const Place& p, Dice& d) { Lamp(p, d); }};
+const Kind k_LAMP{1.9f, 2.9f, 1.0f, 1.0f, [](const Place& p, Dice& d) { Lamp(p, d); }};
 // clang-format on
 
 ThemeLayout Layout(int theme) {
@@ -400,8 +399,9 @@ class Scatter {
     for (const auto& [other, otherR] : m_taken)
       if (glm::distance(other, at) < r + otherR + 0.4f) return false;
     m_taken.emplace_back(at, r);
-    // City blocks keep to the street grid; everything else turns freely.
-    const float yaw = m_aligned ? 90.0f * m_dice.Index(4) : m_dice.Uniform(0.0f, 360.0f);
+    // City blocks stand square to the camera, their windows on the faces it sees; the rest turn
+    // freely.
+    const float yaw = m_aligned ? 0.0f : m_dice.Uniform(0.0f, 360.0f);
     kind.build(Place{MeshOf(*anchor), {at.x, k_GROUND_Y, at.y}, size, yaw}, m_dice);
     return true;
   }
