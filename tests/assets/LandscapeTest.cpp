@@ -1,6 +1,7 @@
 // Each theme's landscape: the same every time and without touching the shared random stream;
 // clear of the board and low in front of it; each ring piece on its own panel and each piece
-// beyond wholly off the floor; something beside every edge of the board; and few triangles.
+// beyond wholly off the floor; something beside every edge of the board; few triangles; and in a
+// match, beside the floor rather than under it, where the floor's meshes get colliders.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "MatchTestUtil.h"
 #include "assets/Landscape.h"
+#include "assets/StageModels.h"
+#include "engine/physics/Colliders.h"
+#include "match/scenery/StageScenery.h"
 #include "match/StageGround.h"
 #include "match/scenery/FloorController.h"
 #include "sim/Random.h"
@@ -135,6 +140,29 @@ TEST_P(LandscapeThemeTest, StaysWithinItsTriangleBudget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, LandscapeThemeTest, testing::Values(1, 2, 3, 4));
+
+class LandscapeInAMatchTest : public test::MatchTest {};
+
+TEST_F(LandscapeInAMatchTest, StandsBesideTheFloorInChunksWithoutColliders) {
+  RegisterStageAssets();
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Frames(3);
+  const auto* scenery = driver->GetGameObject().GetComponent<StageScenery>();
+  ASSERT_NE(scenery, nullptr);
+  GameObject* landscape = scenery->Landscape();
+  ASSERT_NE(landscape, nullptr) << "theme 1 has a landscape";
+  EXPECT_EQ(landscape->GetTransform().Parent(), &driver->GetTransform()) << "beside FloorRoot, not under it";
+  const auto* controller = landscape->GetComponent<LandscapeController>();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->m_floor, scenery->Floor());
+  ASSERT_FALSE(controller->Chunks().empty());
+  for (const auto& chunk : controller->Chunks()) {
+    ASSERT_TRUE(chunk);
+    EXPECT_TRUE(chunk->ActiveInHierarchy());
+    // A hull round a chunk of trees would stop falling road pieces in mid-air.
+    EXPECT_EQ(chunk->GetComponentInChildren<Collider>(true), nullptr);
+  }
+}
 
 TEST(LandscapeTest, AnUnknownThemeHasNone) { EXPECT_TRUE(BuildLandscape(9).empty()); }
 
