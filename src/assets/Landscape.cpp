@@ -1,7 +1,7 @@
 // The landscape beyond the board, per theme: a few hand-placed features (ponds, hills, big mesas),
 // then a jittered-grid scatter of the theme's pieces, dense near the board and sparser out toward
 // the fog. Every piece is low-poly: one theme is under 20 k triangles in all, and a view of an edge
-// meets 5 to 10 k of them in portrait, up to about 16 k in landscape, which sees nearly the whole ring.
+// meets 5 to 12 k of them in portrait, up to about 15 k in landscape, which sees nearly the whole ring.
 #include "assets/Landscape.h"
 
 #include <algorithm>
@@ -160,6 +160,10 @@ struct Place {
     const vec3 o = EulerDegrees(vec3(0, yaw, 0)) * offset;
     mesh.Append(primitive, Pose(at + o * s, euler + vec3(0, yaw, 0), size * s), c);
   }
+  // A smaller piece at `offset` within this one (groves of trees).
+  Place Sub(vec3 offset, float scale, float turn) const {
+    return Place{mesh, at + EulerDegrees(vec3(0, yaw, 0)) * offset * s, s * scale, yaw + turn};
+  }
 };
 
 // Lights stay bright in the lit material when their colours lie far above 1: a second, unlit
@@ -173,6 +177,14 @@ void Tree(const Place& p, Dice& d) {
   p.Add(P().cylinder, {0, 0.6f, 0}, {0.35f, 1.2f, 0.35f}, Color::Hex(0x8A5A3A));
   p.Add(P().ball, {0, 1.9f, 0}, vec3(1.9f), leaf);
   if (d.Chance(0.4f)) p.Add(P().ball, {0.45f, 2.6f, 0.2f}, vec3(1.2f), leaf * 1.15f);
+}
+
+// A few trees close together: woods read better than the same trees spread evenly.
+template <class F>
+void Grove(const Place& p, Dice& d, F tree) {
+  constexpr vec3 k_SPOTS[4] = {{-1.5f, 0, -1.0f}, {1.4f, 0, -0.6f}, {0.2f, 0, 1.5f}, {-0.2f, 0, 0.1f}};
+  for (const vec3& spot : k_SPOTS)
+    if (d.Chance(0.85f)) tree(p.Sub(spot, d.Uniform(0.75f, 1.1f), d.Uniform(0.0f, 360.0f)), d);
 }
 
 void Bush(const Place& p, Dice& d) {
@@ -302,10 +314,12 @@ struct ThemeLayout {
   float fillNear, fillFar;  // share of grid points that get a piece
   bool aligned = false;     // city lots on a square grid instead of a jittered one
 };
-constexpr float k_NEAR = 14.0f;
+constexpr float k_NEAR = 14.0f;    // units from the board: the fine grid
+constexpr float k_MIDDLE = 45.0f;  // units from the board: past it the coarse grid thins out
 
 // clang-format off
 const Kind k_TREE{1.3f, 3.4f, 0.8f, 1.25f, [](const Place& p, Dice& d) { Tree(p, d); }};
+const Kind k_GROVE{2.9f, 3.7f, 0.9f, 1.3f, [](const Place& p, Dice& d) { Grove(p, d, Tree); }};
 const Kind k_BUSH{0.9f, 0.8f, 0.8f, 1.3f, [](const Place& p, Dice& d) { Bush(p, d); }};
 const Kind k_ROCK{1.2f, 0.7f, 0.8f, 1.4f, [](const Place& p, Dice& d) { Rock(p, d, Color::Hex(0xB3B1BE)); }};
 const Kind k_HILL{1.0f, 0.4f, 3.0f, 6.0f, [](const Place& p, Dice& d) { Mound(p, d.Vary(Color::Hex(0x6CBF5A), 0.07f), {2.0f, 0.8f, 1.7f}); }};
@@ -318,6 +332,7 @@ const Kind k_RED_ROCK{1.2f, 0.7f, 0.8f, 1.5f, [](const Place& p, Dice& d) { Rock
 const Kind k_DUNE{1.1f, 0.25f, 2.0f, 4.0f, [](const Place& p, Dice& d) { Mound(p, d.Vary(Color::Hex(0xE2B268), 0.05f), {2.2f, 0.45f, 1.6f}); }};
 const Kind k_MESA{2.9f, 3.0f, 0.7f, 1.1f, [](const Place& p, Dice& d) { Mesa(p, d, 3.0f); }};
 const Kind k_BIG_MESA{2.9f, 9.0f, 2.0f, 3.5f, [](const Place& p, Dice& d) { Mesa(p, d, 9.0f); }};
+const Kind k_PINE_GROVE{2.9f, 3.9f, 0.9f, 1.3f, [](const Place& p, Dice& d) { Grove(p, d, [](const Place& q, Dice& e) { Pine(q, e, true); }); }};
 const Kind k_PINE{1.1f, 3.5f, 0.7f, 1.2f, [](const Place& p, Dice& d) { Pine(p, d, true); }};
 const Kind k_ICE{1.6f, 1.1f, 0.8f, 1.5f, [](const Place& p, Dice& d) { Ice(p, d); }};
 const Kind k_DRIFT{1.0f, 0.25f, 2.0f, 4.0f, [](const Place& p, Dice& d) { Mound(p, d.Vary(Color::Hex(0xFAFCFF), 0.02f), {2.0f, 0.5f, 1.5f}); }};
@@ -332,23 +347,23 @@ ThemeLayout Layout(int theme) {
     case 1:
       return {101,
               {{k_TREE, 3}, {k_BUSH, 2.5f}, {k_ROCK, 1}, {k_POND, 0.3f}, {k_GRASS, 1.5f}},
-              {{k_TREE, 4}, {k_HILL, 2}, {k_BUSH, 1}, {k_POND, 0.4f}, {k_GRASS, 1}},
+              {{k_TREE, 2}, {k_GROVE, 1}, {k_HILL, 4}, {k_BUSH, 1}, {k_POND, 0.5f}, {k_GRASS, 3}},
               {{k_POND, {-11.0f, -13.0f}, 1.6f}, {k_POND, {74.0f, 34.5f}, 1.4f}, {k_POND, {-12.0f, 70.0f}, 1.8f},
                {k_HILL, {-40.0f, 20.0f}, 8.0f}, {k_HILL, {105.0f, 60.0f}, 9.0f}},
-              3.2f, 8.5f, 0.7f, 0.25f};
+              3.2f, 8.5f, 0.7f, 0.3f};
     case 2:
       return {202,
               {{k_CACTUS, 3}, {k_RED_ROCK, 2}, {k_DUNE, 1.5f}, {k_MESA, 0.8f}, {k_RIPPLE, 1.5f}},
-              {{k_DUNE, 2}, {k_MESA, 1}, {k_CACTUS, 2}, {k_BIG_MESA, 0.5f}, {k_RIPPLE, 1}},
+              {{k_DUNE, 4}, {k_MESA, 1}, {k_CACTUS, 2}, {k_BIG_MESA, 0.5f}, {k_RIPPLE, 3}},
               {{k_MESA, {-12.0f, 62.0f}, 1.1f}, {k_MESA, {76.0f, 20.0f}, 1.0f}, {k_BIG_MESA, {-38.0f, 70.0f}, 3.0f},
                {k_BIG_MESA, {100.0f, 40.0f}, 3.4f}},
-              3.3f, 8.5f, 0.75f, 0.3f};
+              3.3f, 8.5f, 0.75f, 0.35f};
     case 3:
       return {303,
               {{k_PINE, 3}, {k_ICE, 1.5f}, {k_DRIFT, 2}, {k_FROZEN_POND, 0.3f}, {k_SNOW_PATCH, 1.5f}},
-              {{k_PINE, 4}, {k_DRIFT, 2}, {k_ICE, 1}, {k_FROZEN_POND, 0.4f}, {k_SNOW_PATCH, 1}},
+              {{k_PINE, 2}, {k_PINE_GROVE, 1}, {k_DRIFT, 4}, {k_ICE, 1}, {k_FROZEN_POND, 0.5f}, {k_SNOW_PATCH, 3}},
               {{k_FROZEN_POND, {-11.0f, -14.0f}, 1.7f}, {k_FROZEN_POND, {75.0f, 25.0f}, 1.4f}},
-              3.4f, 8.5f, 0.75f, 0.25f};
+              3.4f, 8.5f, 0.75f, 0.3f};
     case 4:
       return {404,
               {{k_BLOCK, 4}, {k_LAMP, 1.5f}},
@@ -431,7 +446,9 @@ class Scatter {
           if (!layout.aligned) at += vec2(m_dice.Uniform(-0.4f, 0.4f), m_dice.Uniform(-0.4f, 0.4f)) * step;
           const float d = FromBoard(at);
           if ((d < k_NEAR) != nearPass) continue;
-          if (!m_dice.Chance(nearPass ? layout.fillNear : layout.fillFar)) continue;
+          // Thicker where a landscape-shaped view of an edge still sees it, thin under the fog.
+          const float fill = nearPass ? layout.fillNear : layout.fillFar * (d < k_MIDDLE ? 1.6f : 0.4f);
+          if (!m_dice.Chance(fill)) continue;
           // Just in front of the board only low kinds fit (bushes, rocks, water) instead of none.
           const Kind* kind = Pick(nearPass ? layout.nearBoard : layout.farther, m_dice, HeightCap(at, 1.0f));
           if (!kind) continue;
