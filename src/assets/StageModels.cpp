@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/Landscape.h"
 #include "assets/ModelData.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -390,6 +391,7 @@ void RegisterStageAssets() {
   for (int theme = 1; theme <= 4; ++theme) {
     RegisterFloor(theme);
     RegisterObstacles(theme);
+    RegisterLandscape(theme);
   }
   AddModelTemplate(StageScenery::k_DYNAMITE_PATH, std::make_shared<ModelData>(BuildDynamite()),
            [](GameObject& root) { root.AddComponent<DynamiteController>(); });

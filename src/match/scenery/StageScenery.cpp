@@ -11,6 +11,7 @@
 #include "match/scenery/BlockDestroyController.h"
 #include "match/scenery/DynamiteController.h"
 #include "match/scenery/FloorController.h"
+#include "match/scenery/LandscapeController.h"
 #include "sim/GameState.h"
 #include "sim/MathUtils.h"
 #include "sim/Random.h"
@@ -85,6 +86,20 @@ void StageScenery::InitializeStageModel(int stageNum, int boardNumber, const Gam
   if (m_floorController) m_floorController->InitializeBreakMap(boardNumber);
   else LogWarning("[GameField] no floor at ", floorPath, "?");
   InitializeObstacles(shape);
+  InitializeLandscape();
+}
+
+void StageScenery::InitializeLandscape() {
+  if (m_landscape) Destroy(m_landscape.Get());
+  m_landscape = nullptr;
+  // Beside "FloorRoot", not under it: the floor's meshes get colliders, and a hull round a
+  // chunk of trees would stop falling pieces in mid-air.
+  const std::string path = m_stagePath + k_LANDSCAPE_NAME;
+  if (!Resources::Exists(path)) return;
+  GameObject* landscape = Instantiate(Resources::LoadTemplate(path), &GetTransform());
+  if (!landscape) return;
+  if (auto* controller = landscape->GetComponent<LandscapeController>()) controller->m_floor = m_floorController;
+  m_landscape = landscape;
 }
 
 bool StageScenery::CheckEmptySpace(int w, int h, int x, int y) {

@@ -4,6 +4,9 @@
 // and the block components that make road pieces droppable. It rides on the match driver's
 // object; the driver builds it once per match, after the state and theme exist.
 //
+// Beside the floor stands the theme's landscape beyond the board (LandscapeController), when the
+// theme has one.
+//
 // Obstacles draw from the shared random stream (the scatter is random each match and has no
 // effect on play, but it moves the stream's later draws).
 #include <array>
@@ -32,6 +35,7 @@ class StageScenery : public Component {
   static constexpr std::array<int, 2> k_PROB_WEIGHTS = {2, 1};  // 1 × 1 and 2 × 2 size classes
   static constexpr const char* k_STAGE_PATH = "GameField/Prefabs/Stage";  // + theme + "/"
   static constexpr const char* k_DYNAMITE_PATH = "GameField/Prefabs/Dynamite";
+  static constexpr const char* k_LANDSCAPE_NAME = "Landscape";  // under the stage path
 
   // Weights of the classes that have models in the current theme.
   static std::array<int, 2> s_curProbWeights;
@@ -52,10 +56,13 @@ class StageScenery : public Component {
   void AddDynamite(std::span<const int32_t> dynamitePos, float groundHeight, int boardNumber,
                    GamePlayEffectController* effects);
   // The floor of theme `stageNum` under a new "FloorRoot", its break map for `boardNumber`, and
-  // the obstacle scatter around `shape`'s tiles.
+  // the obstacle scatter around `shape`'s tiles, then the landscape.
   void InitializeStageModel(int stageNum, int boardNumber, const GameBoardShape& shape);
   // Fills s_blockedMap from `shape`, loads the theme's models and scatters the obstacles.
   void InitializeObstacles(const GameBoardShape& shape);
+  // The theme's landscape (m_stagePath + k_LANDSCAPE_NAME) beside "FloorRoot", following the floor;
+  // nothing when the theme has none.
+  void InitializeLandscape();
   // Whether the w × h ground cells from (x, y) lie inside the board and are free in s_blockedMap.
   static bool CheckEmptySpace(int w, int h, int x, int y);
   // Makes every mesh below `root` a droppable block: its convex hull as collider, a kinematic body
@@ -67,6 +74,7 @@ class StageScenery : public Component {
 
   FloorController* Floor() const { return m_floorController; }
   GameObject* StageParent() const { return m_stageParent.Get(); }
+  GameObject* Landscape() const { return m_landscape.Get(); }
   const std::string& StagePath() const { return m_stagePath; }
   const std::vector<Placement>& Obstacles() const { return m_obstacles; }
   // The prop in slot `slot` of block step `step`, or null.
@@ -77,6 +85,7 @@ class StageScenery : public Component {
   std::array<std::array<Ref<DynamiteController>, k_MAX_DYNAMITE_PER_STEP>, k_DYNAMITE_STEPS> m_dynamiteControllers{};
   std::vector<Ref<GameObject>> m_dynamiteObjs;
   Ref<GameObject> m_stageParent;
+  Ref<GameObject> m_landscape;
   std::string m_stagePath;
   std::array<std::vector<TemplateRef>, 2> m_obsList;
   FloorController* m_floorController = nullptr;
