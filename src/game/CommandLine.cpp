@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "game/AppIcon.h"
 #include "game/MenuScreenAtStart.h"
 
 namespace gf {
@@ -125,6 +126,12 @@ const std::vector<Flag>& Flags() {
       {"--autoplay", nullptr, "start a match by itself and let the search play the player's side too",
        Switch(&GameOptions::autoplay)},
       {"--lineup", nullptr, "show the fifteen characters side by side in their idle pose", Switch(&GameOptions::lineup)},
+      {"--icon", "KIND", "show the browser app's icon instead of the game: any, or maskable (the mask's safe circle)",
+       [](GameOptions& o, std::string_view text) {
+         if (!IsIconKind(text)) return Expected("any or maskable", text);
+         o.icon = std::string(text);
+         return std::string();
+       }},
       {"--menu-screen", "NAME", "open a main-menu screen on arrival: skins, skins-locked, skin-popup or tournament",
        [](GameOptions& o, std::string_view text) {
          if (!IsMenuScreenName(text)) return Expected("skins, skins-locked, skin-popup or tournament", text);
@@ -221,7 +228,7 @@ std::string CommandLineHelp() {
   std::string text =
       "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...] [--results-shots F,F,...]]\n"
       "                [--stats]\n"
-      "                [--seed S] [--autoplay] [--lineup] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]\n"
+      "                [--seed S] [--autoplay] [--lineup] [--icon KIND] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]\n"
       "                [--no-console | --console-open]\n"
       "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui] [--no-console]\n"
       "\n"

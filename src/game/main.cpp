@@ -1,7 +1,7 @@
 // gridfire: the game.
 //
 //   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
-//            [--autoplay] [--lineup] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]
+//            [--autoplay] [--lineup] [--icon KIND] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]
 //   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
@@ -18,7 +18,8 @@
 // has reached RESULTS (plus eight seconds: the award and a rank-up), unless --frames says otherwise.
 // --results-shots F,F,... (with --autoplay) also writes a picture F frames after the match reached
 // RESULTS, to FILE with "-rF" before its extension.
-// --lineup shows the fifteen characters side by side instead of the game.
+// --lineup shows the fifteen characters side by side instead of the game; --icon the browser
+// app's icon (scripts/web.sh takes its pictures).
 // --menu-screen NAME opens a main-menu screen on arrival (skins, skins-locked, skin-popup, tournament).
 // --autoplay presses the main menu's start button by itself and lets the opponents' search play
 // participant 0 too (demos and display tests).
@@ -53,6 +54,7 @@
 #include "game/CommandLine.h"
 #include "app/StateController.h"
 #include "game/AnalyticsWiring.h"
+#include "game/AppIcon.h"
 #include "game/Lineup.h"
 #include "game/MenuScreenAtStart.h"
 #include "game/EffectSwitches.h"
@@ -140,6 +142,10 @@ void AddStartup(gf::Engine& engine, const Options& options) {
   // The lineup shows the models only: no profile is read or written.
   if (options.lineup) {
     gf::AddLineupScenes(engine);
+    return;
+  }
+  if (!options.icon.empty()) {
+    gf::AddIconScenes(engine, options.icon);
     return;
   }
   engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
