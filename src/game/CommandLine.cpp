@@ -233,7 +233,7 @@ std::string CommandLineHelp() {
       "       gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui] [--no-console]\n"
       "\n"
       "Keys: swipe with the mouse, the arrow keys or WASD to turn; click or Space to shoot.\n"
-      "F1 or backquote opens the developer console. Escape or closing the window quits.\n"
+      "F1 or backquote opens the developer console. In a match Escape pauses; elsewhere Escape or closing the window quits.\n"
       "\n";
   for (const Flag& f : Flags()) {
     std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : std::string());

@@ -11,6 +11,7 @@
 #include "match/effects/GamePlayEffectController.h"
 #include "match/effects/GamePlayEffectsPool.h"
 #include "ui/GameFieldHudLayout.h"
+#include "ui/PausePanel.h"
 #include "ui/namestrip/NameStripLayout.h"
 
 namespace gf {
@@ -51,6 +52,7 @@ TemplateRef GameplayGroupTemplate() {
     driver->m_gameplayEffects = BuildEffects(root);
     BuildGameFieldHud(root);
     BuildNameStrip(root);
+    BuildPausePanel(root);
   });
 }
 

@@ -57,6 +57,7 @@
 #include "game/AppIcon.h"
 #include "game/Lineup.h"
 #include "game/MenuScreenAtStart.h"
+#include "ui/PausePanel.h"
 #include "game/EffectSwitches.h"
 #include "game/ProfileWiring.h"
 #include "game/Scenes.h"
@@ -193,6 +194,8 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
     return 1;
   }
   platform.SetWindow(backend->GetWindow()->Handle());
+  // In a match Escape opens the pause panel; elsewhere it quits.
+  backend->SetEscapeQuits([] { return !gf::MatchIsPausable(); });
   gf::Engine engine(std::move(owned));
   // Before the other after-render hooks, so screenshots show the console.
   std::optional<gf::DebugConsoleOverlay> console;
