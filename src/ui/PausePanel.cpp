@@ -75,8 +75,9 @@ void BuildPausePanel(GameObject& root) {
   canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
   Transform& node = canvasObject->GetTransform();
 
-  // Two bars on a round button, clear of the clock and the boost gauge.
-  Button* pause = MakeButton(node, "PauseButton", "", RectLayout::At({1.0f, 1.0f}, {-90.0f, -110.0f}, {120.0f, 120.0f}),
+  // Two bars on a button in the top left corner, below the console's button: the clock, the boost
+  // gauge and the kill ranking keep the rest of the top.
+  Button* pause = MakeButton(node, "PauseButton", "", RectLayout::At({0.0f, 1.0f}, {80.0f, -170.0f}, {120.0f, 120.0f}),
                              Palette::k_UI_SHADOW.WithAlpha(0.8f));
   for (const float x : {-17.0f, 17.0f}) {
     GameObject* bar = UiNode("Bar", pause->GetTransform(), RectLayout::At({0.5f, 0.5f}, {x, 4.0f}, {20.0f, 56.0f}));

@@ -1,5 +1,5 @@
 #pragma once
-// The match's pause: a small button in the HUD's top right corner and, over the field, a panel
+// The match's pause: a small button in the HUD's top left corner and, over the field, a panel
 // with RESUME and QUIT (to the main menu). Escape opens and closes it during a match; a hidden page
 // or window opens it (PauseMatchIfRunning). While it is open the match takes no step and its clock
 // stands still (GameFieldController::SetPlayerPaused).
