@@ -15,6 +15,7 @@
 #include "debug/imgui/ImGuiGles3.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "match/GameFieldController.h"
 #include "match/MatchSettings.h"
 #include "profile/UserData.h"
@@ -84,8 +85,16 @@ void FrameGraph(const FrameTimeHistory& history) {
   ImGui::Dummy(size);
 }
 
+// The top left corner inside the screen's safe area (clear of a notch), in ImGui's units.
+ImVec2 SafeCorner() {
+  const ScreenInsets insets = UiSystem::SafeArea();
+  const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
+  if (scale.x <= 0.0f || scale.y <= 0.0f) return ImVec2(k_MARGIN, k_MARGIN);
+  return ImVec2(k_MARGIN + insets.left / scale.x, k_MARGIN + insets.top / scale.y);
+}
+
 void ShowButton(Console& console) {
-  ImGui::SetNextWindowPos(ImVec2(k_MARGIN, k_MARGIN), ImGuiCond_Always);
+  ImGui::SetNextWindowPos(SafeCorner(), ImGuiCond_Always);
   ImGui::SetNextWindowBgAlpha(0.35f);
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                  ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav |
@@ -233,7 +242,8 @@ void SettingsView() {
 
 void Panel(Console& console, const ImVec2& screen) {
   const float width = std::min(440.0f, screen.x - 2 * k_MARGIN);
-  ImGui::SetNextWindowPos(ImVec2(k_MARGIN, k_MARGIN + 28.0f), ImGuiCond_Appearing);
+  const ImVec2 corner = SafeCorner();
+  ImGui::SetNextWindowPos(ImVec2(corner.x, corner.y + 28.0f), ImGuiCond_Appearing);
   ImGui::SetNextWindowSize(ImVec2(width, screen.y * 0.62f), ImGuiCond_Appearing);
   ImGui::SetNextWindowBgAlpha(0.85f);
   bool open = true;
