@@ -13,7 +13,7 @@ GRIDFIRE_PACKAGES=(
 )
 
 # The browser build and its test, installed only when they run (scripts/web.sh, test.sh's browser test).
-GRIDFIRE_WEB_PACKAGES=(emscripten dpkg-dev python3 chromium nodejs npm)
+GRIDFIRE_WEB_PACKAGES=(emscripten binaryen brotli dpkg-dev python3 chromium nodejs npm)
 
 gridfire_install_deps() { gridfire_install_packages "${GRIDFIRE_PACKAGES[@]}"; }
 gridfire_install_web_deps() { gridfire_install_packages "${GRIDFIRE_WEB_PACKAGES[@]}"; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser version into build-web/site/ (gridfire.js, gridfire.wasm, gridfire.data and our
-# index.html). Bullet and Dear ImGui come from Debian's source packages and are compiled once into
+# Builds the browser version into build-web/site/, a static folder for any host: index.html, the
+# app's manifest and worker (sw.js), gridfire.js, .wasm and .data and the icons under names with
+# their digests, and .gz / .br copies (brotli where Debian's is installed). Bullet and Dear ImGui come from Debian's source packages and are compiled once into
 # build-web/third_party/; later runs reuse them. Sourced or run: `./scripts/web.sh`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +39,10 @@ fetch_source() {  # fetch_source PACKAGE -> prints the unpacked folder
   find "$third/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" | head -n 1
 }
 
-cflags=(-O2 -DNDEBUG)
+# Optimised for size: the page's download is what a phone waits for, and the browser's compiler
+# does the rest. The third-party libraries are rebuilt when these flags change.
+cflags=(-Os -DNDEBUG)
+if [ "$(cat "$third/lib/flags" 2>/dev/null)" != "${cflags[*]}" ]; then rm -f "$third/lib/libBullet.a" "$third/lib/libimgui.a"; fi
 
 # Bullet's core from its three unity files: one object each, a few minutes once.
 if [ ! -f "$third/lib/libBullet.a" ]; then
@@ -69,6 +73,7 @@ if [ ! -f "$third/lib/libimgui.a" ]; then
   wait
   emar rcs "$third/lib/libimgui.a" "$third"/obj/imgui/*.o
 fi
+echo "${cflags[*]}" > "$third/lib/flags"
 # Headers laid out as Debian's libimgui-dev has them: <imgui.h>, <backends/imgui_impl_glfw.h>.
 if [ ! -f "$third/include/imgui/backends/imgui_impl_opengl3.h" ]; then
   imgui=$(fetch_source imgui)
@@ -87,11 +92,57 @@ for h in /usr/include/stb/*.h; do ln -sfn "$h" "$headers/stb/$(basename "$h")"; 
 # Warnings stay warnings here: the desktop build (gcc, -Werror) is the gate, and this compiler
 # (clang 14) warns about other things, which must not keep the page from building.
 emcmake cmake -S . -B "$root/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DGRIDFIRE_TESTS=OFF -DGRIDFIRE_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELEASE="${cflags[*]}" -DCMAKE_C_FLAGS_RELEASE="${cflags[*]}" -DGRIDFIRE_TESTS=OFF -DGRIDFIRE_BENCH=OFF \
   -DGRIDFIRE_WERROR=OFF -DGRIDFIRE_WEB_THIRD_PARTY="$third" >/dev/null
 cmake --build "$root/game" -j "$jobs" --target gridfire
 
+# The app's icons: the desktop game draws them (gridfire --icon), under a virtual screen.
+if [ ! -f build/CMakeCache.txt ]; then cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null; fi
+cmake --build build -j "$jobs" --target gridfire
+icons=$root/icons
+mkdir -p "$icons/data"  # the game's data folder while it draws (it reads no profile)
+draw_icon() {  # draw_icon KIND SIDE FILE
+  if ! xvfb-run -a -s "-screen 0 1280x720x24" build/bin/gridfire --icon "$1" --size "$2x$2" --frames 10 \
+       --data-dir "$icons/data" --screenshot "$3" >"$icons/draw.log" 2>&1; then
+    cat "$icons/draw.log" >&2
+    echo "gridfire --icon $1 could not draw $3" >&2
+    exit 1
+  fi
+}
+draw_icon any 192 "$icons/icon-192.png"
+draw_icon any 512 "$icons/icon-512.png"
+draw_icon maskable 512 "$icons/icon-maskable-512.png"
+
+# The static folder: every file but the page, its manifest and the worker carries a digest of its
+# bytes in its name, so a host may keep those for a year and a page never mixes two builds.
 site=$root/site
+rm -rf "$site"
 mkdir -p "$site"
-cp "$root"/game/bin/gridfire.js "$root"/game/bin/gridfire.wasm "$root"/game/bin/gridfire.data web/index.html "$site/"
-echo "The page is in $site" >&2
+substitutions=()
+precache=('./' manifest.webmanifest)
+put_hashed() {  # put_hashed FILE NAME: FILE into the folder as NAME with its digest before the extension
+  local digest hashed
+  digest=$(sha256sum "$1" | cut -c1-16)
+  hashed="${2%.*}.$digest.${2##*.}"
+  cp "$1" "$site/$hashed"
+  substitutions+=(-e "s|@$2@|$hashed|g")
+  precache+=("$hashed")
+}
+for f in gridfire.js gridfire.wasm gridfire.data; do put_hashed "$root/game/bin/$f" "$f"; done
+for f in icon-192.png icon-512.png icon-maskable-512.png; do put_hashed "$icons/$f" "$f"; done
+sed "${substitutions[@]}" web/index.html > "$site/index.html"
+sed "${substitutions[@]}" web/manifest.webmanifest > "$site/manifest.webmanifest"
+version=$(cd "$site" && cat index.html manifest.webmanifest | sha256sum | cut -c1-16)
+list=$(printf '"%s",' "${precache[@]}")
+sed -e "s|@version@|$version|" -e "s|@files@|[${list%,}]|" web/sw.js > "$site/sw.js"
+if grep -l '@[a-z0-9.-]*@' "$site"/index.html "$site"/manifest.webmanifest "$site"/sw.js; then
+  echo "A placeholder above was left unfilled" >&2
+  exit 1
+fi
+
+# Compressed copies for hosts that serve them as they are (Content-Encoding gzip or br).
+for f in "$site"/*.html "$site"/*.js "$site"/*.wasm "$site"/*.data "$site"/*.webmanifest; do
+  gzip -9 -n -k -f "$f"
+  if command -v brotli >/dev/null; then brotli -q 11 -k -f "$f"; fi
+done
+echo "The page is in $site ($version)" >&2

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "game/AppIcon.h"
 #include "game/MenuScreenAtStart.h"
 
 namespace gf {
@@ -127,6 +128,12 @@ const std::vector<Flag>& Flags() {
       {"--matches", "N", "with --autoplay: play N matches in a row, pressing RETRY after each but the last; the run ends after the last one's results",
        Whole(1, 1000000, [](GameOptions& o, long long v) { o.matches = static_cast<int>(v); })},
       {"--lineup", nullptr, "show the fifteen characters side by side in their idle pose", Switch(&GameOptions::lineup)},
+      {"--icon", "KIND", "show the browser app's icon instead of the game: any, or maskable (the mask's safe circle)",
+       [](GameOptions& o, std::string_view text) {
+         if (!IsIconKind(text)) return Expected("any or maskable", text);
+         o.icon = std::string(text);
+         return std::string();
+       }},
       {"--menu-screen", "NAME", "open a main-menu screen on arrival: skins, skins-locked, skin-popup or tournament",
        [](GameOptions& o, std::string_view text) {
          if (!IsMenuScreenName(text)) return Expected("skins, skins-locked, skin-popup or tournament", text);
@@ -227,12 +234,12 @@ std::string CommandLineHelp() {
   std::string text =
       "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...] [--results-shots F,F,...]]\n"
       "                [--stats]\n"
-      "                [--seed S] [--autoplay [--matches N]] [--lineup] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]\n"
+      "                [--seed S] [--autoplay [--matches N]] [--lineup] [--icon KIND] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]\n"
       "                [--no-console | --console-open]\n"
       "       gridfire --headless [--frames N] [--seed S] [--autoplay [--matches N]] [--data-dir DIR] [--dump-ui] [--no-console]\n"
       "\n"
       "Keys: swipe with the mouse, the arrow keys or WASD to turn; click or Space to shoot.\n"
-      "F1 or backquote opens the developer console. Escape or closing the window quits.\n"
+      "F1 or backquote opens the developer console. In a match Escape pauses; elsewhere Escape or closing the window quits.\n"
       "\n";
   for (const Flag& f : Flags()) {
     std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : std::string());

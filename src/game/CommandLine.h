@@ -24,6 +24,7 @@ struct GameOptions {
   bool stats = false;
   bool dumpUi = false;
   bool lineup = false;  // the fifteen characters side by side instead of the game
+  std::string icon;     // "any" or "maskable": the browser app's icon instead of the game (AppIcon.h)
   bool console = true;       // the developer console (--no-console: none)
   bool consoleOpen = false;  // its panel open from the start
   std::string menuScreen;  // a main-menu screen opened on arrival (MenuScreenAtStart.h); empty: none

@@ -12,6 +12,7 @@
 #include "match/effects/GamePlayEffectController.h"
 #include "match/effects/GamePlayEffectsPool.h"
 #include "ui/GameFieldHudLayout.h"
+#include "ui/PausePanel.h"
 #include "ui/namestrip/NameStripLayout.h"
 #include "ui/namestrip/UserNamePanelParentUIController.h"
 #include "match/GameFieldUIController.h"
@@ -59,6 +60,7 @@ TemplateRef GameplayGroupTemplate() {
     auto* hud = root.GetComponentInChildren<GameFieldUIController>(true);
     auto* strip = root.GetComponentInChildren<UserNamePanelParentUIController>(true);
     if (hud && strip) hud->m_markerObstacles.push_back(strip->GetGameObject().GetComponent<RectTransform>());
+    BuildPausePanel(root);
   });
 }
 

@@ -1,7 +1,7 @@
 // gridfire: the game.
 //
 //   gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...]] [--stats] [--seed S]
-//            [--autoplay] [--lineup] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]
+//            [--autoplay] [--lineup] [--icon KIND] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]
 //   gridfire --headless [--frames N] [--seed S] [--autoplay] [--data-dir DIR] [--dump-ui]
 //
 // Windowed (the default): opens the game's window and runs until it is closed (or Escape), or for
@@ -18,7 +18,8 @@
 // has reached RESULTS (plus eight seconds: the award and a rank-up), unless --frames says otherwise.
 // --results-shots F,F,... (with --autoplay) also writes a picture F frames after the match reached
 // RESULTS, to FILE with "-rF" before its extension.
-// --lineup shows the fifteen characters side by side instead of the game.
+// --lineup shows the fifteen characters side by side instead of the game; --icon the browser
+// app's icon (scripts/web.sh takes its pictures).
 // --menu-screen NAME opens a main-menu screen on arrival (skins, skins-locked, skin-popup, tournament).
 // --autoplay presses the main menu's start button by itself and lets the opponents' search play
 // participant 0 too (demos and display tests); it closes the first-match popups as a player would.
@@ -56,8 +57,10 @@
 #include "game/CommandLine.h"
 #include "app/StateController.h"
 #include "game/AnalyticsWiring.h"
+#include "game/AppIcon.h"
 #include "game/Lineup.h"
 #include "game/MenuScreenAtStart.h"
+#include "ui/PausePanel.h"
 #include "game/EffectSwitches.h"
 #include "game/ProfileWiring.h"
 #include "game/Scenes.h"
@@ -171,6 +174,10 @@ void AddStartup(gf::Engine& engine, const Options& options) {
     gf::AddLineupScenes(engine);
     return;
   }
+  if (!options.icon.empty()) {
+    gf::AddIconScenes(engine, options.icon);
+    return;
+  }
   engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
   engine.AddStartupHook([] {
     static gf::Subscription s_rankUps = gf::FollowRankUpsToAnalytics(gf::UserDataManager::GetUserData());
@@ -221,6 +228,8 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
     return 1;
   }
   platform.SetWindow(backend->GetWindow()->Handle());
+  // In a match Escape opens the pause panel; elsewhere it quits.
+  backend->SetEscapeQuits([] { return !gf::MatchIsPausable(); });
   gf::Engine engine(std::move(owned));
   // Before the other after-render hooks, so screenshots show the console.
   std::optional<gf::DebugConsoleOverlay> console;

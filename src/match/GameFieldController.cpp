@@ -131,6 +131,8 @@ void GameFieldController::Update() {
     m_events->boostProgress.SetValue(0);
     return;
   }
+  // Paused by the player: the last picture stays, and the time away is never owed.
+  if (m_playerPaused) return;
   // 2. Playing: poll the touches; a newer input replaces a pending one.
   if (m_playStarted) {
     if (m_prevState && m_prevState->m_playerStates[0].m_active && m_touchController && !MatchSettings::Current().autoplay) {
@@ -178,6 +180,14 @@ void GameFieldController::ChooseInputs() {
     GameState::PickAllAtRandom(*m_gameState, std::span(m_inputArr).subspan(first, m_player_number - first), first);
   }
   if (!MatchSettings::Current().autoplay) m_inputArr[0] = m_curInput;
+}
+
+void GameFieldController::SetPlayerPaused(bool paused) {
+  if (paused == m_playerPaused) return;
+  m_playerPaused = paused;
+  if (paused) return;
+  m_curInput = SimInput::NONE;
+  if (TouchController* touch = m_touchController.Get()) touch->Forget();
 }
 
 bool GameFieldController::Step() {

@@ -117,8 +117,13 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   double FrameStepSeconds() const { return m_frameStepSeconds - m_frameSearchSeconds; }
   double FrameSearchSeconds() const { return m_frameSearchSeconds; }
 
+  // Steps held while true; frames still poll the touches and the clock runs on (tests use it).
   bool Pause() const { return m_paused; }
   void SetPause(bool paused) { m_paused = paused; }
+  // The player's pause: no steps, no touch polls and no time passes, so resuming carries on the
+  // very same match; the fingers of the pause (and of the tap that ends it) never reach it.
+  bool PlayerPaused() const { return m_playerPaused; }
+  void SetPlayerPaused(bool paused);
 
   // ---- Operations ----
   void StartGame() { m_playStarted = true; }
@@ -199,6 +204,7 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   bool m_over = false;
   bool m_playStarted = false;
   bool m_paused = false;
+  bool m_playerPaused = false;
   double m_frameStepSeconds = 0;
   double m_frameSearchSeconds = 0;
   ClearableList<int32_t> m_immediateChoices{32};

@@ -33,6 +33,8 @@ class TouchController : public Component {
   static GameState::Input KeyboardInput();
 
   const TouchRecognizer& Recognizer() const { return m_recognizer; }
+  // Drops every finger being tracked: one that is down now counts again only after it is lifted.
+  void Forget() { m_recognizer = TouchRecognizer{}; }
 
  protected:
   void Awake() override;

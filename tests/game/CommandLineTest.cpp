@@ -50,6 +50,7 @@ const BadLine k_badLines[] = {
     {"--autoplay=yes", "--autoplay: takes no value, got 'yes'"},
     {"--headless --stats", "--headless: cannot be combined with --screenshot or --stats (they need a window)"},
     {"--fast", "unknown argument '--fast'"},
+    {"--icon round", "--icon: expected any or maskable, got 'round'"},
     {"--no-console --console-open", "--console-open: cannot be combined with --no-console"},
     {"--matches 2", "--matches: needs --autoplay"},
     {"--autoplay --matches 0", "--matches: expected a whole number from 1 to 1000000, got '0'"},

@@ -11,6 +11,7 @@ import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { colourVariety, countPixels, decodePng } from './png.mjs';
 
 const [site, shots] = process.argv.slice(2);
 if (!site || !shots) {
@@ -40,15 +41,21 @@ function serve(dir) {
   });
 }
 
+// Polls the game's status until `predicate` holds; fails naming what it waited for. The limits are
+// generous: a loaded machine may be slow, but a game that never gets there fails all the same.
 async function waitFor(page, what, predicate, timeoutMs) {
   const start = Date.now();
   for (;;) {
     const status = await page.evaluate(() => (window.gridfireStatus ? window.gridfireStatus() : null));
     if (status && predicate(status)) return status;
-    if (Date.now() - start > timeoutMs) throw new Error(`timed out waiting for ${what}; last status ${JSON.stringify(status)}`);
+    if (Date.now() - start > timeoutMs)
+      throw new Error(`waited ${timeoutMs / 1000} s for ${what} in vain; last status ${JSON.stringify(status)}`);
     await sleep(100);
   }
 }
+
+// A popup that has finished growing: its buttons take taps.
+const settledPopup = (s) => s.popup !== '' && !s.popupMoving;
 
 // One finger from `from` to `to` (CSS pixels) in a few moves, as a swipe.
 async function swipe(cdp, from, to, steps = 6) {
@@ -67,6 +74,45 @@ async function tap(cdp, x, y) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
+// A tap on the middle of the shown control named `name` (gridfireControls(): buffer pixels from
+// the bottom left).
+async function tapControl(page, cdp, name) {
+  const found = await page.evaluate((n) => {
+    const c = window.gridfireControls().find((control) => control.name === n);
+    return c ? { c, height: Module.canvas.height, ratio: Module.canvas.height / Module.canvas.clientHeight } : null;
+  }, name);
+  if (!found) throw new Error(`no control named ${name} is shown`);
+  const { c, height, ratio } = found;
+  await tap(cdp, (c.x + c.w / 2) / ratio, (height - (c.y + c.h / 2)) / ratio);
+}
+
+// The manifest's fields, and each icon served as a PNG of its stated size.
+async function checkManifest(page, url) {
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const response = await fetch(link.href, { cache: 'no-store' });
+    return { href: link.href, json: await response.json() };
+  });
+  const m = manifest.json;
+  const problems = [];
+  for (const field of ['name', 'short_name', 'start_url', 'background_color', 'theme_color'])
+    if (!m[field]) problems.push(`no ${field}`);
+  if (!['standalone', 'fullscreen'].includes(m.display)) problems.push(`display ${m.display}`);
+  if (!/^portrait/.test(m.orientation || '')) problems.push(`orientation ${m.orientation}`);
+  const icons = m.icons || [];
+  for (const [size, purpose] of [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']])
+    if (!icons.some((i) => i.sizes === size && (i.purpose || 'any').split(' ').includes(purpose)))
+      problems.push(`no ${purpose} icon of ${size}`);
+  for (const icon of icons) {
+    const response = await fetch(new URL(icon.src, manifest.href));
+    if (!response.ok) { problems.push(`icon ${icon.src}: HTTP ${response.status}`); continue; }
+    const image = decodePng(Buffer.from(await response.arrayBuffer()));
+    if (`${image.width}x${image.height}` !== icon.sizes) problems.push(`icon ${icon.src} is ${image.width}x${image.height}`);
+  }
+  if (problems.length) throw new Error(`the manifest is not fit to install: ${problems.join('; ')}`);
+  console.log(`manifest: ${m.name} (${m.short_name}), ${m.display}, ${m.orientation}, ${icons.length} icons load`);
+}
+
 async function openGame(context, url, errors) {
   const page = context.pages()[0] || (await context.newPage());
   page.on('console', (msg) => {
@@ -76,8 +122,11 @@ async function openGame(context, url, errors) {
   });
   page.on('pageerror', (error) => errors.push(`page: ${error.message}`));
   await page.goto(url);
-  await waitFor(page, 'the main menu', (s) => s.state === STATE.MAIN_MENU, 60000);
-  await page.waitForFunction(() => document.getElementById('loading').hidden, null, { timeout: 30000 });
+  await waitFor(page, 'the main menu', (s) => s.state === STATE.MAIN_MENU, 180000);
+  await page.waitForFunction(() => document.getElementById('loading').hidden, null, { timeout: 60000 })
+    .catch(() => { throw new Error('waited 60 s in vain for the loading screen to give way to the game'); });
+  const firstFrame = await page.evaluate(() => window.gridfireFirstFrameMs);
+  console.log(`navigation to the first menu frame: ${(firstFrame / 1000).toFixed(2)} s`);
   return page;
 }
 
@@ -104,7 +153,8 @@ async function main() {
     const expected = [Math.round(VIEW.width * PIXEL_RATIO), Math.round(VIEW.height * PIXEL_RATIO)];
     if (buffer[0] !== expected[0] || buffer[1] !== expected[1])
       throw new Error(`the canvas draws ${buffer.join('x')} pixels, not ${expected.join('x')}`);
-    const cdp = await context.newCDPSession(page);
+    let cdp = await context.newCDPSession(page);
+    await checkManifest(page, url);
 
     // The name field in the top left: a tap gives the page's input the focus (the phone's keyboard),
     // typed text reaches the field, Enter ends the edit and the profile takes the name. It must come
@@ -112,39 +162,55 @@ async function main() {
     const name = `Tester${Date.now() % 100000}`;
     await tap(cdp, 120, 30);
     await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'keyboard', null,
-                               { timeout: 10000 });
-    await sleep(300);
+                               { timeout: 30000 })
+      .catch(() => { throw new Error('waited 30 s in vain for a tap on the name field to focus the keyboard input'); });
+    await waitFor(page, 'the name field to start its edit', (s) => s.editing, 30000);
     await cdp.send('Input.insertText', { text: name });
     await sleep(300);
     await page.screenshot({ path: join(shots, 'menu-typing.png') });
     await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
     await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
-    await waitFor(page, 'the typed name in the profile', (s) => s.name === name, 10000);
+    const renamed = await waitFor(page, 'the typed name in the profile', (s) => s.name === name, 30000);
     if (await page.evaluate(() => document.activeElement && document.activeElement.id === 'keyboard'))
       throw new Error('the keyboard kept the focus after Enter');
 
     // The developer console's small button in the top left corner opens its panel to a finger and
     // closes it again; the menu is left as it was.
     await tap(cdp, 14, 12);
-    await waitFor(page, 'the console panel', (s) => s.consoleOpen, 10000);
+    await waitFor(page, 'the console panel', (s) => s.consoleOpen, 30000);
     await sleep(500);
     await page.screenshot({ path: join(shots, 'menu-console.png') });
     await tap(cdp, 14, 12);
-    await waitFor(page, 'the console to close', (s) => !s.consoleOpen && s.state === STATE.MAIN_MENU, 10000);
+    await waitFor(page, 'the console to close', (s) => !s.consoleOpen && s.state === STATE.MAIN_MENU, 30000);
 
     // START sits low in the middle of the menu (its rectangle: gridfire --headless --dump-ui).
     await tap(cdp, VIEW.width * 0.5, VIEW.height * 0.74);
-    await waitFor(page, 'the match', (s) => s.state === STATE.GAMEPLAY, 15000);
+    await waitFor(page, 'the match', (s) => s.state === STATE.GAMEPLAY, 60000);
     // A new profile's first match shows the rank list first (BACK, low in the middle, closes it),
     // then the how-to-play popup; a tap on its backdrop, above the window, closes that as a player would.
-    await sleep(1500);
+    const ranks = await waitFor(page, 'the rank list popup of the first match', settledPopup, 60000);
     await page.screenshot({ path: join(shots, 'first-match-ranks.png') });
     await tap(cdp, VIEW.width * 0.5, VIEW.height * 0.854);
-    await sleep(1500);
+    const tutorial = await waitFor(page, `the how-to-play popup after ${ranks.popup}`,
+                                   (s) => settledPopup(s) && s.popup !== ranks.popup, 60000);
     await page.screenshot({ path: join(shots, 'first-match-tutorial.png') });
     await tap(cdp, VIEW.width * 0.5, VIEW.height * 0.03);
+    await waitFor(page, `${tutorial.popup} to close`, (s) => s.popup === '', 60000);
     // The camera's fly-in holds the match at its first step; then the clock runs.
-    await waitFor(page, 'the match clock', (s) => s.matchFrame > 30, 30000);
+    await waitFor(page, 'the match clock after the first-match popups', (s) => s.matchFrame > 30, 120000);
+    // The board must be in sight: a field of many colours, not one shape over it all, with the
+    // player's golden ring round the middle.
+    const matchShot = await page.screenshot({ path: join(shots, 'first-match.png') });
+    const image = decodePng(matchShot);
+    const field = { x: Math.round(image.width * 0.1), y: Math.round(image.height * 0.2),
+                    width: Math.round(image.width * 0.8), height: Math.round(image.height * 0.6) };
+    const variety = colourVariety(image, field);
+    const ring = countPixels(image, field, (r, g, b) => r > 200 && g > 160 && b < 90);
+    console.log(`first match picture: ${variety.colours} colours, the commonest ${(variety.topShare * 100).toFixed(0)} %, ` +
+                `${ring} pixels of the ring's gold`);
+    if (variety.colours < 64 || variety.topShare > 0.9 || ring < 40)
+      throw new Error(`the first match shows no board (first-match.png: ${variety.colours} colours, one covers ` +
+                      `${(variety.topShare * 100).toFixed(0)} %, ${ring} gold pixels)`);
 
     // Swipe to turn, tap to shoot.
     const mid = { x: VIEW.width / 2, y: VIEW.height / 2 };
@@ -181,9 +247,49 @@ async function main() {
     if (ranSeconds > away.visibleSeconds + 0.1)
       throw new Error(`the match clock moved ${ranSeconds.toFixed(2)} s in ${away.visibleSeconds.toFixed(2)} s of visible time`);
 
+    // Sound stops with the page and goes on with it.
+    const audio = await page.evaluate(async () => {
+      const states = () => Module.gridfireAudioStates();
+      const setHidden = (hidden) => {
+        Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+        Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+      const before = states();
+      setHidden(true);
+      await wait(300);
+      const hidden = states();
+      setHidden(false);
+      await wait(300);
+      return { before, hidden, shown: states() };
+    });
+    console.log(`audio contexts: ${JSON.stringify(audio)}`);
+    if (audio.before.includes('running') && (audio.hidden.includes('running') || !audio.shown.includes('running')))
+      throw new Error(`the sound did not pause and resume with the page: ${JSON.stringify(audio)}`);
+    // Hidden, the match paused itself: the panel waits for RESUME.
+    await waitFor(page, 'the pause panel after the page was hidden', (s) => s.paused && !s.awake, 30000);
+    await tapControl(page, cdp, 'ResumeButton');
+    await waitFor(page, 'the match to resume', (s) => !s.paused && s.awake, 30000);
+
+    // The pause button stops the match clock; RESUME carries on from the same frame.
+    await tapControl(page, cdp, 'PauseButton');
+    const paused = await waitFor(page, 'the pause panel', (s) => s.paused, 30000);
+    if (paused.awake) throw new Error('the screen is kept on while the match is paused');
+    await page.screenshot({ path: join(shots, 'match-paused.png') });
+    await sleep(2000);  // the clock must not move, however long the pause
+    const stillPaused = await page.evaluate(() => window.gridfireStatus());
+    if (stillPaused.matchFrame !== paused.matchFrame)
+      throw new Error(`the match clock ran while paused: frame ${paused.matchFrame} became ${stillPaused.matchFrame}`);
+    await tapControl(page, cdp, 'ResumeButton');
+    await waitFor(page, `the match clock to go on from frame ${paused.matchFrame}`,
+                  (s) => !s.paused && s.matchFrame > paused.matchFrame && s.awake, 30000);
+    const wakeLock = await page.evaluate(() => window.gridfireWakeLockHeld());
+    console.log(`paused at frame ${paused.matchFrame}, resumed; the page holds a wake lock: ${wakeLock}`);
+
     // Play on until the local player is out: turn now and then, shoot often.
     const directions = [{ x: 0, y: -120 }, { x: 120, y: 0 }, { x: 0, y: 120 }, { x: -120, y: 0 }];
-    const deadline = Date.now() + 300000;  // the match's time limit is 90 s of match time
+    const deadline = Date.now() + 600000;  // the match's time limit is 90 s of match time
     for (let i = 0; ; ++i) {
       const s = await page.evaluate(() => window.gridfireStatus());
       if (s.state === STATE.RESULTS) break;
@@ -193,23 +299,69 @@ async function main() {
       else await tap(cdp, mid.x, mid.y);
       await sleep(250);
     }
-    await sleep(2500);
+    // The results award the match's experience as they play out, after the screen appears; the
+    // profile then goes to IndexedDB asynchronously. The reload may come once both are done.
+    await waitFor(page, 'the results to award the match', (s) => s.awarded, 120000);
     await page.screenshot({ path: join(shots, 'results.png') });
     const frameMs = await page.evaluate(() => window.gridfireFrameMs());
     console.log(`frame time (our code, mean of the last 120 frames): ${frameMs.toFixed(2)} ms`);
-    // The results award the match's experience as they play out, after the screen appears.
-    await waitFor(page, 'the experience award', (s) => s.totalExp !== renamed.totalExp, 20000).catch(() => {});
-    const played = await page.evaluate(() => window.gridfireStatus());
-    await sleep(1000);  // IndexedDB's write is asynchronous
+    const played = await waitFor(page, 'the awarded profile to reach IndexedDB', (s) => s.saveSynced, 60000);
+    if (played.totalExp === renamed.totalExp || played.playCount === renamed.playCount)
+      throw new Error(`the match left the profile as it was: ${JSON.stringify(played)}`);
 
     // A reload must find the profile the match saved.
     await cdp.detach();
     await page.reload();
-    await waitFor(page, 'the main menu after the reload', (s) => s.state === STATE.MAIN_MENU, 60000);
+    await waitFor(page, 'the main menu after the reload', (s) => s.state === STATE.MAIN_MENU, 180000);
     const reloaded = await page.evaluate(() => window.gridfireStatus());
     console.log(`profile after the match ${JSON.stringify(played)}, after the reload ${JSON.stringify(reloaded)}`);
     if (reloaded.name !== name || reloaded.playCount !== played.playCount || reloaded.totalExp !== played.totalExp)
       throw new Error('the profile did not survive the reload');
+    if (reloaded.awake) throw new Error('the menu keeps the screen on');
+
+    // The worker keeps the page for use without a network: with it active and its copy complete,
+    // the server goes away and the browser goes offline, and a reload still reaches the menu.
+    const worker = await page.evaluate(async () => {
+      const registration = await Promise.race([navigator.serviceWorker.ready,
+                                               new Promise((r) => setTimeout(() => r(null), 120000))]);
+      return registration && registration.active ? { state: registration.active.state, url: registration.active.scriptURL } : null;
+    });
+    if (!worker) throw new Error('waited 120 s in vain for the service worker to become active');
+    await page.waitForFunction(async () => (await caches.keys()).some((key) => key.startsWith('gridfire-')), null,
+                               { timeout: 120000, polling: 500 })
+      .catch(() => { throw new Error('waited 120 s in vain for the worker to keep its copy of the page'); });
+    console.log(`service worker ${worker.state}: ${worker.url}`);
+    server.kill();
+    await context.setOffline(true);
+    const offlineStart = Date.now();
+    await page.reload();
+    await waitFor(page, 'the main menu with no network', (s) => s.state === STATE.MAIN_MENU, 180000);
+    console.log(`offline reload reached the menu in ${((Date.now() - offlineStart) / 1000).toFixed(2)} s`);
+    await page.screenshot({ path: join(shots, 'menu-offline.png') });
+
+    // A notch and a home bar: every control of the menu keeps clear of them.
+    const inset = { top: 48, right: 0, bottom: 34, left: 0 };  // CSS pixels
+    cdp = await context.newCDPSession(page);
+    let simulated = 'the browser';
+    try {
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: inset });
+      await page.reload();
+    } catch {
+      simulated = 'the page\'s ?safe-area';
+      await page.goto(`${page.url().split('?')[0]}?safe-area=${inset.top},${inset.right},${inset.bottom},${inset.left}`);
+    }
+    await waitFor(page, 'the main menu under a notch', (s) => s.state === STATE.MAIN_MENU, 180000);
+    await sleep(500);  // a frame with the insets laid out
+    await page.screenshot({ path: join(shots, 'menu-notch.png') });
+    const outside = await page.evaluate((i) => {
+      const ratio = Module.canvas.height / Module.canvas.clientHeight;
+      const w = Module.canvas.width, h = Module.canvas.height;
+      return window.gridfireControls().filter((c) => c.w > 0 && c.h > 0 &&
+        (c.x < i.left * ratio - 0.5 || c.y < i.bottom * ratio - 0.5 ||
+         c.x + c.w > w - i.right * ratio + 0.5 || c.y + c.h > h - i.top * ratio + 0.5)).map((c) => c.name);
+    }, inset);
+    console.log(`safe-area insets from ${simulated}: ${outside.length} controls outside`);
+    if (outside.length) throw new Error(`under a notch inset these controls lie outside the safe area: ${outside.join(', ')}`);
   } finally {
     if (context) await context.close();
     server.kill();

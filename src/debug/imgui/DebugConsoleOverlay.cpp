@@ -15,6 +15,7 @@
 #include "debug/imgui/ImGuiGles3.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "match/GameFieldController.h"
 #include "match/MatchSettings.h"
 #include "profile/UserData.h"
@@ -84,10 +85,20 @@ void FrameGraph(const FrameTimeHistory& history) {
   ImGui::Dummy(size);
 }
 
+// The screen's safe area (clear of a notch, a rounded corner, the home bar), in ImGui's units.
+ImVec4 SafeInsets() {
+  const ScreenInsets insets = UiSystem::SafeArea();
+  const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
+  if (scale.x <= 0.0f || scale.y <= 0.0f) return ImVec4(0.0f, 0.0f, 0.0f, 0.0f);
+  return ImVec4(insets.left / scale.x, insets.top / scale.y, insets.right / scale.x, insets.bottom / scale.y);
+}
+
 // The bottom left corner: every screen keeps it free (the name field and the match's name strip
 // sit in the top left one).
 void ShowButton(Console& console, const ImVec2& screen) {
-  ImGui::SetNextWindowPos(ImVec2(k_MARGIN, screen.y - k_MARGIN), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
+  const ImVec4 safe = SafeInsets();
+  ImGui::SetNextWindowPos(ImVec2(k_MARGIN + safe.x, screen.y - k_MARGIN - safe.w), ImGuiCond_Always,
+                          ImVec2(0.0f, 1.0f));
   ImGui::SetNextWindowBgAlpha(0.35f);
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                  ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav |
@@ -237,7 +248,8 @@ void SettingsView() {
 
 void Panel(Console& console, const ImVec2& screen) {
   const float width = std::min(440.0f, screen.x - 2 * k_MARGIN);
-  ImGui::SetNextWindowPos(ImVec2(k_MARGIN, k_MARGIN), ImGuiCond_Appearing);
+  const ImVec4 safe = SafeInsets();
+  ImGui::SetNextWindowPos(ImVec2(k_MARGIN + safe.x, k_MARGIN + safe.y), ImGuiCond_Appearing);
   ImGui::SetNextWindowSize(ImVec2(width, screen.y * 0.62f), ImGuiCond_Appearing);
   ImGui::SetNextWindowBgAlpha(0.85f);
   bool open = true;

@@ -28,7 +28,7 @@ void DesktopBackend::BeginFrame() {
   if (!m_window) return;
   m_window->PollEvents();
   Input::BeginFrame();
-  if (Input::GetKeyDown(Key::Escape)) m_escape = true;
+  if (Input::GetKeyDown(Key::Escape) && (!m_escapeQuits || m_escapeQuits())) m_escape = true;
   UiSystem::ProcessPointers(glm::ivec2(Screen().width, Screen().height));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,7 +11,8 @@
 namespace gf {
 
 // The desktop platform: a GLFW window with GL ES 3.0, the GL renderer, OpenAL (or silence when
-// no device opens) and mouse/keyboard input. Escape or closing the window asks the engine to quit.
+// no device opens) and mouse/keyboard input. Escape (where the game lets it) or closing the window
+// asks the engine to quit.
 class DesktopBackend final : public Backend {
  public:
   struct Options {
@@ -44,6 +46,8 @@ class DesktopBackend final : public Backend {
   double LastRenderSeconds() const { return m_lastRenderSeconds; }
   // Draw calls, triangles and target switches of the last Render().
   RenderStats LastRenderStats() const { return m_renderer ? m_renderer->LastStats() : RenderStats{}; }
+  // Escape quits only while `when` says so (the game keeps the key for itself meanwhile); unset: always.
+  void SetEscapeQuits(std::function<bool()> when) { m_escapeQuits = std::move(when); }
   // The window (for the platform's clipboard and overlays); null when it did not open.
   Window* GetWindow() const { return m_window.get(); }
 
@@ -54,6 +58,7 @@ class DesktopBackend final : public Backend {
   RenderFrame m_frame;
   double m_lastRenderSeconds = 0.0;
   bool m_escape = false;
+  std::function<bool()> m_escapeQuits;
   bool m_drawing = true;
 };
 

@@ -51,6 +51,9 @@ class RectTransform : public Component {
   // On: what lies below is laid out, moved and lettered at this node's local scale too, as one
   // picture (a strip that shrinks as a whole). Off: only this node's own rectangle scales.
   bool m_scaleChildren = false;
+  // On: laid out against the whole screen, past the safe area (UiSystem::SetSafeArea), whatever
+  // the parent: a backdrop that must cover a notch too.
+  bool m_fillScreen = false;
   // The rectangle in canvas units as of the last layout (the frame's pointer pass or drawing),
   // before any perspective.
   const Rect& WorldRect() const { return m_rect; }

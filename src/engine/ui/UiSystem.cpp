@@ -117,7 +117,7 @@ void UiSystem::Visit(const Space& space, Transform* node, const NodeState& paren
     layout.scale *= glm::vec2(s.x, s.y);
     layout.sizeDelta *= parent.inheritedScale;
     layout.anchoredPosition *= parent.inheritedScale;
-    st.rect = layout.Resolve(parent.rect);
+    st.rect = layout.Resolve(rt->m_fillScreen ? space.canvasRect : parent.rect);
     st.rect.min += glm::vec2(p.x, p.y) * parent.inheritedScale;
     if (rt->m_scaleChildren) st.inheritedScale = parent.inheritedScale * glm::vec2(s.x, s.y);
     st.depth = parent.depth + p.z;
@@ -209,6 +209,30 @@ void UiSystem::Visit(const Space& space, Transform* node, const NodeState& paren
   }
 }
 
+namespace {
+ScreenInsets s_safeArea;
+}  // namespace
+
+void UiSystem::SetSafeArea(ScreenInsets insets) {
+  s_safeArea = {std::max(insets.left, 0.0f), std::max(insets.right, 0.0f), std::max(insets.top, 0.0f),
+                std::max(insets.bottom, 0.0f)};
+}
+
+ScreenInsets UiSystem::SafeArea() { return s_safeArea; }
+
+Rect UiSystem::SafeRect(glm::ivec2 screen) {
+  const ScreenInsets& i = s_safeArea;
+  // Insets that would leave nothing are ignored: better under a notch than nowhere.
+  const glm::vec2 size(screen.x - i.left - i.right, screen.y - i.top - i.bottom);
+  if (size.x < 1.0f || size.y < 1.0f) return Rect{{0, 0}, glm::vec2(screen)};
+  return Rect{{i.left, i.bottom}, size};
+}
+
+float UiSystem::CanvasScale(const Canvas& canvas, glm::ivec2 screen) {
+  const glm::vec2 safe = SafeRect(screen).size;
+  return canvas.ScaleFactor(glm::ivec2(std::lround(safe.x), std::lround(safe.y)));
+}
+
 void UiSystem::Collect(glm::ivec2 screen, UiDrawList* list, std::vector<Target>* targets) {
   Engine* engine = Engine::Current();
   if (!engine) return;
@@ -225,8 +249,9 @@ void UiSystem::Collect(glm::ivec2 screen, UiDrawList* list, std::vector<Target>*
 
   for (Canvas* canvas : canvases) {
     Space space;
-    space.scale = canvas->ScaleFactor(screen);
+    space.scale = CanvasScale(*canvas, screen);
     space.canvasRect = Rect{{0, 0}, glm::vec2(screen) / space.scale};
+    const Rect safe = SafeRect(screen);
     const glm::vec2 size = space.canvasRect.size;
     Camera* camera = canvas->m_renderMode == CanvasRenderMode::ScreenSpaceCamera ? canvas->m_worldCamera.Get() : nullptr;
     if (camera && camera->IsActiveAndEnabled() && !camera->m_orthographic) {
@@ -255,7 +280,7 @@ void UiSystem::Collect(glm::ivec2 screen, UiDrawList* list, std::vector<Target>*
     UiPainter painter(list ? *list : scratch);
     space.painter = &painter;
     NodeState root;
-    root.rect = space.canvasRect;
+    root.rect = Rect{safe.min / space.scale, safe.size / space.scale};
     Visit(space, &canvas->GetTransform(), root, list, targets);
   }
 }
@@ -317,7 +342,7 @@ void UiSystem::ProcessPointers(glm::ivec2 screen) {
     if (blocked && p.down) continue;
     auto eventFor = [&](Component* handler, const Pressed& state) {
       Canvas* canvas = handler ? CanvasOf(&handler->GetGameObject()) : nullptr;
-      const float scale = canvas ? canvas->ScaleFactor(screen) : 1.0f;
+      const float scale = canvas ? CanvasScale(*canvas, screen) : 1.0f;
       PointerEvent e;
       e.pointerId = p.id;
       e.position = p.position / scale;

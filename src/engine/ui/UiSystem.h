@@ -6,6 +6,7 @@
 
 #include "engine/Object.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/ui/UiGeometry.h"
 
 namespace gf {
 
@@ -24,9 +25,26 @@ class ISelectHandler {
   virtual void OnDeselect() {}
 };
 
+// Pixels along each edge of the screen that the interface keeps clear of: a notch, a camera hole,
+// rounded corners, the home bar.
+struct ScreenInsets {
+  float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+  bool operator==(const ScreenInsets&) const = default;
+};
+
 // Lays out, draws and routes pointers through every canvas of the scene. Main thread only.
 class UiSystem {
  public:
+  // Every canvas lays out in what the insets leave of the screen and scales to that size, as on a
+  // smaller screen; the 3-D view still fills the whole screen, and so do nodes marked
+  // RectTransform::m_fillScreen (backdrops). Negative insets count as 0.
+  static void SetSafeArea(ScreenInsets insets);
+  static ScreenInsets SafeArea();
+  // The part of a `screen`-sized target left inside the safe area, pixels from the bottom left.
+  static Rect SafeRect(glm::ivec2 screen);
+  // Pixels per canvas unit of `canvas` on a `screen`-sized target, safe area considered.
+  static float CanvasScale(const Canvas& canvas, glm::ivec2 screen);
+
   // Pixels a pressed pointer must move before a drag begins.
   static constexpr float k_DRAG_THRESHOLD = 10.0f;
 

@@ -59,6 +59,22 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
   s_hidden = event->hidden;
   if (s_hidden) Input::Reset();  // fingers down when the page went away never come up
+  // Sound and music stop with the page and go on where they were when it comes back; a context
+  // the browser had not let start yet is left for the first touch.
+  EM_ASM({
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (var id in AL.contexts) {
+      var c = AL.contexts[id];
+      if (!c || !c.audioCtx) continue;
+      if ($0 && c.audioCtx.state === 'running') {
+        c.gridfireSuspended = true;
+        c.audioCtx.suspend();
+      } else if (!$0 && c.gridfireSuspended) {
+        c.gridfireSuspended = false;
+        c.audioCtx.resume();
+      }
+    }
+  }, s_hidden ? 1 : 0);
   return EM_FALSE;
 }
 
@@ -87,6 +103,15 @@ WebBackend::WebBackend() {
   emscripten_set_touchend_callback(k_CANVAS, nullptr, EM_TRUE, OnTouch);
   emscripten_set_touchcancel_callback(k_CANVAS, nullptr, EM_TRUE, OnTouch);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  // The states of the audio contexts ("running", "suspended"), for the page's test.
+  EM_ASM({
+    Module['gridfireAudioStates'] = function() {
+      var states = [];
+      if (typeof AL !== 'undefined' && AL.contexts)
+        for (var id in AL.contexts) if (AL.contexts[id] && AL.contexts[id].audioCtx) states.push(AL.contexts[id].audioCtx.state);
+      return states;
+    };
+  });
   EmscriptenVisibilityChangeEvent visibility{};
   if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) s_hidden = visibility.hidden;
   FollowPageSize();
@@ -107,6 +132,11 @@ void WebBackend::FollowPageSize() {
   if (w <= 0 || h <= 0) return;
   const ScreenSize now = Screen();
   if (now.width != w || now.height != h) m_window->SetSize(glm::ivec2(w, h));
+  // The page's safe-area insets (CSS pixels: left, right, top, bottom; index.html keeps them).
+  auto inset = [ratio](int side) {
+    return static_cast<float>(ratio * EM_ASM_DOUBLE({ return Module['gridfireSafeArea'] ? Module['gridfireSafeArea']()[$0] : 0; }, side));
+  };
+  UiSystem::SetSafeArea({inset(0), inset(1), inset(2), inset(3)});
 }
 
 void WebBackend::BeginFrame() {

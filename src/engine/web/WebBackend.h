@@ -11,7 +11,8 @@ namespace gf {
 
 // The browser platform: the page's <canvas id="canvas"> through emscripten's GLFW (WebGL 2 for the
 // same GL ES 3 renderer), OpenAL over Web Audio, and the page's touches as the engine's fingers.
-// The canvas follows its CSS size times the device pixel ratio (resize, rotation). While the page
+// The canvas follows its CSS size times the device pixel ratio (resize, rotation), and the
+// interface keeps inside the page's safe-area insets (a notch, rounded corners). While the page
 // is hidden the backend reports Suspended(); the frame loop then steps nothing.
 class WebBackend final : public Backend {
  public:

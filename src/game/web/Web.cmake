@@ -11,6 +11,8 @@ target_link_options(gridfire PRIVATE
   -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sENVIRONMENT=web
+  # The smallest download: binaryen's size passes over the linked module, the small allocator.
+  -Oz -sMALLOC=emmalloc
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/resources/Fonts@/resources/Fonts"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/resources/Audio@/resources/Audio"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data")

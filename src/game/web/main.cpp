@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/StateController.h"
 #include "core/EngineRandom.h"
@@ -22,6 +23,9 @@
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/desktop/Window.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/web/WebBackend.h"
 #include "game/AnalyticsWiring.h"
 #include "game/CommandLine.h"
@@ -32,6 +36,10 @@
 #include "sim/GameState.h"
 #include "sim/Random.h"
 #include "storage/UserDataManager.h"
+#include "ui/PausePanel.h"
+#include "ui/ScreenAwake.h"
+#include "ui/results/ResultsScreenUIController.h"
+#include "ui/widgets/CommonPopupUIController.h"
 
 namespace {
 
@@ -45,6 +53,7 @@ gf::GameOptions s_options;  // from the page's query
 void Frame() {
   if (s_backend->Suspended()) {
     s_lastFrame = -1.0;  // the time away is never handed to a frame
+    gf::PauseMatchIfRunning();  // back on the page, the player finds the match paused
     return;
   }
   const double now = s_backend->WallSeconds();
@@ -95,14 +104,22 @@ EMSCRIPTEN_KEEPALIVE void gridfire_start() {
     gf::StartAnalyticsDelivery();
   });
   gf::AddGameScenes(*s_engine, {s_options.console, s_options.consoleOpen});
+  gf::FollowScreenAwake(*s_engine, [](bool awake) {
+    EM_ASM({ if (Module['gridfireKeepAwake']) Module['gridfireKeepAwake']($0 !== 0); }, awake ? 1 : 0);
+  });
   s_engine->Boot();
   emscripten_set_main_loop(Frame, 0, 0);
 }
 
 // The game as the page (and its test) sees it:
-//   {"state":S,"matchFrame":F,"consoleOpen":C,"totalExp":E,"playCount":P,"name":"N"}
-// F is -1 outside a match; C is whether the developer console's panel is open; E, P and N come
-// from the profile (loaded by this call if not yet).
+//   {"state":S,"matchFrame":F,"consoleOpen":C,"awarded":A,"saveSynced":Y,"totalExp":E,"playCount":P,"name":"N"}
+// F is -1 outside a match; C is whether the developer console's panel is open; A whether the
+// results screen has put the match's experience into the profile; Y whether every profile write so
+// far has reached IndexedDB; E, P and N come from the profile (loaded by this call if not yet).
+// "popup":"O","popupMoving":M name the object of the first open popup ("" when none) and whether
+// any popup is still growing or shrinking (its buttons ignore taps meanwhile); "editing":T whether
+// a text field is being edited (the page's keyboard input holds its text); "paused":U whether the
+// pause panel holds the match; "awake":K whether the game wants the screen kept on.
 // "null" until the game has started: the profile must not be read before IndexedDB's copy is in.
 EMSCRIPTEN_KEEPALIVE const char* gridfire_status() {
   static std::string text;
@@ -119,11 +136,57 @@ EMSCRIPTEN_KEEPALIVE const char* gridfire_status() {
   }
   const gf::DebugUIController* console = gf::DebugUIController::Current();
   const bool consoleOpen = console && console->IsShown() && console->IsPanelOpen();
-  char head[160];
+  const gf::ResultsScreenUIController* results = gf::FindObjectOfType<gf::ResultsScreenUIController>();
+  const bool awarded = results && results->Awarded();
+  const bool synced = EM_ASM_INT({ return Module['gridfireSaveSynced'] ? Module['gridfireSaveSynced']() : 1; }) != 0;
+  std::vector<gf::CommonPopupUIController*> popups;
+  gf::FindObjectsOfType(popups);
+  std::string popup;
+  bool popupMoving = false;
+  for (const gf::CommonPopupUIController* p : popups) {
+    if (popup.empty()) popup = p->GetGameObject().Name();
+    popupMoving = popupMoving || p->IsAnimating();
+  }
+  std::vector<gf::InputField*> fields;
+  gf::FindObjectsOfType(fields);
+  bool editing = false;
+  for (const gf::InputField* f : fields) editing = editing || f->IsFocused();
+  char head[256];
   std::snprintf(head, sizeof head,
-                "{\"state\":%d,\"matchFrame\":%d,\"consoleOpen\":%s,\"totalExp\":%d,\"playCount\":%d,\"name\":\"", state,
-                frame, consoleOpen ? "true" : "false", profile.TotalExp.Value(), profile.GetGameRecordData().PlayCount());
-  text = head + name + "\"}";
+                "{\"state\":%d,\"matchFrame\":%d,\"consoleOpen\":%s,\"awarded\":%s,\"saveSynced\":%s,"
+                "\"totalExp\":%d,\"playCount\":%d,\"name\":\"",
+                state, frame, consoleOpen ? "true" : "false", awarded ? "true" : "false", synced ? "true" : "false",
+                profile.TotalExp.Value(), profile.GetGameRecordData().PlayCount());
+  text = head + name + "\",\"popup\":\"" + popup + "\",\"popupMoving\":" + (popupMoving ? "true" : "false") +
+         ",\"editing\":" + (editing ? "true" : "false") +
+         ",\"paused\":" + (field && field->PlayerPaused() ? "true" : "false") +
+         ",\"awake\":" + (gf::WantsScreenAwake() ? "true" : "false") + "}";
+  return text.c_str();
+}
+
+// The controls on the screen now (shown buttons and text fields), for the page's test:
+//   [{"name":"StartButton","x":X,"y":Y,"w":W,"h":H},...]  drawing-buffer pixels from the bottom left
+EMSCRIPTEN_KEEPALIVE const char* gridfire_controls() {
+  static std::string text;
+  text = "[";
+  auto add = [](const gf::Component& control) {
+    const gf::RectTransform* rect = control.GetGameObject().GetComponent<gf::RectTransform>();
+    if (!rect || !control.IsActiveAndEnabled()) return;
+    const gf::Rect& r = rect->ScreenRect();
+    char line[200];
+    std::snprintf(line, sizeof line, "%s{\"name\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}", text.size() > 1 ? "," : "",
+                  control.GetGameObject().Name().c_str(), r.min.x, r.min.y, r.size.x, r.size.y);
+    text += line;
+  };
+  if (s_engine) {
+    std::vector<gf::Button*> buttons;
+    gf::FindObjectsOfType(buttons);
+    for (const gf::Button* b : buttons) add(*b);
+    std::vector<gf::InputField*> fields;
+    gf::FindObjectsOfType(fields);
+    for (const gf::InputField* f : fields) add(*f);
+  }
+  text += "]";
   return text.c_str();
 }
 
@@ -148,17 +211,23 @@ int main(int argc, char** argv) {
   EM_ASM({
     FS.mkdir('/persistent');
     FS.mount(IDBFS, {}, '/persistent');
+    // Writes are counted; a sync that ends covers every write asked for before it began, and a
+    // write asked for meanwhile starts another.
+    var asked = 0;
+    var stored = 0;
     var busy = false;
-    var again = false;
-    Module['gridfireSyncOut'] = function() {
-      if (busy) { again = true; return; }
+    function syncOut() {
       busy = true;
+      var covers = asked;
       FS.syncfs(false, function(error) {
         busy = false;
         if (error) console.warn('[gridfire] the profile could not be stored in IndexedDB: ' + error);
-        if (again) { again = false; Module['gridfireSyncOut'](); }
+        else stored = covers;
+        if (covers !== asked) syncOut();
       });
-    };
+    }
+    Module['gridfireSyncOut'] = function() { ++asked; if (!busy) syncOut(); };
+    Module['gridfireSaveSynced'] = function() { return stored === asked ? 1 : 0; };
     FS.syncfs(true, function(error) {
       if (error) console.warn('[gridfire] IndexedDB could not be read, starting afresh: ' + error);
       Module['_gridfire_start']();

@@ -176,11 +176,15 @@ Routine ResultsScreenUIController::ApplyGetExp(ResultData own, double wait) {
   SetShown(ObjectOf(m_expIconImage.Get()), true);
   if (Text* exp = m_expText.Get()) exp->m_text = "+" + std::to_string(amount);
   co_await WaitSeconds(wait);
-  if (amount <= 0) co_return;
+  if (amount <= 0) {
+    m_awarded = true;
+    co_return;
+  }
 
   UserData& user = UserDataManager::GetUserData();
   const RankData before = user.GetRank();
   user.AddExp(amount);
+  m_awarded = true;
   const RankData after = user.GetRank();
 
   std::function<void()> onArrived;

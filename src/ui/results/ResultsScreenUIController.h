@@ -53,6 +53,8 @@ class ResultsScreenUIController : public Component {
 
   // The award and any rank-up popup have finished (retry and quit are enabled).
   const ReactiveProperty<bool>& ExpInitialEffectCompleted() const { return m_expInitialEffectCompleted; }
+  // The match's experience is in the profile (its stars may still be flying).
+  bool Awarded() const { return m_awarded; }
   bool IsSetOwn() const { return m_isSetOwn; }
   bool IsWin() const { return m_isWin; }
 
@@ -78,6 +80,7 @@ class ResultsScreenUIController : public Component {
   std::vector<ParticleSystem*> m_resultEffectParticles;
   ResultData m_ownData{0, 0, 0, "", 1};
   bool m_isSetOwn = false;
+  bool m_awarded = false;
   bool m_isWin = false;
   bool m_readTutorial = false;
   bool m_leaving = false;
