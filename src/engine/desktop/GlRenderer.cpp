@@ -698,7 +698,31 @@ GlRenderer::Program* GlRenderer::EffectProgram(const std::string& body) {
 
 void GlRenderer::CompileNewEffectShaders() {
   const std::vector<std::string>& bodies = EffectShaders();
-  for (; m_effectShadersBuilt < bodies.size(); ++m_effectShadersBuilt) EffectProgram(bodies[m_effectShadersBuilt]);
+  if (m_effectShadersBuilt == bodies.size()) return;
+  // One draw of each into a tiny target, in the state effects draw with: drivers that finish a
+  // shader at its first draw do it now, not in the first frame of a match.
+  RenderTexture* warm = GetTemporary(4, 4);
+  RenderTexture* read = GetTemporary(4, 4);  // what they read: a target like their sources
+  m_temporariesUsed = 0;
+  EnsureTarget(*warm);
+  EnsureTarget(*read);
+  for (int unit : {0, 2, 7}) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, read->m_color);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  for (; m_effectShadersBuilt < bodies.size(); ++m_effectShadersBuilt) {
+    const Program* p = EffectProgram(bodies[m_effectShadersBuilt]);
+    BindFramebuffer(GL_FRAMEBUFFER, warm->m_fbo);
+    glViewport(0, 0, 4, 4);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(p->id);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  glBindVertexArray(0);
+  m_stats = RenderStats{};  // the frame's own counts start after this
 }
 
 void GlRenderer::Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) {
