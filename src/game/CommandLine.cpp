@@ -149,6 +149,12 @@ const std::vector<Flag>& Flags() {
          o.effects = EffectSwitches::Parse(std::string(text).c_str());
          return o.effects ? std::string() : Expected("none, or a comma list of tiltshift, bloom, ao, motionblur, aa", text);
        }},
+      {"--multisampling", "N", "draw the scene with N samples per pixel: 1 (the default), 2 or 4 (windowed only)",
+       [](GameOptions& o, std::string_view text) {
+         if (text != "1" && text != "2" && text != "4") return Expected("1, 2 or 4", text);
+         o.multisampling = text[0] - '0';
+         return std::string();
+       }},
       {"--no-console", nullptr, "leave the developer console out (F1 or backquote opens it otherwise)",
        [](GameOptions& o, std::string_view) {
          o.console = false;
@@ -235,7 +241,7 @@ std::string CommandLineHelp() {
       "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...] [--results-shots F,F,...]]\n"
       "                [--stats]\n"
       "                [--seed S] [--autoplay [--matches N]] [--lineup] [--icon KIND] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]\n"
-      "                [--no-console | --console-open]\n"
+      "                [--multisampling N] [--no-console | --console-open]\n"
       "       gridfire --headless [--frames N] [--seed S] [--autoplay [--matches N]] [--data-dir DIR] [--dump-ui] [--no-console]\n"
       "\n"
       "Keys: swipe with the mouse, the arrow keys or WASD to turn; click or Space to shoot.\n"

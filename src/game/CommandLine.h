@@ -31,6 +31,7 @@ struct GameOptions {
   int width = 540, height = 960;  // a phone held upright
   std::optional<std::string> dataDir;
   std::optional<EffectSwitches> effects;  // none: the states' own choices
+  std::optional<int> multisampling;       // samples per pixel of the scene; none: the default (1)
 };
 
 // The options of `argv`; nothing, with the offending argument and why in `error`, when they are

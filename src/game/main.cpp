@@ -9,7 +9,7 @@
 // fast as it can and writes the last one as a PNG, then exits. --stats prints, on exit, the CPU
 // time of our own code per frame (input, updates, routines, tweens, scene collection and draw
 // submission; the buffer swap excluded), and the draw calls, triangles and target switches, as
-// percentiles.
+// percentiles; and the longest frame from START to the first step of play (MatchStartStats.h).
 // --headless runs without a window or GL on the headless backend, N frames of 1/60 s each (no N:
 // until interrupted, paced in real time), logging each state change; exit status 0. --dump-ui then
 // prints the interface tree on stdout, one line per element (engine/ui/UiDump.h).
@@ -32,6 +32,7 @@
 // --help lists every flag (the table is in CommandLine.cpp). One game at a time holds a data folder.
 // --effects LIST draws only the listed image effects ("none", or a comma list of tiltshift, bloom,
 // ao, motionblur, aa) instead of the defaults, to compare their pictures and costs.
+// --multisampling N draws the scene with N samples per pixel (1, the default, 2 or 4).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,6 +52,7 @@
 #include "engine/desktop/DesktopBackend.h"
 #include "engine/desktop/Window.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiDump.h"
 #include "debug/imgui/DebugConsoleOverlay.h"
 #include "game/AnalyticsWiring.h"
@@ -59,11 +61,13 @@
 #include "game/AnalyticsWiring.h"
 #include "game/AppIcon.h"
 #include "game/Lineup.h"
+#include "game/MatchStartStats.h"
 #include "game/MenuScreenAtStart.h"
 #include "ui/PausePanel.h"
 #include "game/EffectSwitches.h"
 #include "game/ProfileWiring.h"
 #include "game/Scenes.h"
+#include "services/RenderSetup.h"
 #include "match/GameFieldController.h"
 #include "sim/GameState.h"
 #include "ui/MainPanelUIController.h"
@@ -239,7 +243,14 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
   if (options.stats) stats.Attach(engine, *backend);
   MatchCount matches;
   matches.Attach(engine, options.matches);
+  gf::MatchStartStats matchStart;
+  if (options.stats) matchStart.Attach(engine);
   if (options.effects) engine.AddHook(gf::Engine::Phase::BeforeRender, [effects = *options.effects] { effects.Apply(); });
+  if (options.multisampling)
+    engine.AddHook(gf::Engine::Phase::BeforeRender, [samples = *options.multisampling] {
+      if (gf::Camera* camera = gf::Camera::Main())
+        if (auto* scene = camera->GetGameObject().GetComponent<gf::RenderTextureResolutionController>()) scene->m_samples = samples;
+    });
   engine.Boot();
 
   int status = 0;
@@ -316,7 +327,10 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
   } else {
     engine.Run(options.frames);
   }
-  if (options.stats) stats.Print();
+  if (options.stats) {
+    stats.Print();
+    matchStart.Print(stderr);
+  }
   return status;
 }
 

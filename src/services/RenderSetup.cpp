@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/EffectShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/ui/Canvas.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int k_MIN_TEXTURE_WIDTH = 320;  // pixels; narrower and the board's roads blur together
 constexpr int k_DEPTH_BITS = 32;
-constexpr int k_SAMPLES = 2;
 constexpr int k_TAPS_EACH_SIDE = 5;
 
 // Blurs across the band's edges and keeps a band across the middle sharp; the pass direction
@@ -25,14 +25,14 @@ constexpr const char* k_TILT_SHIFT = R"(
 uniform float _Weights[6];
 uniform vec4 _Offsets;
 void main() {
-  vec4 sharp = texture(_MainTex, v_uv);
+  vec4 sharp = MainTex(v_uv);
   // 0 in the middle third of the screen, 1 from a sixth beyond it outward.
   float band = smoothstep(0.12, 0.32, abs(v_uv.y - 0.5));
   if (band <= 0.0) { o_color = sharp; return; }
   vec4 c = sharp * _Weights[0];
   for (int i = 1; i < 6; ++i) {
     vec2 d = _Offsets.xy * float(i);
-    c += (texture(_MainTex, v_uv + d) + texture(_MainTex, v_uv - d)) * _Weights[i];
+    c += (MainTex(v_uv + d) + MainTex(v_uv - d)) * _Weights[i];
   }
   o_color = mix(sharp, c, band);
 }
@@ -64,14 +64,14 @@ void RenderTextureResolutionController::Update() {
   // The texture follows the screen: a rotated phone or a resized window gets a new one rather
   // than a stretched picture of the old size.
   const glm::ivec2 screen = Input::ScreenSize();
-  if (screen != m_builtFor) Rebuild(screen);
+  if (screen != m_builtFor || (m_texture && m_texture->AntiAliasing() != std::max(m_samples, 1))) Rebuild(screen);
 }
 
 void RenderTextureResolutionController::Rebuild(glm::ivec2 screen) {
   Camera* camera = m_camera.Get();
   if (!camera || !m_image || screen.x <= 0 || screen.y <= 0) return;
   const glm::ivec2 size = TextureSize(screen, m_screenScale);
-  m_texture = std::make_shared<RenderTexture>(size.x, size.y, k_DEPTH_BITS, k_SAMPLES);
+  m_texture = std::make_shared<RenderTexture>(size.x, size.y, k_DEPTH_BITS, std::max(m_samples, 1));
   m_texture->m_linearFilter = true;  // bilinear, clamped (every render texture is clamped)
   camera->m_targetTexture = m_texture;
   m_image->m_texture = m_texture;
@@ -84,7 +84,10 @@ void RenderTextureResolutionController::OnDestroy() {
 
 // ---- Tilt-shift -------------------------------------------------------------------------------
 
-TiltShift::TiltShift() : m_material(ShaderKind::Unlit) { m_material.m_customFragment = k_TILT_SHIFT; }
+TiltShift::TiltShift() : m_material(ShaderKind::Unlit) {
+  m_material.m_customFragment = k_TILT_SHIFT;
+  RegisterEffectShader(m_material.m_customFragment);
+}
 
 std::array<float, 6> TiltShift::Weights(float blur) {
   std::array<float, 6> w{};

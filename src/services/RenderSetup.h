@@ -1,6 +1,6 @@
 #pragma once
-// How a phone draws the scene: the 3D scene at 70.8 % of the screen into a multisampled texture
-// stretched over the screen (the interface stays sharp at full size), the tilt-shift blur the
+// How a phone draws the scene: the 3D scene at 70.8 % of the screen into a texture (multisampled
+// if asked) stretched over the screen (the interface stays sharp at full size), the tilt-shift blur the
 // gameplay camera drives, and the switchboard of the post-processing effects.
 #include <array>
 #include <memory>
@@ -19,10 +19,15 @@ class Camera;
 class ScreenImage;
 
 // Draws the main camera into a texture of TextureSize(screen) and shows it over the screen.
-// Rebuilds the texture when the screen size changes (a rotated phone, a resized window).
+// Rebuilds the texture when the screen size or m_samples changes (a rotated phone, a resized window).
 class RenderTextureResolutionController : public Component {
  public:
   glm::vec2 m_screenScale{0.708f, 0.708f};
+  // Samples per pixel of the scene (1: none; a change rebuilds the texture). One by default: the
+  // anti-aliasing effect already smooths the edges of the finished picture, and on a phone's GPU a
+  // multisampled scene costs its samples' memory and a resolve of colour and depth through memory
+  // every frame (plus a render-target switch), for edges at 70.8 % size that are then stretched.
+  int m_samples = 1;
 
   // ⌊scale × size⌋ per axis, the width at least 320 pixels.
   static glm::ivec2 TextureSize(glm::ivec2 screen, glm::vec2 scale);

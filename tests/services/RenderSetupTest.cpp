@@ -54,17 +54,27 @@ class ResolutionTest : public test::EngineTest {
   RenderTextureResolutionController* controller = nullptr;
 };
 
-TEST_F(ResolutionTest, TheCameraDrawsIntoAMultisampledTextureShownOverTheScreen) {
+TEST_F(ResolutionTest, TheCameraDrawsIntoATextureShownOverTheScreen) {
   Frames(1);
   ASSERT_TRUE(camera->m_targetTexture);
   EXPECT_EQ(camera->m_targetTexture->Width(), 764);
   EXPECT_EQ(camera->m_targetTexture->Height(), 1359);
   EXPECT_EQ(camera->m_targetTexture->DepthBits(), 32);
-  EXPECT_EQ(camera->m_targetTexture->AntiAliasing(), 2);
+  EXPECT_EQ(camera->m_targetTexture->AntiAliasing(), 1) << "no multisampling unless asked";
   EXPECT_TRUE(camera->m_targetTexture->m_linearFilter);
   ScreenImage* image = camera->GetGameObject().GetComponent<ScreenImage>();
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->m_texture, camera->m_targetTexture);
+}
+
+TEST_F(ResolutionTest, AskingForSamplesBuildsAMultisampledTexture) {
+  Frames(1);
+  controller->m_samples = 2;
+  Frames(1);
+  ASSERT_TRUE(camera->m_targetTexture);
+  EXPECT_EQ(camera->m_targetTexture->AntiAliasing(), 2);
+  EXPECT_EQ(camera->m_targetTexture->Width(), 764);
+  EXPECT_EQ(camera->GetGameObject().GetComponent<ScreenImage>()->m_texture, camera->m_targetTexture);
 }
 
 TEST_F(ResolutionTest, ANewScreenSizeBuildsANewTexture) {

@@ -11,6 +11,7 @@
 
 #include "core/Log.h"
 #include "engine/desktop/GlShaders.h"
+#include "engine/render/EffectShaders.h"
 
 namespace gf {
 namespace {
@@ -239,35 +240,18 @@ void GlRenderer::EnsureTarget(const RenderTexture& rt) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  const GLenum depthFormat = rt.DepthBits() >= 32 ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24;
   glGenFramebuffers(1, &rt.m_fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, rt.m_fbo);
+  m_boundDrawFbo = k_UNKNOWN_FBO;
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt.m_color, 0);
-  GLint maxSamples = 1;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  const int samples = std::min(rt.AntiAliasing(), maxSamples);
-  if (samples > 1) {
-    // Multisampled drawing into renderbuffers, resolved into the texture after the camera.
-    glGenFramebuffers(1, &rt.m_msaaFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, rt.m_msaaFbo);
-    glGenRenderbuffers(1, &rt.m_msaaColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, rt.m_msaaColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, rt.Width(), rt.Height());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rt.m_msaaColor);
-    glGenRenderbuffers(1, &rt.m_depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, rt.m_depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat, rt.Width(), rt.Height());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.m_depth);
-  }
   if (rt.DepthBits() > 0) {
-    // A depth texture on the single-sampled side, so image effects can read the scene's depth;
-    // the multisampled depth is resolved into it.
-    glBindFramebuffer(GL_FRAMEBUFFER, rt.m_fbo);
+    // A depth texture, so image effects can read the scene's depth; a multisampled target's depth
+    // is resolved into it.
+    const bool f32 = rt.DepthBits() >= 32;
     glGenTextures(1, &rt.m_depthTexture);
     glBindTexture(GL_TEXTURE_2D, rt.m_depthTexture);
-    const bool f32 = depthFormat == GL_DEPTH_COMPONENT32F;
-    glTexImage2D(GL_TEXTURE_2D, 0, depthFormat, rt.Width(), rt.Height(), 0, GL_DEPTH_COMPONENT,
-                 f32 ? GL_FLOAT : GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, f32 ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, rt.Width(), rt.Height(), 0,
+                 GL_DEPTH_COMPONENT, f32 ? GL_FLOAT : GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -277,7 +261,34 @@ void GlRenderer::EnsureTarget(const RenderTexture& rt) {
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     LogError("[Renderer] render texture ", rt.Width(), "x", rt.Height(), " is incomplete?");
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::EnsureMultisampled(const RenderTexture& rt) {
+  if (rt.m_msaaFbo) return;
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  const int samples = std::min(rt.AntiAliasing(), maxSamples);
+  if (samples <= 1) return;
+  // Drawn into renderbuffers, resolved into the texture after the camera. Made only for a target
+  // geometry is drawn into: image effects write the texture itself (a full-screen pass gains
+  // nothing from samples, and a second resolve would only copy it).
+  glGenFramebuffers(1, &rt.m_msaaFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, rt.m_msaaFbo);
+  m_boundDrawFbo = k_UNKNOWN_FBO;
+  glGenRenderbuffers(1, &rt.m_msaaColor);
+  glBindRenderbuffer(GL_RENDERBUFFER, rt.m_msaaColor);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, rt.Width(), rt.Height());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rt.m_msaaColor);
+  if (rt.DepthBits() > 0) {
+    glGenRenderbuffers(1, &rt.m_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, rt.m_depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, rt.DepthBits() >= 32 ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24,
+                                     rt.Width(), rt.Height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.m_depth);
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    LogError("[Renderer] multisampled render texture ", rt.Width(), "x", rt.Height(), " is incomplete?");
+  }
 }
 
 void GlRenderer::BindTarget(const RenderTexture* rt, glm::ivec2 windowSize) {
@@ -287,17 +298,17 @@ void GlRenderer::BindTarget(const RenderTexture* rt, glm::ivec2 windowSize) {
     return;
   }
   EnsureTarget(*rt);
+  if (rt->AntiAliasing() > 1) EnsureMultisampled(*rt);
   BindFramebuffer(GL_FRAMEBUFFER, rt->m_msaaFbo ? rt->m_msaaFbo : rt->m_fbo);
   glViewport(0, 0, rt->Width(), rt->Height());
 }
 
 void GlRenderer::ResolveTarget(const RenderTexture& rt) {
   if (!rt.m_msaaFbo) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, rt.m_msaaFbo);
+  BindFramebuffer(GL_READ_FRAMEBUFFER, rt.m_msaaFbo);
   BindFramebuffer(GL_DRAW_FRAMEBUFFER, rt.m_fbo);
   const GLbitfield mask = GL_COLOR_BUFFER_BIT | (rt.m_depthTexture ? GL_DEPTH_BUFFER_BIT : 0);
   glBlitFramebuffer(0, 0, rt.Width(), rt.Height(), 0, 0, rt.Width(), rt.Height(), mask, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::SetMaterialUniforms(Program& p, const Material& m, int textureUnit) {
@@ -336,7 +347,9 @@ void GlRenderer::Render(const RenderFrame& frame) {
   released = GpuReleaseQueue();
   m_windowSize = frame.size;
   m_stats = RenderStats{};
+  m_boundDrawFbo = k_UNKNOWN_FBO;  // others (the console's overlay, a screenshot) bind between frames
   if (!m_valid) return;
+  CompileNewEffectShaders();
   glDisable(GL_CULL_FACE);  // meshes are closed and depth-tested; culling would tie us to one winding
   for (const CameraPass& pass : frame.cameras) RenderCamera(frame, pass);
   DrawScreenImages(frame);
@@ -389,7 +402,7 @@ void GlRenderer::RenderCamera(const RenderFrame& frame, const CameraPass& pass) 
   const glm::ivec2 targetSize = pass.target ? glm::ivec2(pass.target->Width(), pass.target->Height()) : frame.size;
   // The scratch scene keeps the target's multisampling, so effects do not cost the edges.
   RenderTexture* scene =
-      effects.empty() ? nullptr : GetTemporary(targetSize.x, targetSize.y, pass.target ? pass.target->AntiAliasing() : 1);
+      effects.empty() ? nullptr : GetTemporary(targetSize.x, targetSize.y, 32, pass.target ? pass.target->AntiAliasing() : 1);
   const RenderTexture* drawInto = scene ? scene : pass.target;
   BindTarget(drawInto, frame.size);
 
@@ -420,19 +433,29 @@ void GlRenderer::RenderCamera(const RenderFrame& frame, const CameraPass& pass) 
   glDisable(GL_BLEND);
 
   if (drawInto) ResolveTarget(*drawInto);
-  if (scene) {
-    // Each effect reads the previous image; the last one writes the camera's real target.
-    m_finalTarget = pass.target;
-    m_effectView = view;
-    m_effectDepth = scene->m_depthTexture;
-    const RenderTexture* source = scene;
-    for (size_t i = 0; i < effects.size(); ++i) {
-      const bool last = i + 1 == effects.size();
-      RenderTexture* dest = last ? pass.target : GetTemporary(targetSize.x, targetSize.y);
-      effects[i]->OnRenderImage(*this, *source, dest);
-      source = dest;
-    }
+  if (scene) RunEffects(effects, *scene, pass.target, view);
+}
+
+void GlRenderer::RunEffects(const std::vector<ImageEffect*>& effects, const RenderTexture& scene, const RenderTexture* target,
+                            const CameraView& view) {
+  // Each effect reads the previous image; the last one writes the camera's real target. An
+  // effect that only adds an overlay leaves its image unmade: the next one reads the sum.
+  m_finalTarget = target;
+  m_effectView = view;
+  m_effectDepth = scene.m_depthTexture;
+  m_fold = {};
+  const RenderTexture* source = &scene;
+  for (size_t i = 0; i < effects.size(); ++i) {
+    const bool last = i + 1 == effects.size();
+    RenderTexture* dest = last ? nullptr : GetTemporary(scene.Width(), scene.Height());
+    m_foldInto = dest;
+    m_deferred = {};
+    effects[i]->OnRenderImage(*this, *source, dest);
+    m_fold = m_deferred;
+    source = m_fold.image ? m_fold.image : dest;
   }
+  m_fold = {};
+  m_foldInto = nullptr;
 }
 
 void GlRenderer::DrawItems(const RenderFrame& frame, const CameraPass& pass, const glm::mat4& lightViewProjection,
@@ -662,20 +685,78 @@ void GlRenderer::RestoreUiState(const RenderFrame& frame, const std::vector<Vert
   glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) {
-  Program* p = &m_blitCopy;
-  if (material && !material->m_customFragment.empty()) {
-    auto it = m_customBlits.find(material->m_customFragment);
-    if (it == m_customBlits.end()) {
-      Program prog;
-      const std::string fs = std::string(glsl::k_BLIT_HEADER) + material->m_customFragment;
-      if (!Build(prog, glsl::k_BLIT_VS, fs.c_str(), "image effect")) prog = m_blitCopy;
-      it = m_customBlits.emplace(material->m_customFragment, prog).first;
-    }
-    p = &it->second;
+GlRenderer::Program* GlRenderer::EffectProgram(const std::string& body) {
+  auto it = m_customBlits.find(body);
+  if (it == m_customBlits.end()) {
+    Program prog;
+    const std::string fs = std::string(glsl::k_BLIT_HEADER) + body;
+    if (!Build(prog, glsl::k_BLIT_VS, fs.c_str(), "image effect")) prog = m_blitCopy;
+    it = m_customBlits.emplace(body, prog).first;
   }
+  return &it->second;
+}
+
+void GlRenderer::CompileNewEffectShaders() {
+  const std::vector<std::string>& bodies = EffectShaders();
+  if (m_effectShadersBuilt == bodies.size()) return;
+  // One draw of each into a tiny target, in the state effects draw with: drivers that finish a
+  // shader at its first draw do it now, not in the first frame of a match.
+  RenderTexture* warm = GetTemporary(4, 4);
+  RenderTexture* read = GetTemporary(4, 4);  // what they read: a target like their sources
+  m_temporariesUsed = 0;
+  EnsureTarget(*warm);
+  EnsureTarget(*read);
+  for (int unit : {0, 2, 7}) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, read->m_color);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  for (; m_effectShadersBuilt < bodies.size(); ++m_effectShadersBuilt) {
+    const Program* p = EffectProgram(bodies[m_effectShadersBuilt]);
+    BindFramebuffer(GL_FRAMEBUFFER, warm->m_fbo);
+    glViewport(0, 0, 4, 4);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(p->id);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  glBindVertexArray(0);
+  m_stats = RenderStats{};  // the frame's own counts start after this
+}
+
+void GlRenderer::Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) {
+  DrawEffect(source, destination, material, m_fold.image == &source ? &m_fold : nullptr);
+}
+
+void GlRenderer::BlitAdd(const RenderTexture& source, const RenderTexture& overlay, float intensity, RenderTexture* destination) {
+  // Left to the next effect's reads when one follows and `source` carries no overlay of its own.
+  if (destination && destination == m_foldInto && !m_deferred.image && m_fold.image != &source) {
+    m_deferred = {&source, &overlay, intensity};
+    return;
+  }
+  const RenderTexture* base = &source;
+  if (m_fold.image == &source) {
+    // Two overlays on one image: the first one's sum is drawn after all.
+    RenderTexture* sum = GetTemporary(source.Width(), source.Height());
+    Blit(source, sum, nullptr);
+    base = sum;
+  }
+  const Fold fold{base, &overlay, intensity};
+  DrawEffect(*base, destination, nullptr, &fold);
+}
+
+void GlRenderer::DrawEffect(const RenderTexture& source, RenderTexture* destination, const Material* material, const Fold* fold) {
+  Program* p = material && !material->m_customFragment.empty() ? EffectProgram(material->m_customFragment) : &m_blitCopy;
+  // Effects write the single-sampled texture: samples would gain a full-screen pass nothing.
   const RenderTexture* dest = destination ? destination : m_finalTarget;
-  BindTarget(dest, m_windowSize);
+  if (dest) {
+    EnsureTarget(*dest);
+    BindFramebuffer(GL_FRAMEBUFFER, dest->m_fbo);
+    glViewport(0, 0, dest->Width(), dest->Height());
+  } else {
+    BindTarget(nullptr, m_windowSize);
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glUseProgram(p->id);
@@ -688,26 +769,36 @@ void GlRenderer::Blit(const RenderTexture& source, RenderTexture* destination, c
     glUniform4fv(p->Uniform("_MainColor"), 1, glm::value_ptr(material->GetColor("_MainColor").ToVec4()));
     SetEffectUniforms(*p, *material);
   }
+  // The overlay on the unit after the material's own textures (units 2 and up).
+  const bool overlay = fold && fold->overlay && fold->overlay->m_color;
+  glUniform1f(p->Uniform("_OverlayIntensity"), overlay ? fold->intensity : 0.0f);
+  if (overlay) {
+    constexpr int k_OVERLAY_UNIT = 7;
+    glActiveTexture(GL_TEXTURE0 + k_OVERLAY_UNIT);
+    glBindTexture(GL_TEXTURE_2D, fold->overlay->m_color);
+    glUniform1i(p->Uniform("_OverlayTex"), k_OVERLAY_UNIT);
+    glActiveTexture(GL_TEXTURE0);
+  }
   glBindVertexArray(m_emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++m_stats.drawCalls;
   ++m_stats.triangles;
   glBindVertexArray(0);
-  if (dest) ResolveTarget(*dest);
 }
 
-RenderTexture* GlRenderer::GetTemporary(int width, int height) { return GetTemporary(width, height, 1); }
+RenderTexture* GlRenderer::GetTemporary(int width, int height) { return GetTemporary(width, height, 0, 1); }
 
-RenderTexture* GlRenderer::GetTemporary(int width, int height, int antiAliasing) {
+RenderTexture* GlRenderer::GetTemporary(int width, int height, int depthBits, int antiAliasing) {
   size_t found = m_temporaries.size();
   for (size_t i = m_temporariesUsed; i < m_temporaries.size(); ++i) {
     const RenderTexture& t = *m_temporaries[i];
-    if (t.Width() == width && t.Height() == height && t.AntiAliasing() == antiAliasing) {
+    if (t.Width() == width && t.Height() == height && t.DepthBits() == depthBits && t.AntiAliasing() == antiAliasing) {
       found = i;
       break;
     }
   }
-  if (found == m_temporaries.size()) m_temporaries.push_back(std::make_unique<RenderTexture>(width, height, 32, antiAliasing));
+  if (found == m_temporaries.size())
+    m_temporaries.push_back(std::make_unique<RenderTexture>(width, height, depthBits, antiAliasing));
   std::swap(m_temporaries[found], m_temporaries[m_temporariesUsed]);
   RenderTexture* rt = m_temporaries[m_temporariesUsed++].get();
   m_temporaryLastUse[rt] = m_frame;
@@ -736,7 +827,10 @@ void GlRenderer::DrawTriangles(int indexCount, const void* offset) {
 
 void GlRenderer::BindFramebuffer(uint32_t target, uint32_t fbo) {
   glBindFramebuffer(target, fbo);
-  ++m_stats.targetSwitches;
+  // A switch is a change of where drawing goes: binding the bound target again costs nothing.
+  if (target == GL_READ_FRAMEBUFFER) return;
+  if (fbo != m_boundDrawFbo) ++m_stats.targetSwitches;
+  m_boundDrawFbo = fbo;
 }
 
 void GlRenderer::EvictUnused() {

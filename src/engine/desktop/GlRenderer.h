@@ -27,7 +27,10 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
   RenderStats LastStats() const override { return m_stats; }
 
-  int m_shadowMapSize = 2048;
+  // Texels along each side of the shadow map, read at construction: 1024 covers the 60 units
+  // around the camera's focus with a texel of 6 cm, finer than a toy's shadow needs on a phone, in
+  // a quarter of the memory and fill of 2048.
+  int m_shadowMapSize = 1024;
 
  private:
   struct Program {
@@ -51,12 +54,15 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   GpuMesh* UploadMesh(const Mesh& mesh);
   uint32_t UploadTexture(const Texture2D* texture);
   void EnsureTarget(const RenderTexture& rt);
+  void EnsureMultisampled(const RenderTexture& rt);
   void BindTarget(const RenderTexture* rt, glm::ivec2 windowSize);
   void ResolveTarget(const RenderTexture& rt);
   void SetMaterialUniforms(Program& p, const Material& m, int textureUnit);
   void SetBlend(const Material& m);
   void RenderShadowMap(const RenderFrame& frame, const CameraPass& pass, glm::mat4& lightViewProjection);
   void RenderCamera(const RenderFrame& frame, const CameraPass& pass);
+  void RunEffects(const std::vector<ImageEffect*>& effects, const RenderTexture& scene, const RenderTexture* target,
+                  const CameraView& view);
   void DrawItems(const RenderFrame& frame, const CameraPass& pass, const glm::mat4& lightViewProjection, bool transparent);
   bool m_interfaceModels = false;  // drawing models inside the interface: no fog
   void DrawParticles(const CameraPass& pass);
@@ -80,13 +86,30 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   std::vector<const glm::mat4*> m_worlds;
   std::unordered_map<const Mesh*, size_t> m_firstSeen;
   void BindFramebuffer(uint32_t target, uint32_t fbo);
+  static constexpr uint32_t k_UNKNOWN_FBO = ~0u;
+  uint32_t m_boundDrawFbo = k_UNKNOWN_FBO;  // where drawing goes now, for counting switches
 
   // ImageEffectContext
   void Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) override;
+  void BlitAdd(const RenderTexture& source, const RenderTexture& overlay, float intensity, RenderTexture* destination) override;
   RenderTexture* GetTemporary(int width, int height) override;
   const CameraView& View() const override { return m_effectView; }
   bool HasDepth() const override { return m_effectDepth != 0; }
-  RenderTexture* GetTemporary(int width, int height, int antiAliasing);
+  RenderTexture* GetTemporary(int width, int height, int depthBits, int antiAliasing);
+  // An image that stands for `image` + `overlay` × intensity: what reads `image` adds the overlay.
+  struct Fold {
+    const RenderTexture* image = nullptr;
+    const RenderTexture* overlay = nullptr;
+    float intensity = 0.0f;
+  };
+  void DrawEffect(const RenderTexture& source, RenderTexture* destination, const Material* material, const Fold* fold);
+  Program* EffectProgram(const std::string& body);
+  // Every registered effect shader not built yet (EffectShaders.h): before the frame that needs it.
+  void CompileNewEffectShaders();
+  size_t m_effectShadersBuilt = 0;
+  Fold m_fold;       // the overlay the running effect's source carries
+  Fold m_deferred;   // the overlay the running effect left for the next one
+  const RenderTexture* m_foldInto = nullptr;  // the running effect's destination, when another follows
   // In GlPostProcess.cpp: an image effect material's own uniforms, and the stretched scene images.
   void SetEffectUniforms(Program& p, const Material& m);
   void DrawScreenImages(const RenderFrame& frame);

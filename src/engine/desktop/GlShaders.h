@@ -61,13 +61,14 @@ float ShadowTerm(vec3 n, vec3 l) {
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
   float bias = mix(0.0025, 0.0006, clamp(dot(n, l), 0.0, 1.0));
   if (u_shadowMode == 1) return texture(u_shadowMap, vec3(p.xy, p.z - bias));
-  // Soft: 4x4 taps of the hardware-filtered comparison (each tap is itself a 2x2 PCF).
+  // Soft: four taps of the hardware-filtered comparison (each itself a 2x2 PCF), overlapping so the
+  // edge ramps without steps; as wide a penumbra as sixteen taps of a map twice the size gave.
   vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
-  float sum = 0.0;
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x)
-      sum += texture(u_shadowMap, vec3(p.xy + (vec2(x, y) - 1.5) * texel * 1.25, p.z - bias));
-  return sum / 16.0;
+  vec2 d = texel * 0.6;
+  float z = p.z - bias;
+  float sum = texture(u_shadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) + texture(u_shadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
+              texture(u_shadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(u_shadowMap, vec3(p.xy + vec2(d.x, d.y), z));
+  return sum * 0.25;
 }
 
 void main() {
@@ -172,10 +173,20 @@ in vec2 v_uv;
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize;  // 1/width, 1/height, width, height
 out vec4 o_color;
+// The image an effect reads: _MainTex, plus an additive overlay (a bloom's glow) that the renderer
+// folded into this pass instead of drawing the sum into a target of its own. Clamped as that
+// target would have been.
+uniform sampler2D _OverlayTex;
+uniform float _OverlayIntensity;  // 0: no overlay
+vec4 MainTex(vec2 uv) {
+  vec4 c = texture(_MainTex, uv);
+  if (_OverlayIntensity > 0.0) c.rgb = min(c.rgb + texture(_OverlayTex, uv).rgb * _OverlayIntensity, 1.0);
+  return c;
+}
 )";
 
 inline constexpr const char* k_BLIT_COPY_BODY = R"(
-void main() { o_color = texture(_MainTex, v_uv); }
+void main() { o_color = MainTex(v_uv); }
 )";
 
 }  // namespace gf::glsl

@@ -1,5 +1,8 @@
 #include "engine/physics/Colliders.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
 
 #include "engine/GameObject.h"
@@ -113,10 +116,44 @@ std::unique_ptr<btCollisionShape> BoxCollider::MakeShape() const {
   return std::make_unique<btBoxShape>(ToBt(half));
 }
 
+namespace {
+
+// Reduced hulls by mesh version (unique to a mesh's content): the board's hundreds of road pieces
+// share a dozen meshes, and a hull took about a millisecond each, all in the frame a match is built.
+struct HullCache {
+  struct Entry {
+    std::weak_ptr<const Mesh> mesh;
+    std::vector<btVector3> points;
+  };
+  std::unordered_map<uint64_t, Entry> entries;
+  static constexpr size_t k_PRUNE_AT = 256;  // entries; the dead meshes' ones go then
+
+  static HullCache& Get() {
+    static HullCache s_cache;
+    return s_cache;
+  }
+  const std::vector<btVector3>* Find(const std::shared_ptr<const Mesh>& mesh) const {
+    auto it = entries.find(mesh->Version());
+    return it != entries.end() && it->second.mesh.lock() == mesh ? &it->second.points : nullptr;
+  }
+  void Add(const std::shared_ptr<const Mesh>& mesh, std::vector<btVector3> points) {
+    if (entries.size() >= k_PRUNE_AT) std::erase_if(entries, [](const auto& e) { return e.second.mesh.expired(); });
+    entries[mesh->Version()] = {mesh, std::move(points)};
+  }
+};
+
+}  // namespace
+
 std::unique_ptr<btCollisionShape> ConvexMeshCollider::MakeShape() const {
   auto hull = std::make_unique<btConvexHullShape>();
-  if (m_mesh)
+  if (m_mesh) {
+    if (const std::vector<btVector3>* points = HullCache::Get().Find(m_mesh)) {
+      for (const btVector3& p : *points) hull->addPoint(p, false);
+      hull->recalcLocalAabb();
+      return hull;
+    }
     for (const Vertex& v : m_mesh->vertices) hull->addPoint(ToBt(v.position), false);
+  }
   if (hull->getNumPoints() == 0) hull->addPoint(btVector3(0, 0, 0), false);
   hull->recalcLocalAabb();
   // Rounded primitives have hundreds of vertices; a reduced hull collides the same, faster.
@@ -126,7 +163,11 @@ std::unique_ptr<btCollisionShape> ConvexMeshCollider::MakeShape() const {
     auto small = std::make_unique<btConvexHullShape>();
     for (int i = 0; i < reduced.numVertices(); ++i) small->addPoint(reduced.getVertexPointer()[i], false);
     small->recalcLocalAabb();
-    return small;
+    hull = std::move(small);
+  }
+  if (m_mesh) {
+    const btVector3* points = hull->getUnscaledPoints();
+    HullCache::Get().Add(m_mesh, std::vector<btVector3>(points, points + hull->getNumPoints()));
   }
   return hull;
 }

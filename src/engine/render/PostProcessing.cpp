@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/EffectShaders.h"
+
 namespace gf {
 namespace {
 
@@ -12,8 +14,8 @@ uniform float _Threshold;
 void main() {
   // Four bilinear reads cover a 4 x 4 block: the downsample and a first blur in one.
   vec2 t = _MainTex_TexelSize.xy;
-  vec3 c = texture(_MainTex, v_uv + vec2(-t.x, -t.y)).rgb + texture(_MainTex, v_uv + vec2(t.x, -t.y)).rgb +
-           texture(_MainTex, v_uv + vec2(-t.x, t.y)).rgb + texture(_MainTex, v_uv + vec2(t.x, t.y)).rgb;
+  vec3 c = MainTex(v_uv + vec2(-t.x, -t.y)).rgb + MainTex(v_uv + vec2(t.x, -t.y)).rgb +
+           MainTex(v_uv + vec2(-t.x, t.y)).rgb + MainTex(v_uv + vec2(t.x, t.y)).rgb;
   c *= 0.25;
   float luma = max(c.r, max(c.g, c.b));
   // A soft knee: glow fades in over 0.2 above the threshold instead of switching on.
@@ -25,23 +27,16 @@ void main() {
 )";
 
 constexpr const char* k_BLOOM_BLUR = R"(
-uniform vec4 _Direction;  // texel step in uv
 void main() {
-  // Nine taps folded into five bilinear reads.
-  vec2 d = _Direction.xy;
-  vec3 c = texture(_MainTex, v_uv).rgb * 0.2270270;
-  c += (texture(_MainTex, v_uv + d * 1.3846154).rgb + texture(_MainTex, v_uv - d * 1.3846154).rgb) * 0.3162162;
-  c += (texture(_MainTex, v_uv + d * 3.2307692).rgb + texture(_MainTex, v_uv - d * 3.2307692).rgb) * 0.0702703;
+  // A nine-tap Gaussian across and down in one pass: its five bilinear reads per axis, taken as
+  // the 5 x 5 grid of their products (bilinear reads are separable, so this is the same filter).
+  vec2 t = _MainTex_TexelSize.xy;
+  float o[5] = float[5](0.0, 1.3846154, -1.3846154, 3.2307692, -3.2307692);
+  float w[5] = float[5](0.2270270, 0.3162162, 0.3162162, 0.0702703, 0.0702703);
+  vec3 c = vec3(0.0);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x) c += MainTex(v_uv + vec2(o[x], o[y]) * t).rgb * (w[x] * w[y]);
   o_color = vec4(c, 1.0);
-}
-)";
-
-constexpr const char* k_BLOOM_COMBINE = R"(
-uniform sampler2D _BloomTex;
-uniform float _Intensity;
-void main() {
-  vec4 c = texture(_MainTex, v_uv);
-  o_color = vec4(c.rgb + texture(_BloomTex, v_uv).rgb * _Intensity, c.a);
 }
 )";
 
@@ -54,7 +49,7 @@ float LinearDepth(vec2 uv) {
   return 2.0 * _Clip.x * _Clip.y / (_Clip.y + _Clip.x - z * (_Clip.y - _Clip.x));
 }
 void main() {
-  vec4 c = texture(_MainTex, v_uv);
+  vec4 c = MainTex(v_uv);
   float d = LinearDepth(v_uv);
   if (d > _Clip.y * 0.99) { o_color = c; return; }  // sky
   // Four pairs of opposite taps on two rings whose size is the world radius at this depth. On a
@@ -92,8 +87,8 @@ void main() {
   // At most 5 % of the screen, so a cut or a teleport does not smear the whole picture.
   float len = length(velocity);
   if (len > 0.05) velocity *= 0.05 / len;
-  vec4 c = texture(_MainTex, v_uv);
-  for (int i = 1; i < 6; ++i) c += texture(_MainTex, v_uv - velocity * (float(i) / 5.0 - 0.5));
+  vec4 c = MainTex(v_uv);
+  for (int i = 1; i < 6; ++i) c += MainTex(v_uv - velocity * (float(i) / 5.0 - 0.5));
   o_color = c / 6.0;
 }
 )";
@@ -102,12 +97,12 @@ constexpr const char* k_FXAA = R"(
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
   vec2 t = _MainTex_TexelSize.xy;
-  vec4 centre = texture(_MainTex, v_uv);
+  vec4 centre = MainTex(v_uv);
   float lm = Luma(centre.rgb);
-  float nw = Luma(texture(_MainTex, v_uv + vec2(-t.x, t.y)).rgb);
-  float ne = Luma(texture(_MainTex, v_uv + vec2(t.x, t.y)).rgb);
-  float sw = Luma(texture(_MainTex, v_uv + vec2(-t.x, -t.y)).rgb);
-  float se = Luma(texture(_MainTex, v_uv + vec2(t.x, -t.y)).rgb);
+  float nw = Luma(MainTex(v_uv + vec2(-t.x, t.y)).rgb);
+  float ne = Luma(MainTex(v_uv + vec2(t.x, t.y)).rgb);
+  float sw = Luma(MainTex(v_uv + vec2(-t.x, -t.y)).rgb);
+  float se = Luma(MainTex(v_uv + vec2(t.x, -t.y)).rgb);
   float lo = min(lm, min(min(nw, ne), min(sw, se)));
   float hi = max(lm, max(max(nw, ne), max(sw, se)));
   // Flat areas keep their pixel: most of the screen costs five reads and no blend.
@@ -117,8 +112,8 @@ void main() {
   float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
   float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
   dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * t;
-  vec3 a = 0.5 * (texture(_MainTex, v_uv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(_MainTex, v_uv + dir * (2.0 / 3.0 - 0.5)).rgb);
-  vec3 b = a * 0.5 + 0.25 * (texture(_MainTex, v_uv - dir * 0.5).rgb + texture(_MainTex, v_uv + dir * 0.5).rgb);
+  vec3 a = 0.5 * (MainTex(v_uv + dir * (1.0 / 3.0 - 0.5)).rgb + MainTex(v_uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (MainTex(v_uv - dir * 0.5).rgb + MainTex(v_uv + dir * 0.5).rgb);
   float lb = Luma(b);
   o_color = vec4((lb < lo || lb > hi) ? a : b, centre.a);
 }
@@ -127,27 +122,23 @@ void main() {
 Material EffectMaterial(const char* body) {
   Material m(ShaderKind::Unlit);
   m.m_customFragment = body;
+  RegisterEffectShader(m.m_customFragment);
   return m;
 }
 
 }  // namespace
 
 Bloom::Bloom()
-    : m_extract(EffectMaterial(k_BLOOM_EXTRACT)), m_blur(EffectMaterial(k_BLOOM_BLUR)), m_combine(EffectMaterial(k_BLOOM_COMBINE)) {}
+    : m_extract(EffectMaterial(k_BLOOM_EXTRACT)), m_blur(EffectMaterial(k_BLOOM_BLUR)) {}
 
 void Bloom::OnRenderImage(ImageEffectContext& context, const RenderTexture& source, RenderTexture* destination) {
   const int w = std::max(1, source.Width() / 4), h = std::max(1, source.Height() / 4);
   RenderTexture* bright = context.GetTemporary(w, h);
-  RenderTexture* across = context.GetTemporary(w, h);
+  RenderTexture* glow = context.GetTemporary(w, h);
   m_extract.SetFloat("_Threshold", m_threshold);
   context.Blit(source, bright, &m_extract);
-  m_blur.SetVector("_Direction", {1.0f / w, 0.0f, 0.0f, 0.0f});
-  context.Blit(*bright, across, &m_blur);
-  m_blur.SetVector("_Direction", {0.0f, 1.0f / h, 0.0f, 0.0f});
-  context.Blit(*across, bright, &m_blur);
-  m_combine.SetRenderTexture("_BloomTex", bright);
-  m_combine.SetFloat("_Intensity", m_intensity);
-  context.Blit(source, destination, &m_combine);
+  context.Blit(*bright, glow, &m_blur);
+  context.BlitAdd(source, *glow, m_intensity, destination);
 }
 
 AmbientOcclusion::AmbientOcclusion() : m_material(EffectMaterial(k_AMBIENT_OCCLUSION)) {}

@@ -17,7 +17,7 @@
 namespace gf {
 
 // Bright parts (bullets, auras, explosions) bleed light around them: a soft threshold, a blur
-// at a quarter of the size, added back over the image.
+// at a quarter of the size, added back over the image (in the next effect's pass when one follows).
 class Bloom : public Component, public ImageEffect {
  public:
   Bloom();
@@ -28,7 +28,7 @@ class Bloom : public Component, public ImageEffect {
   void OnRenderImage(ImageEffectContext& context, const RenderTexture& source, RenderTexture* destination) override;
 
  private:
-  Material m_extract, m_blur, m_combine;
+  Material m_extract, m_blur;
 };
 
 // Contact shadows in creases and under characters, from the depth of eight neighbours; needs a

@@ -73,8 +73,15 @@ class ImageEffectContext {
  public:
   virtual ~ImageEffectContext() = default;
   // Draws `source` over `destination` (nullptr = final target) with `material`: its
-  // m_customFragment (GLSL ES 3.00 body reading sampler2D "_MainTex" at "v_uv") or a plain copy.
+  // m_customFragment (GLSL ES 3.00 body reading its image through MainTex(uv), sampler2D "_MainTex"
+  // with whatever the renderer folded into it, at "v_uv") or a plain copy.
   virtual void Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) = 0;
+  // `destination` = `source` + `overlay` × intensity, each channel clamped to 1. The renderer folds
+  // the sum into the reads of the next effect when one follows (the sum is never drawn on its
+  // own), so an effect that only adds light costs no full-size pass. `overlay` must stay as it is
+  // until the camera's effects are done (a scratch target does).
+  virtual void BlitAdd(const RenderTexture& source, const RenderTexture& overlay, float intensity,
+                       RenderTexture* destination) = 0;
   // A scratch target of the given size, valid until the effect returns.
   virtual RenderTexture* GetTemporary(int width, int height) = 0;
   // The camera being drawn (its projection, pose and target size).

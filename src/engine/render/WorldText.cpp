@@ -85,22 +85,35 @@ void WorldText::Rebake() {
     if (i + 1 < codepoints.size()) pen += font->Kerning(codepoints[i], codepoints[i + 1]);
   }
 
-  // 3. The outline is the coverage grown by a disc; the fill is laid over it.
-  std::vector<uint8_t> outline(coverage.size(), 0);
+  // 3. The outline is the coverage grown by a disc; the fill is laid over it. A disc is a stack of
+  // rows of known half-widths, so each pixel takes the maximum of 2r + 1 row windows, read from
+  // running maxima of every half-width (twelve boards are baked in the frame a match starts).
   const int r = k_OUTLINE_PX;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint8_t best = 0;
-      for (int oy = -r; oy <= r && best < 255; ++oy) {
-        const int yy = y + oy;
-        if (yy < 0 || yy >= h) continue;
-        for (int ox = -r; ox <= r; ++ox) {
-          const int xx = x + ox;
-          if (xx < 0 || xx >= w || ox * ox + oy * oy > r * r) continue;
-          best = std::max(best, coverage[static_cast<size_t>(yy) * w + xx]);
-        }
+  const size_t plane = coverage.size();
+  std::vector<uint8_t> spans(plane * (r + 1));  // spans[k]: max over [x - k, x + k] of the row
+  std::copy(coverage.begin(), coverage.end(), spans.begin());
+  for (int k = 1; k <= r; ++k) {
+    const uint8_t* prev = &spans[plane * (k - 1)];
+    uint8_t* cur = &spans[plane * k];
+    for (int y = 0; y < h; ++y) {
+      const size_t row = static_cast<size_t>(y) * w;
+      for (int x = 0; x < w; ++x) {
+        uint8_t m = prev[row + x];
+        if (x > 0) m = std::max(m, prev[row + x - 1]);
+        if (x + 1 < w) m = std::max(m, prev[row + x + 1]);
+        cur[row + x] = m;
       }
-      outline[static_cast<size_t>(y) * w + x] = best;
+    }
+  }
+  std::vector<uint8_t> outline(plane, 0);
+  for (int oy = -r; oy <= r; ++oy) {
+    int half = 0;
+    while ((half + 1) * (half + 1) + oy * oy <= r * r) ++half;
+    const uint8_t* span = &spans[plane * half];
+    for (int y = std::max(0, -oy); y < h && y + oy < h; ++y) {
+      const uint8_t* src = span + static_cast<size_t>(y + oy) * w;
+      uint8_t* dst = &outline[static_cast<size_t>(y) * w];
+      for (int x = 0; x < w; ++x) dst[x] = std::max(dst[x], src[x]);
     }
   }
   if (!m_texture || m_texture->Width() != w || m_texture->Height() != h) {
