@@ -55,7 +55,7 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   void ResolveTarget(const RenderTexture& rt);
   void SetMaterialUniforms(Program& p, const Material& m, int textureUnit);
   void SetBlend(const Material& m);
-  void RenderShadowMap(const RenderFrame& frame, const CameraPass& pass, glm::mat4& lightViewProjection);
+  void RenderShadowMap(const CameraPass& pass, glm::mat4& lightViewProjection);
   void RenderCamera(const RenderFrame& frame, const CameraPass& pass);
   void DrawItems(const RenderFrame& frame, const CameraPass& pass, const glm::mat4& lightViewProjection, bool transparent);
   bool m_interfaceModels = false;  // drawing models inside the interface: no fog
@@ -69,7 +69,8 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   void EvictUnused();
   // Every draw and framebuffer bind goes through these, so the frame's counts stay honest.
   void DrawTriangles(int indexCount, const void* offset = nullptr);
-  // Items drawn with the program and material set now: those of one mesh together, once each or,
+  // Items drawn with the program and material set now (without normals: the shadow pass, which
+  // draws their shadow meshes): those of one mesh together, once each or,
   // two and more, as one instanced draw; meshes in the order they first come (in GlInstancing.cpp).
   // Reorders the range.
   void DrawByMesh(std::vector<const DrawItem*>::iterator first, std::vector<const DrawItem*>::iterator last, bool normals);
@@ -80,6 +81,13 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   std::vector<const glm::mat4*> m_worlds;
   std::unordered_map<const Mesh*, size_t> m_firstSeen;
   void BindFramebuffer(uint32_t target, uint32_t fbo);
+  // Back-face culling on or off (two-sided meshes, particles, canvases), and the winding that
+  // faces the viewer through `view` (a camera's view matrix).
+  void SetCulling(bool on);
+  void SetFrontFace(const glm::mat4& view);
+  void SetMirrored(bool mirrored);
+  bool m_cullFace = false;
+  bool m_viewMirrors = false;
 
   // ImageEffectContext
   void Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) override;
