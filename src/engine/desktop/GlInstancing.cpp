@@ -51,6 +51,7 @@ void GlRenderer::DrawByMesh(std::vector<const DrawItem*>::iterator first, std::v
     }
   }
   SetMirrored(false);
+  SetCulling(false);
 }
 
 void GlRenderer::SetMirrored(bool mirrored) { glFrontFace(mirrored != m_viewMirrors ? GL_CW : GL_CCW); }

@@ -337,10 +337,12 @@ void GlRenderer::Render(const RenderFrame& frame) {
   m_windowSize = frame.size;
   m_stats = RenderStats{};
   if (!m_valid) return;
-  // Every code-built mesh is wound one way: back faces go, except for meshes marked two-sided.
-  glEnable(GL_CULL_FACE);
+  // Every code-built mesh is wound one way: its back faces go, except for meshes marked
+  // two-sided. Culling is on only while meshes draw (DrawByMesh); blits, particles, screen images
+  // and canvases draw both sides.
+  glDisable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  m_cullFace = true;
+  m_cullFace = false;
   for (const CameraPass& pass : frame.cameras) RenderCamera(frame, pass);
   DrawScreenImages(frame);
   DrawUi(frame);
@@ -509,7 +511,6 @@ void GlRenderer::DrawParticles(const CameraPass& pass) {
   glUniformMatrix4fv(m_sprite.Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform1i(m_sprite.Uniform("u_alphaOnly"), 0);
   glUniform1f(m_sprite.Uniform("u_alphaClip"), 0.0f);
-  SetCulling(false);  // billboards turn with the camera, in either winding
   // Kept across frames: after the first frames, drawing particles allocates nothing.
   std::vector<Vertex>& verts = m_particleVerts;
   std::vector<uint32_t>& idx = m_particleIndices;
@@ -643,7 +644,6 @@ void GlRenderer::DrawUiModels(const RenderFrame& frame, const UiModelGroup& grou
 
 void GlRenderer::RestoreUiState(const RenderFrame& frame, const std::vector<Vertex>& verts) {
   const UiDrawList& ui = frame.ui;
-  SetCulling(false);  // flat canvas geometry, wound as it comes
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);

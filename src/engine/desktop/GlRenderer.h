@@ -81,7 +81,7 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   std::vector<const glm::mat4*> m_worlds;
   std::unordered_map<const Mesh*, size_t> m_firstSeen;
   void BindFramebuffer(uint32_t target, uint32_t fbo);
-  // Back-face culling on or off (two-sided meshes, particles, canvases), and the winding that
+  // Back-face culling on or off (on only while DrawByMesh draws closed meshes), and the winding that
   // faces the viewer through `view` (a camera's view matrix).
   void SetCulling(bool on);
   void SetFrontFace(const glm::mat4& view);
