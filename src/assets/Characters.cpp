@@ -53,7 +53,10 @@ const Color k_DARK = Color::Hex(0x2E2A2A);
 const Color k_PINK = Color::Hex(0xF4A3B4);
 const Color k_WHITE = Color::Hex(0xF7F5F0);
 
-const Primitives& K() { return Primitives::Get(); }
+// The kit the figures are being built from: the full one, or the low-detail one for the copy
+// that is drawn small and into shadow maps.
+const Primitives* s_kit = &Primitives::Get();
+const Primitives& K() { return *s_kit; }
 
 // One loose part: its mesh is modelled about its pivot (where it joins the figure).
 struct Loose {
@@ -97,8 +100,8 @@ void BodyPlan(Figure& f, const Look& c, float headY = 1.35f, float headZ = 0.12f
   }
   f.Head(k.ball, Pose({0, headY, headZ}, {0, 0, 0}, headSize), c.head);
   const float eyeZ = headZ + headSize.z * 0.46f;
-  f.Head(k.ball, Pose({-0.17f, headY + 0.08f, eyeZ}, {0, 0, 0}, vec3(0.11f)), k_EYE);
-  f.Head(k.ball, Pose({0.17f, headY + 0.08f, eyeZ}, {0, 0, 0}, vec3(0.11f)), k_EYE);
+  f.Head(k.eye, Pose({-0.17f, headY + 0.08f, eyeZ}, {0, 0, 0}, vec3(0.11f)), k_EYE);
+  f.Head(k.eye, Pose({0.17f, headY + 0.08f, eyeZ}, {0, 0, 0}, vec3(0.11f)), k_EYE);
   f.mouth = {0.0f, headY - 0.12f, headZ + headSize.z * 0.5f};
 }
 
@@ -431,6 +434,18 @@ const CharacterModel& ModelFor(int skin) {
     slot->figure = Build(skin);
     slot->bodyAndHead->Append(*slot->figure.body);
     slot->bodyAndHead->Append(*slot->figure.head);
+    // The same figure from the low kit, part for part, as each part's low detail.
+    s_kit = &Primitives::Low();
+    const Figure low = Build(skin);
+    s_kit = &Primitives::Get();
+    auto lowBody = std::make_shared<Mesh>();
+    lowBody->Append(*low.body);
+    lowBody->Append(*low.head);
+    slot->bodyAndHead->lowDetail = lowBody;
+    slot->figure.armL->lowDetail = low.armL;
+    slot->figure.armR->lowDetail = low.armR;
+    for (size_t i = 0; i < slot->figure.loose.size() && i < low.loose.size(); ++i)
+      slot->figure.loose[i].mesh->lowDetail = low.loose[i].mesh;
     slot->material = std::make_shared<Material>(ShaderKind::Lit, Color::White());
     slot->material->SetFloat("_Glossiness", 0.25f);
     slot->dust = std::make_shared<Material>(ShaderKind::Particle, Color::White());
@@ -476,13 +491,18 @@ ParticleSettings DustPuffs() {
 // -k_BALLOON_STRING); white, so the balloon's palette colour shows as it is.
 std::shared_ptr<Mesh> BalloonMesh() {
   static const std::shared_ptr<Mesh> s_mesh = [] {
-    auto mesh = std::make_shared<Mesh>();
-    const float r = k_BALLOON_RADIUS;
-    mesh->Append(K().ball, Pose({0, 0, 0}, {0, 0, 0}, {2.0f * r, 2.3f * r, 2.0f * r}), k_WHITE);
-    mesh->Append(K().cone, Pose({0, -1.15f * r, 0}, {180, 0, 0}, {0.3f * r, 0.2f * r, 0.3f * r}), k_WHITE);
-    const float string = k_BALLOON_STRING - 1.15f * r;
-    mesh->Append(K().cylinder, Pose({0, -1.15f * r - string * 0.5f, 0}, {0, 0, 0}, {0.035f, string, 0.035f}),
-                 Color::Hex(0xD8D4CC));
+    auto build = [](const Primitives& k) {
+      auto mesh = std::make_shared<Mesh>();
+      const float r = k_BALLOON_RADIUS;
+      mesh->Append(k.ball, Pose({0, 0, 0}, {0, 0, 0}, {2.0f * r, 2.3f * r, 2.0f * r}), k_WHITE);
+      mesh->Append(k.cone, Pose({0, -1.15f * r, 0}, {180, 0, 0}, {0.3f * r, 0.2f * r, 0.3f * r}), k_WHITE);
+      const float string = k_BALLOON_STRING - 1.15f * r;
+      mesh->Append(k.cylinder, Pose({0, -1.15f * r - string * 0.5f, 0}, {0, 0, 0}, {0.035f, string, 0.035f}),
+                   Color::Hex(0xD8D4CC));
+      return mesh;
+    };
+    auto mesh = build(Primitives::Get());
+    mesh->lowDetail = build(Primitives::Low());
     return mesh;
   }();
   return s_mesh;

@@ -1,6 +1,9 @@
 #include "assets/HomeBackdrop.h"
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <utility>
 
 #include <glm/gtc/constants.hpp>
 
@@ -24,6 +27,27 @@ struct Kit {
   Mesh cone = Mesh::Cone(0.5f, 1.0f, 10);
   Mesh ball = Mesh::Sphere(0.5f, 14, 9);
   Mesh rock = Mesh::Sphere(0.5f, 7, 5);  // few facets: reads as a low-poly stone
+  Mesh blossom = Mesh::Sphere(0.5f, 8, 5);  // flowers, a few pixels across
+};
+
+// The meadow's things merged per square of ground instead of into one mesh, so that a portrait
+// view culls the wings only a landscape one shows. Square side in world units: the portrait view
+// spans about 30 across.
+constexpr float k_CHUNK = 20.0f;
+class ChunkedMerger {
+ public:
+  explicit ChunkedMerger(std::shared_ptr<Material> material) : m_material(std::move(material)) {}
+  void Add(const Mesh& mesh, const glm::mat4& pose, Color c) {
+    const std::pair<int, int> key{static_cast<int>(std::floor(pose[3].x / k_CHUNK)), static_cast<int>(std::floor(pose[3].z / k_CHUNK))};
+    m_chunks.try_emplace(key, m_material).first->second.Add(mesh, pose, c);
+  }
+  void Finish(const std::string& name, ModelData& model) const {
+    for (const auto& [key, merger] : m_chunks) model.parts.push_back(merger.Finish(name));
+  }
+
+ private:
+  std::shared_ptr<Material> m_material;
+  std::map<std::pair<int, int>, MeshMerger> m_chunks;  // ordered: the same parts every run
 };
 
 // A deterministic scatter for the small things; views never draw from the match's random stream.
@@ -36,12 +60,12 @@ struct Scatter {
   float Range(float a, float b) { return a + (b - a) * Next(); }
 };
 
-void RoundedSlab(MeshMerger& m, vec3 centre, vec3 size, float radius, Color c, vec3 euler = vec3(0.0f)) {
+void RoundedSlab(ChunkedMerger& m, vec3 centre, vec3 size, float radius, Color c, vec3 euler = vec3(0.0f)) {
   m.Add(Mesh::RoundedBox(size, radius, 2), Pose(centre, euler), c);
 }
 
 // A road piece from a to b on the meadow (axis-aligned), with its lighter centre stripe.
-void Road(MeshMerger& m, vec3 a, vec3 b) {
+void Road(ChunkedMerger& m, vec3 a, vec3 b) {
   const vec3 d = b - a;
   const bool alongX = std::abs(d.x) > std::abs(d.z);
   const float length = (alongX ? std::abs(d.x) : std::abs(d.z)) + k_ROAD_WIDTH;
@@ -52,14 +76,14 @@ void Road(MeshMerger& m, vec3 a, vec3 b) {
   RoundedSlab(m, centre + vec3(0, k_ROAD_HEIGHT + 0.02f, 0), stripe, 0.04f, Palette::k_ROAD_STRIPE);
 }
 
-void RoundTree(MeshMerger& m, const Kit& k, vec3 at, float size, Color leaf) {
+void RoundTree(ChunkedMerger& m, const Kit& k, vec3 at, float size, Color leaf) {
   m.Add(k.cylinder, Pose(at + vec3(0, 0.05f, 0), vec3(0), vec3(size * 2.6f, 0.1f, size * 2.6f)), Palette::k_MEADOW_DARK);
   m.Add(k.cylinder, Pose(at + vec3(0, size * 0.9f, 0), vec3(0), vec3(size * 0.45f, size * 1.8f, size * 0.45f)), Palette::k_TRUNK);
   m.Add(k.ball, Pose(at + vec3(0, size * 2.4f, 0), vec3(0), vec3(size * 2.2f, size * 2.0f, size * 2.2f)), leaf);
   m.Add(k.ball, Pose(at + vec3(size * 0.5f, size * 3.1f, -size * 0.2f), vec3(0), vec3(size * 1.2f)), leaf * 1.08f);
 }
 
-void PineTree(MeshMerger& m, const Kit& k, vec3 at, float size, Color leaf) {
+void PineTree(ChunkedMerger& m, const Kit& k, vec3 at, float size, Color leaf) {
   m.Add(k.cylinder, Pose(at + vec3(0, 0.05f, 0), vec3(0), vec3(size * 2.2f, 0.1f, size * 2.2f)), Palette::k_MEADOW_DARK);
   m.Add(k.cylinder, Pose(at + vec3(0, size * 0.6f, 0), vec3(0), vec3(size * 0.4f, size * 1.2f, size * 0.4f)), Palette::k_TRUNK);
   for (int i = 0; i < 3; ++i) {
@@ -68,7 +92,7 @@ void PineTree(MeshMerger& m, const Kit& k, vec3 at, float size, Color leaf) {
   }
 }
 
-void Rocks(MeshMerger& m, const Kit& k, vec3 at, float size, Scatter& s) {
+void Rocks(ChunkedMerger& m, const Kit& k, vec3 at, float size, Scatter& s) {
   const int n = 2 + static_cast<int>(s.Next() * 2.0f);
   for (int i = 0; i < n; ++i) {
     const vec3 off(s.Range(-1.0f, 1.0f) * size, 0.0f, s.Range(-1.0f, 1.0f) * size);
@@ -78,17 +102,17 @@ void Rocks(MeshMerger& m, const Kit& k, vec3 at, float size, Scatter& s) {
   }
 }
 
-void Flowers(MeshMerger& m, const Kit& k, vec3 at, Scatter& s) {
+void Flowers(ChunkedMerger& m, const Kit& k, vec3 at, Scatter& s) {
   const Color colors[3] = {Palette::k_FLOWER_RED, Palette::k_FLOWER_YELLOW, Palette::k_FLOWER_WHITE};
   const Color c = colors[static_cast<int>(s.Next() * 3.0f) % 3];
   for (int i = 0; i < 7; ++i) {
     const vec3 p = at + vec3(s.Range(-1.4f, 1.4f), 0.25f, s.Range(-1.4f, 1.4f));
-    m.Add(k.ball, Pose(p, vec3(0), vec3(0.38f)), c);
+    m.Add(k.blossom, Pose(p, vec3(0), vec3(0.38f)), c);
   }
 }
 
 // A bush: three overlapping balls.
-void Bush(MeshMerger& m, const Kit& k, vec3 at, float size, Color c) {
+void Bush(ChunkedMerger& m, const Kit& k, vec3 at, float size, Color c) {
   m.Add(k.ball, Pose(at + vec3(0, size * 0.45f, 0), vec3(0), vec3(size * 1.3f, size, size * 1.2f)), c);
   m.Add(k.ball, Pose(at + vec3(size * 0.6f, size * 0.35f, size * 0.2f), vec3(0), vec3(size * 0.9f)), c * 1.07f);
   m.Add(k.ball, Pose(at + vec3(-size * 0.55f, size * 0.3f, -size * 0.15f), vec3(0), vec3(size * 0.8f)), c * 0.94f);
@@ -113,7 +137,8 @@ ModelData BuildHomeBackdrop() {
   soft->SetFloat("_Glossiness", 0.0f);
   soft->SetColor("_EmissionColor", Color(0.18f, 0.2f, 0.22f));
 
-  MeshMerger ground(matte), water(shiny), clouds(soft);
+  ChunkedMerger ground(matte);
+  MeshMerger water(shiny), clouds(soft);
   const vec3 c(10.5f, 0.0f, 13.5f);  // the island's centre, below the camera's gaze
 
   // The island: meadow on a two-step soil base.
@@ -216,7 +241,7 @@ ModelData BuildHomeBackdrop() {
     Cloud(clouds, kit, p, s);
 
   ModelData model;
-  model.parts.push_back(ground.Finish("Island"));
+  ground.Finish("Island", model);
   model.parts.push_back(water.Finish("Pond"));
   ModelPart cloudPart = clouds.Finish("Clouds");
   cloudPart.castShadows = false;

@@ -137,12 +137,16 @@ constexpr float k_STRIPE_W = 0.16f;
 ModelData BuildRoad(int mask, bool raised) {
   const Primitives& k = K();
   MeshMerger m(Lit(Color::White(), 0.15f));
+  auto shadow = std::make_shared<Mesh>();
   const Color slab = Color::White() * 0.92f, stripe = Color::White() * 1.12f, edge = Color::White() * 0.72f;
-  // Hundreds of pieces per board: round only what the eye sees rounded. The slab's corners get
-  // two segments, the arms one, and the 3 cm stripes none (their rounding is below a pixel).
+  // Hundreds of pieces per board, a cell some 25 pixels wide on a phone: round only what the eye
+  // sees rounded. The slab's and arms' 3 to 6 pixel roundings get one segment, the 3 cm stripes
+  // none (their rounding is below a pixel). Their shadows are plain boxes: a shadow's soft edge
+  // is wider than the rounding.
   auto bar = [&](vec3 centre, vec3 size, Color c, float radius) {
-    const int segments = radius >= 0.1f ? 2 : radius >= 0.05f ? 1 : 0;
+    const int segments = radius >= 0.05f ? 1 : 0;
     m.Add(segments ? Mesh::RoundedBox(size, radius, segments) : Mesh::Box(size), Pose(centre), c);
+    shadow->Append(Mesh::Box(size), Pose(centre), c);
   };
   const float h = -k_ROAD_THICK * 0.5f;
   bar({0, h, 0}, {k_ROAD_W, k_ROAD_THICK, k_ROAD_W}, slab, 0.12f);
@@ -166,6 +170,7 @@ ModelData BuildRoad(int mask, bool raised) {
   (void)k;
   ModelData model;
   model.parts.push_back(m.Finish("Road"));
+  model.parts.back().mesh->lowDetail = shadow;
   return model;
 }
 

@@ -39,4 +39,18 @@ const Primitives& Primitives::Get() {
   return s_primitives;
 }
 
+const Primitives& Primitives::Low() {
+  static const Primitives s_low = [] {
+    Primitives p;
+    p.ball = Mesh::Sphere(0.5f, 10, 6);
+    p.cone = Mesh::Cone(0.5f, 1.0f, 8);
+    p.cylinder = Mesh::Cylinder(0.5f, 1.0f, 8);
+    p.capsule = Mesh::Capsule(0.5f, 2.0f, 8, 2);
+    p.box = Mesh::RoundedBox(glm::vec3(1.0f), 0.15f, 1);
+    p.eye = Mesh::Sphere(0.5f, 6, 4);
+    return p;
+  }();
+  return s_low;
+}
+
 }  // namespace gf

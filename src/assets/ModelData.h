@@ -64,8 +64,12 @@ struct Primitives {
   Mesh cylinder = Mesh::Cylinder(0.5f, 1.0f, 14);
   Mesh capsule = Mesh::Capsule(0.5f, 2.0f, 10, 4);
   Mesh box = Mesh::RoundedBox(glm::vec3(1.0f), 0.15f, 2);
+  Mesh eye = Mesh::Sphere(0.5f, 16, 10);  // eyes and other dots, a few pixels across in a match
 
   static const Primitives& Get();
+  // The same shapes with about a third of the triangles: what a character is drawn with when it
+  // is small on screen (a match), and its shadow proxy.
+  static const Primitives& Low();
 };
 
 }  // namespace gf

@@ -39,8 +39,23 @@ struct Kit {
   Mesh box = Mesh::RoundedBox(vec3(1.0f), 0.12f, 2);
   Mesh sharpBox = Mesh::Box(vec3(1.0f));
 };
+// The kit of the model being built: the full one, or while an obstacle's low detail is built
+// (drawn small on the board and into the shadow map), the same shapes with fewer segments.
+const Kit* s_kit = nullptr;
 const Kit& K() {
   static const Kit kit;
+  return s_kit ? *s_kit : kit;
+}
+const Kit& LowKit() {
+  static const Kit kit = [] {
+    Kit k;
+    k.ball = Mesh::Sphere(0.5f, 10, 7);
+    k.cone = Mesh::Cone(0.5f, 1.0f, 8);
+    k.cylinder = Mesh::Cylinder(0.5f, 1.0f, 10);
+    k.capsule = Mesh::Capsule(0.5f, 2.0f, 8, 3);
+    k.box = Mesh::RoundedBox(vec3(1.0f), 0.12f, 1);
+    return k;
+  }();
   return kit;
 }
 
@@ -315,6 +330,13 @@ void RegisterObstacles(int theme) {
       Builder b;
       list[i](b);
       auto model = std::make_shared<ModelData>(b.Finish());
+      Builder low;
+      s_kit = &LowKit();
+      list[i](low);
+      s_kit = nullptr;
+      const ModelData lowModel = low.Finish();
+      for (size_t p = 0; p < model->parts.size() && p < lowModel.parts.size(); ++p)
+        model->parts[p].mesh->lowDetail = lowModel.parts[p].mesh;
       for (ModelPart& part : model->parts) part.scale = vec3(scale);
       AddModelTemplate(base + folder + std::to_string(i + 1), model);
     }

@@ -8,8 +8,10 @@
 // N frames. --screenshot FILE renders N frames (default 60) of 1/60 s each in a hidden window as
 // fast as it can and writes the last one as a PNG, then exits. --stats prints, on exit, the CPU
 // time of our own code per frame (input, updates, routines, tweens, scene collection and draw
-// submission; the buffer swap excluded), and the draw calls, triangles and target switches, as
-// percentiles; and the longest frame from START to the first step of play (MatchStartStats.h).
+// submission; the buffer swap excluded) with its scene-collection part, the draw calls,
+// triangles (all, the cameras', the shadow maps'), target switches, and the objects culling left
+// out of the cameras and of the shadow maps, as percentiles; and the longest frame from START to
+// the first step of play (MatchStartStats.h).
 // --headless runs without a window or GL on the headless backend, N frames of 1/60 s each (no N:
 // until interrupted, paced in real time), logging each state change; exit status 0. --dump-ui then
 // prints the interface tree on stdout, one line per element (engine/ui/UiDump.h).
@@ -101,10 +103,17 @@ class FrameStats {
       if (m_start < 0 || !backend.IsDrawing()) return;  // a screenshot run's undrawn frames
       m_frame.push_back((Now() - m_start) * 1000.0);
       m_render.push_back(backend.LastRenderSeconds() * 1000.0);
+      m_collect.push_back(backend.LastCollectSeconds() * 1000.0);
       const gf::RenderStats counts = backend.LastRenderStats();
       m_drawCalls.push_back(counts.drawCalls);
       m_triangles.push_back(static_cast<double>(counts.triangles));
+      m_cameraTriangles.push_back(static_cast<double>(counts.triangles - counts.shadowTriangles));
+      m_shadowTriangles.push_back(static_cast<double>(counts.shadowTriangles));
       m_targets.push_back(counts.targetSwitches);
+      const gf::CullCounts culled = backend.LastCullCounts();
+      m_objects.push_back(culled.objects);
+      m_culledView.push_back(culled.outOfView);
+      m_culledShadow.push_back(culled.outOfShadow);
     });
   }
   void Print() const {
@@ -112,9 +121,15 @@ class FrameStats {
     std::fprintf(stderr, "frames %zu\n", m_frame.size());
     PrintLine("cpu_ms", m_frame);
     PrintLine("render_ms", m_render);
+    PrintLine("collect_ms", m_collect);
     PrintLine("draw_calls", m_drawCalls);
     PrintLine("triangles", m_triangles);
+    PrintLine("camera_triangles", m_cameraTriangles);
+    PrintLine("shadow_triangles", m_shadowTriangles);
     PrintLine("targets", m_targets);
+    PrintLine("objects", m_objects);
+    PrintLine("culled_view", m_culledView);
+    PrintLine("culled_shadow", m_culledShadow);
   }
 
  private:
@@ -130,8 +145,10 @@ class FrameStats {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   }
   double m_start = -1;
-  std::vector<double> m_frame, m_render;
-  std::vector<double> m_drawCalls, m_triangles, m_targets;  // per frame, from the renderer's counts
+  std::vector<double> m_frame, m_render, m_collect;
+  // Per frame, from the renderer's counts and the frame's culling.
+  std::vector<double> m_drawCalls, m_triangles, m_cameraTriangles, m_shadowTriangles, m_targets;
+  std::vector<double> m_objects, m_culledView, m_culledShadow;
 };
 
 constexpr int k_FRAMES_AFTER_RESULTS = 480;  // the results screen's delay, award and a rank-up

@@ -39,10 +39,15 @@ TEST_P(PrimitiveTest, IsClosedAroundTheOriginWithOutwardUnitNormals) {
   }
   const glm::vec3 extent = mesh.BoundsMax() - mesh.BoundsMin();
   for (int a = 0; a < 3; ++a) EXPECT_NEAR(extent[a], c.size[a], 1e-3f) << c.name << " axis " << a;
-  // Triangles are not degenerate.
+  // Triangles are not degenerate, and each is wound counter-clockwise seen from the side its
+  // normals face: the renderer culls the other side.
   for (size_t t = 0; t < mesh.indices.size(); t += 3) {
-    const glm::vec3 a = mesh.vertices[mesh.indices[t]].position, b = mesh.vertices[mesh.indices[t + 1]].position,
-                    d = mesh.vertices[mesh.indices[t + 2]].position;
+    const Vertex &va = mesh.vertices[mesh.indices[t]], &vb = mesh.vertices[mesh.indices[t + 1]], &vd = mesh.vertices[mesh.indices[t + 2]];
+    const glm::vec3 a = va.position, b = vb.position, d = vd.position;
+    const glm::vec3 facing = glm::cross(b - a, d - a);
+    if (glm::length(facing) > 1e-7f) {
+      EXPECT_GT(glm::dot(facing, va.normal + vb.normal + vd.normal), 0.0f) << c.name << " triangle " << t / 3 << " is wound inward";
+    }
     if (glm::length(glm::cross(b - a, d - a)) <= 0.0f) {
       // Poles and tips collapse one triangle edge; allowed, but only there.
       EXPECT_NEAR(std::max({std::abs(a.y), std::abs(b.y), std::abs(d.y)}), c.size.y / 2, 1e-3f) << c.name;
@@ -58,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PrimitiveCase{"sphere", [] { return Mesh::Sphere(0.5f, 16, 8); }, {1, 1, 1}},
                     PrimitiveCase{"cylinder", [] { return Mesh::Cylinder(0.5f, 2.0f, 12); }, {1, 2, 1}},
                     PrimitiveCase{"cone", [] { return Mesh::Cone(1.0f, 2.0f, 12); }, {2, 2, 2}},
-                    PrimitiveCase{"capsule", [] { return Mesh::Capsule(0.5f, 3.0f, 12, 4); }, {1, 3, 1}}),
+                    PrimitiveCase{"capsule", [] { return Mesh::Capsule(0.5f, 3.0f, 12, 4); }, {1, 3, 1}},
+                    PrimitiveCase{"plane", [] { return Mesh::Plane(2.0f, 3.0f, 2); }, {2, 0, 3}},
+                    PrimitiveCase{"quad", [] { return Mesh::Quad(); }, {1, 1, 0}}),
     [](const testing::TestParamInfo<PrimitiveCase>& info) { return std::string(info.param.name); });
 
 TEST(MeshTest, AppendTransformsPositionsAndNormalsAndBumpsTheVersion) {
@@ -74,6 +81,21 @@ TEST(MeshTest, AppendTransformsPositionsAndNormalsAndBumpsTheVersion) {
   for (const Vertex& v : merged.vertices) {
     EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-5f);
     EXPECT_EQ(v.color, Color(1, 0, 0, 1));
+  }
+}
+
+TEST(MeshTest, AMirroringAppendKeepsTheFrontFacesOutside) {
+  // A part placed with a negative scale (a left ear made from a right one) turns its triangles
+  // inside out unless Append rewinds them.
+  Mesh merged;
+  merged.Append(Mesh::Sphere(0.5f, 8, 6), glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)));
+  for (size_t t = 0; t < merged.indices.size(); t += 3) {
+    const Vertex &a = merged.vertices[merged.indices[t]], &b = merged.vertices[merged.indices[t + 1]],
+                 &d = merged.vertices[merged.indices[t + 2]];
+    const glm::vec3 facing = glm::cross(b.position - a.position, d.position - a.position);
+    if (glm::length(facing) > 1e-7f) {
+      EXPECT_GT(glm::dot(facing, a.normal + b.normal + d.normal), 0.0f) << t / 3;
+    }
   }
 }
 

@@ -92,6 +92,37 @@ TEST_F(StaticBatchTest, BatchesFollowTheOrderMaterialsWereMadeNotTheirAddresses)
   EXPECT_EQ(batches[1]->SharedMaterial(), late);
 }
 
+TEST_F(StaticBatchTest, AWideFloorSplitsIntoChunksACameraCanCull) {
+  // A row of pieces 4 apart across 40 units of x, and one in the next row of z: with 16-unit
+  // chunks, x 0..12 | 16..28 | 32..40, and the z row its own.
+  for (int i = 0; i <= 10; ++i) Piece({4.0f * i, 0, 0}, stone);
+  Piece({0, 0, 20}, stone);
+  EXPECT_EQ(StaticBatch::Combine(*root, 16.0f), 4);
+  size_t vertices = 0;
+  for (MeshRenderer* batch : Batches()) {
+    const glm::vec3 size = batch->m_mesh->BoundsMax() - batch->m_mesh->BoundsMin();
+    EXPECT_LE(size.x, 16.0f + 1.0f) << "a chunk holds the pieces whose centres fall in its square";
+    EXPECT_LE(size.z, 1.0f + 1e-4f);
+    vertices += batch->m_mesh->vertices.size();
+  }
+  EXPECT_EQ(vertices, box->vertices.size() * 12) << "every piece in exactly one chunk";
+}
+
+TEST_F(StaticBatchTest, TheBatchsLowDetailMergesThePiecesLowDetail) {
+  auto rounded = std::make_shared<Mesh>(Mesh::RoundedBox(glm::vec3(1.0f), 0.2f, 2));
+  rounded->lowDetail = box;
+  Piece({0, 0, 0}, stone);  // no low detail: its own mesh stands in
+  GameObject* piece = GameObject::Create("Piece", &root->GetTransform());
+  piece->GetTransform().SetLocalPosition({2, 0, 0});
+  piece->AddComponent<MeshRenderer>(rounded, stone);
+  ASSERT_EQ(StaticBatch::Combine(*root), 1);
+  const Mesh& batch = *Batches()[0]->m_mesh;
+  ASSERT_TRUE(batch.lowDetail);
+  EXPECT_EQ(batch.vertices.size(), box->vertices.size() + rounded->vertices.size());
+  EXPECT_EQ(batch.lowDetail->vertices.size(), 2 * box->vertices.size());
+  EXPECT_NEAR(batch.lowDetail->BoundsMax().x, 2.5f, 1e-4f) << "placed like the pieces";
+}
+
 TEST_F(StaticBatchTest, CombiningAgainReplacesTheOldBatch) {
   Piece({0, 0, 0}, stone);
   StaticBatch::Combine(*root);

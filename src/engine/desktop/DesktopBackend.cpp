@@ -37,8 +37,19 @@ void DesktopBackend::Render() {
   const auto start = std::chrono::steady_clock::now();
   const ScreenSize s = Screen();
   CollectRenderFrame(m_frame, glm::ivec2(s.width, s.height));
+  m_lastCollectSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (m_drawing) m_renderer->Render(m_frame);
   m_lastRenderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+CullCounts DesktopBackend::LastCullCounts() const {
+  CullCounts sum;
+  for (const CameraPass& pass : m_frame.cameras) {
+    sum.objects += pass.culled.objects;
+    sum.outOfView += pass.culled.outOfView;
+    sum.outOfShadow += pass.culled.outOfShadow;
+  }
+  return sum;
 }
 
 void DesktopBackend::Present() {

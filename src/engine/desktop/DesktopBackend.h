@@ -48,6 +48,10 @@ class DesktopBackend final : public Backend {
   RenderStats LastRenderStats() const { return m_renderer ? m_renderer->LastStats() : RenderStats{}; }
   // Escape quits only while `when` says so (the game keeps the key for itself meanwhile); unset: always.
   void SetEscapeQuits(std::function<bool()> when) { m_escapeQuits = std::move(when); }
+  // CPU seconds of the last Render() spent turning the scene into its frame (culling included).
+  double LastCollectSeconds() const { return m_lastCollectSeconds; }
+  // What culling left out of the last frame, summed over its cameras.
+  CullCounts LastCullCounts() const;
   // The window (for the platform's clipboard and overlays); null when it did not open.
   Window* GetWindow() const { return m_window.get(); }
 
@@ -57,6 +61,7 @@ class DesktopBackend final : public Backend {
   std::unique_ptr<GlRenderer> m_renderer;
   RenderFrame m_frame;
   double m_lastRenderSeconds = 0.0;
+  double m_lastCollectSeconds = 0.0;
   bool m_escape = false;
   std::function<bool()> m_escapeQuits;
   bool m_drawing = true;

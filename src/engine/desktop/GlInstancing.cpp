@@ -19,29 +19,42 @@ constexpr int k_FLOATS = 16 + 9;
 
 glm::mat3 NormalMatrix(const glm::mat4& world) { return glm::transpose(glm::inverse(glm::mat3(world))); }
 
+bool Mirrors(const glm::mat4& world) { return glm::determinant(glm::mat3(world)) < 0.0f; }
+
 }  // namespace
 
 void GlRenderer::DrawByMesh(std::vector<const DrawItem*>::iterator first, std::vector<const DrawItem*>::iterator last,
                             bool normals) {
   // Each mesh's objects move up to its first one; the meshes keep the order they came in. (Every
   // frame, for every material: the map is kept, so it allocates only while it grows.)
+  // Mirrored objects (a negative scale) show their meshes' other winding: they run apart.
+  // The shadow pass (no normals) draws each item's shadow mesh.
+  const auto meshOf = [normals](const DrawItem* item) { return normals || !item->shadowMesh ? item->mesh : item->shadowMesh; };
   if (last - first > 1) {
     m_firstSeen.clear();
-    for (auto it = first; it != last; ++it) m_firstSeen.emplace((*it)->mesh, m_firstSeen.size());
-    std::stable_sort(first, last, [this](const DrawItem* a, const DrawItem* b) {
-      return m_firstSeen.at(a->mesh) < m_firstSeen.at(b->mesh);
+    for (auto it = first; it != last; ++it) m_firstSeen.emplace(meshOf(*it), m_firstSeen.size());
+    std::stable_sort(first, last, [&](const DrawItem* a, const DrawItem* b) {
+      const size_t ka = m_firstSeen.at(meshOf(a)), kb = m_firstSeen.at(meshOf(b));
+      return ka != kb ? ka < kb : !Mirrors(a->world) && Mirrors(b->world);
     });
   }
   for (auto run = first; run != last;) {
-    const Mesh* mesh = (*run)->mesh;
+    const Mesh* mesh = meshOf(*run);
+    const bool mirrored = Mirrors((*run)->world);
     m_worlds.clear();
-    for (; run != last && (*run)->mesh == mesh; ++run) m_worlds.push_back(&(*run)->world);
+    for (; run != last && meshOf(*run) == mesh && Mirrors((*run)->world) == mirrored; ++run) m_worlds.push_back(&(*run)->world);
     if (GpuMesh* g = UploadMesh(*mesh)) {
+      SetCulling(!mesh->twoSided);
+      SetMirrored(mirrored);
       glBindVertexArray(g->vao);
       DrawObjects(*g, m_worlds, normals);
     }
   }
+  SetMirrored(false);
+  SetCulling(false);
 }
+
+void GlRenderer::SetMirrored(bool mirrored) { glFrontFace(mirrored != m_viewMirrors ? GL_CW : GL_CCW); }
 
 void GlRenderer::DrawObjects(const GpuMesh& mesh, const std::vector<const glm::mat4*>& worlds, bool normals) {
   if (worlds.empty()) return;

@@ -350,26 +350,22 @@ void GlRenderer::Render(const RenderFrame& frame) {
   m_boundDrawFbo = k_UNKNOWN_FBO;  // others (the console's overlay, a screenshot) bind between frames
   if (!m_valid) return;
   CompileNewEffectShaders();
-  glDisable(GL_CULL_FACE);  // meshes are closed and depth-tested; culling would tie us to one winding
+  // Every code-built mesh is wound one way: its back faces go, except for meshes marked
+  // two-sided. Culling is on only while meshes draw (DrawByMesh); blits, particles, screen images
+  // and canvases draw both sides.
+  glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  m_cullFace = false;
   for (const CameraPass& pass : frame.cameras) RenderCamera(frame, pass);
   DrawScreenImages(frame);
   DrawUi(frame);
   if (m_frame % 60 == 0) EvictUnused();
 }
 
-void GlRenderer::RenderShadowMap(const RenderFrame& frame, const CameraPass& pass, glm::mat4& lightViewProjection) {
-  // An orthographic box around the part of the scene the camera looks at.
-  const DirectionalLightData& light = frame.light;
-  const CameraView& view = pass.view;
-  const float radius = light.shadowDistance * 0.5f;
-  glm::vec3 focus = view.m_position + view.Forward() * radius;
-  const glm::vec3 fwd = view.Forward();
-  if (fwd.y < -0.05f) focus = view.m_position + fwd * std::min(-view.m_position.y / fwd.y, light.shadowDistance);
-  const glm::vec3 dir = glm::normalize(light.direction);
-  const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  const glm::mat4 lightView = glm::lookAt(focus - dir * radius * 3.0f, focus, up);
-  const glm::mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 6.0f);
-  lightViewProjection = lightProj * lightView;
+void GlRenderer::RenderShadowMap(const CameraPass& pass, glm::mat4& lightViewProjection) {
+  // The light's box around the part of the scene the camera looks at, as culling saw it.
+  lightViewProjection = pass.shadowViewProjection;
+  const int64_t trianglesBefore = m_stats.triangles;
 
   BindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
   glViewport(0, 0, m_shadowMapSize, m_shadowMapSize);
@@ -382,17 +378,20 @@ void GlRenderer::RenderShadowMap(const RenderFrame& frame, const CameraPass& pas
   glUniformMatrix4fv(m_depth.Uniform("u_lightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
   std::vector<const DrawItem*> casters;
   for (const DrawItem& item : pass.items)
-    if (item.castShadows && item.mesh && item.material && item.material->m_blend == BlendMode::Opaque) casters.push_back(&item);
+    if (item.castShadows && item.inShadowView && item.mesh && item.material && item.material->m_blend == BlendMode::Opaque)
+      casters.push_back(&item);
   // Depth needs no material: every caster of one mesh goes in one draw.
+  SetFrontFace(glm::mat4(1.0f));  // the light's view is a plain look-at: it mirrors nothing
   DrawByMesh(casters.begin(), casters.end(), false);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
+  m_stats.shadowTriangles += m_stats.triangles - trianglesBefore;
 }
 
 void GlRenderer::RenderCamera(const RenderFrame& frame, const CameraPass& pass) {
   glm::mat4 lightViewProjection(1.0f);
-  const bool shadows = frame.hasLight && frame.light.shadows != LightShadows::None && m_shadowFbo;
-  if (shadows) RenderShadowMap(frame, pass, lightViewProjection);
+  const bool shadows = pass.shadows && m_shadowFbo;
+  if (shadows) RenderShadowMap(pass, lightViewProjection);
 
   // Cameras with image effects draw into a scratch target first; the chain ends in their target.
   std::vector<ImageEffect*> effects;
@@ -462,7 +461,7 @@ void GlRenderer::DrawItems(const RenderFrame& frame, const CameraPass& pass, con
                            bool transparent) {
   std::vector<const DrawItem*> order;
   for (const DrawItem& item : pass.items) {
-    if (!item.mesh || !item.material) continue;
+    if (!item.mesh || !item.material || !item.inView) continue;
     const bool isTransparent = item.material->m_blend != BlendMode::Opaque || item.material->m_renderQueue >= 3000;
     if (isTransparent == transparent) order.push_back(&item);
   }
@@ -501,6 +500,7 @@ void GlRenderer::DrawItems(const RenderFrame& frame, const CameraPass& pass, con
   glUniform4f(m_lit.Uniform("u_fog"), env.fogStart, env.fogEnd, env.fog && !m_interfaceModels ? 1.0f : 0.0f, 0.0f);
   glUniform3fv(m_lit.Uniform("u_fogColor"), 1, glm::value_ptr(ToVec3(env.fogColor)));
 
+  SetFrontFace(pass.view.ViewMatrix());
   Program* current = nullptr;
   for (size_t i = 0; i < order.size();) {
     const DrawItem* item = order[i];
@@ -823,6 +823,20 @@ void GlRenderer::DrawTriangles(int indexCount, const void* offset) {
   glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, offset);
   ++m_stats.drawCalls;
   m_stats.triangles += indexCount / 3;
+}
+
+void GlRenderer::SetCulling(bool on) {
+  if (on == m_cullFace) return;
+  if (on) glEnable(GL_CULL_FACE);
+  else glDisable(GL_CULL_FACE);
+  m_cullFace = on;
+}
+
+void GlRenderer::SetFrontFace(const glm::mat4& view) {
+  // Meshes are counter-clockwise seen from outside in a right-handed frame; a view that mirrors
+  // (the cameras' flip into GL's z) shows them clockwise.
+  m_viewMirrors = glm::determinant(glm::mat3(view)) < 0.0f;
+  glFrontFace(m_viewMirrors ? GL_CW : GL_CCW);
 }
 
 void GlRenderer::BindFramebuffer(uint32_t target, uint32_t fbo) {

@@ -59,7 +59,7 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   void ResolveTarget(const RenderTexture& rt);
   void SetMaterialUniforms(Program& p, const Material& m, int textureUnit);
   void SetBlend(const Material& m);
-  void RenderShadowMap(const RenderFrame& frame, const CameraPass& pass, glm::mat4& lightViewProjection);
+  void RenderShadowMap(const CameraPass& pass, glm::mat4& lightViewProjection);
   void RenderCamera(const RenderFrame& frame, const CameraPass& pass);
   void RunEffects(const std::vector<ImageEffect*>& effects, const RenderTexture& scene, const RenderTexture* target,
                   const CameraView& view);
@@ -75,7 +75,8 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   void EvictUnused();
   // Every draw and framebuffer bind goes through these, so the frame's counts stay honest.
   void DrawTriangles(int indexCount, const void* offset = nullptr);
-  // Items drawn with the program and material set now: those of one mesh together, once each or,
+  // Items drawn with the program and material set now (without normals: the shadow pass, which
+  // draws their shadow meshes): those of one mesh together, once each or,
   // two and more, as one instanced draw; meshes in the order they first come (in GlInstancing.cpp).
   // Reorders the range.
   void DrawByMesh(std::vector<const DrawItem*>::iterator first, std::vector<const DrawItem*>::iterator last, bool normals);
@@ -88,6 +89,13 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   void BindFramebuffer(uint32_t target, uint32_t fbo);
   static constexpr uint32_t k_UNKNOWN_FBO = ~0u;
   uint32_t m_boundDrawFbo = k_UNKNOWN_FBO;  // where drawing goes now, for counting switches
+  // Back-face culling on or off (on only while DrawByMesh draws closed meshes), and the winding that
+  // faces the viewer through `view` (a camera's view matrix).
+  void SetCulling(bool on);
+  void SetFrontFace(const glm::mat4& view);
+  void SetMirrored(bool mirrored);
+  bool m_cullFace = false;
+  bool m_viewMirrors = false;
 
   // ImageEffectContext
   void Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) override;

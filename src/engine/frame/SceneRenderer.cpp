@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Culling.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -71,6 +72,9 @@ void CollectRenderFrame(RenderFrame& frame, glm::ivec2 screen) {
     for (ParticleSystem* p : particles) {
       if (seen(p) && p->IsAlive()) pass.particles.push_back({&p->Simulation(), p->m_material.get()});
     }
+    pass.shadows = frame.hasLight && frame.light.shadows != LightShadows::None;
+    if (pass.shadows) pass.shadowViewProjection = ShadowViewProjection(frame.light, pass.view);
+    CullPass(pass);
     for (const auto& c : camera->GetGameObject().Components()) {
       if (auto* effect = dynamic_cast<ImageEffect*>(c.get()); effect && c->IsActiveAndEnabled()) pass.effects.push_back(effect);
     }

@@ -49,8 +49,10 @@ void AddDisc(Mesh& mesh, float radius, float y, float facing, int segments) {
     const float x = std::cos(a), z = std::sin(a);
     mesh.vertices.push_back({{x * radius, y, z * radius}, {0, facing, 0}, {0.5f + 0.5f * x, 0.5f + 0.5f * z}});
   }
+  // Counter-clockwise seen from the side it faces.
   for (int i = 0; i < segments; ++i) {
-    AddTriangle(mesh, centre, centre + 1 + i, centre + 2 + i);
+    if (facing > 0.0f) AddTriangle(mesh, centre, centre + 2 + i, centre + 1 + i);
+    else AddTriangle(mesh, centre, centre + 1 + i, centre + 2 + i);
   }
 }
 
@@ -67,18 +69,19 @@ void Mesh::Clear() {
   MarkChanged();
 }
 
-glm::vec3 Mesh::BoundsMin() const {
-  if (vertices.empty()) return glm::vec3(0.0f);
-  glm::vec3 m = vertices[0].position;
-  for (const Vertex& v : vertices) m = glm::min(m, v.position);
-  return m;
-}
-
-glm::vec3 Mesh::BoundsMax() const {
-  if (vertices.empty()) return glm::vec3(0.0f);
-  glm::vec3 m = vertices[0].position;
-  for (const Vertex& v : vertices) m = glm::max(m, v.position);
-  return m;
+const Bounds& Mesh::LocalBounds() const {
+  if (m_boundsVersion != m_version) {
+    m_bounds = Bounds{};
+    if (!vertices.empty()) {
+      m_bounds = {vertices[0].position, vertices[0].position};
+      for (const Vertex& v : vertices) {
+        m_bounds.min = glm::min(m_bounds.min, v.position);
+        m_bounds.max = glm::max(m_bounds.max, v.position);
+      }
+    }
+    m_boundsVersion = m_version;
+  }
+  return m_bounds;
 }
 
 void Mesh::Append(const Mesh& other, const glm::mat4& m, Color tint) {
@@ -91,7 +94,13 @@ void Mesh::Append(const Mesh& other, const glm::mat4& m, Color tint) {
     v.color = v.color * tint;
     vertices.push_back(v);
   }
-  for (uint32_t i : other.indices) indices.push_back(base + i);
+  // A mirroring transform turns the triangles inside out: rewind them.
+  const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
+  for (size_t t = 0; t + 2 < other.indices.size(); t += 3) {
+    indices.push_back(base + other.indices[t]);
+    indices.push_back(base + other.indices[t + (mirrored ? 2 : 1)]);
+    indices.push_back(base + other.indices[t + (mirrored ? 1 : 2)]);
+  }
   MarkChanged();
 }
 
@@ -115,7 +124,8 @@ Mesh Mesh::RoundedBox(glm::vec3 size, float radius, int segments) {
   };
   const std::vector<float> ax[3] = {axis(half.x), axis(half.y), axis(half.z)};
   const glm::vec3 inner = half - glm::vec3(radius);
-  // Six faces: normal axis n, and the two in-face axes u, v chosen so u x v points outward.
+  // Six faces: normal axis n, and the two in-face axes u, v (u x v points inward, so the quads
+  // go a, c, b to face out).
   struct Face { int n; float sign; int u; int v; };
   const Face faces[6] = {{0, 1, 2, 1}, {0, -1, 1, 2}, {1, 1, 0, 2}, {1, -1, 2, 0}, {2, 1, 1, 0}, {2, -1, 0, 1}};
   for (const Face& f : faces) {
@@ -144,8 +154,8 @@ Mesh Mesh::RoundedBox(glm::vec3 size, float radius, int segments) {
     for (int j = 0; j < rows; ++j) {
       for (int i = 0; i < cols; ++i) {
         const uint32_t a = base + j * (cols + 1) + i, b = a + 1, c = a + cols + 1, d = c + 1;
-        AddTriangle(mesh, a, b, c);
-        AddTriangle(mesh, b, d, c);
+        AddTriangle(mesh, a, c, b);
+        AddTriangle(mesh, b, c, d);
       }
     }
   }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/render/Bounds.h"
 #include "engine/render/Color.h"
 
 namespace gf {
@@ -32,14 +34,24 @@ class Mesh {
   void Clear();
   void MarkChanged() { m_version = NextResourceVersion(); }
   uint64_t Version() const { return m_version; }
-  // Axis-aligned bounds of the vertices in mesh space (zero box when empty).
-  glm::vec3 BoundsMin() const;
-  glm::vec3 BoundsMax() const;
+  // Drawn from both sides (open or flat meshes); closed meshes have their back faces culled.
+  bool twoSided = false;
+  // A coarser copy (fewer segments, same shape and colours) drawn instead where the object is
+  // small on screen (engine/render/Culling.h), and always into shadow maps, where the
+  // difference does not show.
+  std::shared_ptr<const Mesh> lowDetail;
+
+  // Axis-aligned bounds of the vertices in mesh space (zero box when empty), kept until the
+  // version changes.
+  const Bounds& LocalBounds() const;
+  glm::vec3 BoundsMin() const { return LocalBounds().min; }
+  glm::vec3 BoundsMax() const { return LocalBounds().max; }
 
   // Appends another mesh transformed by `m` (normals by its inverse transpose), tinted by `tint`.
   void Append(const Mesh& other, const glm::mat4& m = glm::mat4(1.0f), Color tint = Color::White());
 
-  // Primitives, all centred on the origin unless said otherwise, y up, outward normals.
+  // Primitives, all centred on the origin unless said otherwise, y up, outward normals, every
+  // triangle counter-clockwise seen from outside.
   static Mesh Box(glm::vec3 size = glm::vec3(1.0f));
   // A box whose edges are rounded with `radius` (clamped to half the smallest side).
   static Mesh RoundedBox(glm::vec3 size, float radius, int segments = 3);
@@ -57,6 +69,8 @@ class Mesh {
 
  private:
   uint64_t m_version = NextResourceVersion();
+  mutable Bounds m_bounds;
+  mutable uint64_t m_boundsVersion = 0;
 };
 
 }  // namespace gf

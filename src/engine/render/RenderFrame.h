@@ -48,6 +48,17 @@ struct DrawItem {
   glm::mat4 world{1.0f};
   bool castShadows = true;
   bool receiveShadows = true;
+  // Set by culling (engine/render/Culling.h): the camera sees it; it falls in the shadow map.
+  bool inView = true;
+  bool inShadowView = true;
+  const Mesh* shadowMesh = nullptr;  // what goes into shadow maps; nullptr: `mesh`
+};
+
+// What culling left out of a camera pass, in objects (mesh renderers).
+struct CullCounts {
+  int objects = 0;       // before culling
+  int outOfView = 0;     // not drawn by the camera
+  int outOfShadow = 0;   // casters not drawn into the shadow map
 };
 
 struct ParticleDraw {
@@ -97,9 +108,12 @@ struct CameraPass {
   bool clearDepth = true;
   Color background = Color::Hex(0x87B7E0);
   RenderTexture* target = nullptr;  // nullptr = the window
-  std::vector<DrawItem> items;
+  std::vector<DrawItem> items;  // those either view needs; see inView / inShadowView
   std::vector<ParticleDraw> particles;
   std::vector<ImageEffect*> effects;
+  bool shadows = false;  // the frame's light casts shadows for this camera
+  glm::mat4 shadowViewProjection{1.0f};  // the shadow map's light view, when shadows
+  CullCounts culled;
 };
 
 // Canvas geometry in target pixels, bottom left origin, drawn after all cameras.
@@ -173,6 +187,7 @@ struct RenderFrame {
 struct RenderStats {
   int drawCalls = 0;
   int64_t triangles = 0;
+  int64_t shadowTriangles = 0;  // of `triangles`, those drawn into shadow maps
   int targetSwitches = 0;
 };
 

@@ -11,14 +11,20 @@ namespace StaticBatch {
 
 inline constexpr const char* k_BATCH_NAME = "StaticBatch";
 
+// Side of a batch's square of ground, world units. One mesh for a whole board could not be
+// culled (the camera sees about a quarter of it); much smaller squares cost a draw call each.
+inline constexpr float k_CHUNK_SIZE = 16.0f;
+
 // Merges the meshes of the active, enabled mesh renderers below `root` (root included) into one
-// mesh per material, layer and shadow setting, in `root`'s local space, on new children of
-// `root` named "StaticBatch"; the merged renderers are disabled, their objects stay (colliders,
+// mesh per material, layer, shadow setting and chunk (a square of `chunkSize` in root's x/z that
+// holds the piece's centre), in `root`'s local space, on new children of `root` named
+// "StaticBatch"; the merged renderers are disabled, their objects stay (colliders,
 // lookups). A previous batch of `root` is destroyed first, so calling it again after adding
 // pieces rebatches. The pieces must not move afterwards: a piece that has to move (a falling
 // floor) needs its renderer enabled again and its mesh left out of the batch by a rebatch.
-// Returns the number of batches made.
-int Combine(GameObject& root);
+// A batch whose pieces have low-detail meshes (Mesh::lowDetail) gets one too, merged from those
+// (and from the meshes of pieces without). Returns the number of batches made.
+int Combine(GameObject& root, float chunkSize = k_CHUNK_SIZE);
 
 }  // namespace StaticBatch
 }  // namespace gf

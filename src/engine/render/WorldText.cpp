@@ -20,7 +20,12 @@ void WorldText::Awake() {
   m_material->m_blend = BlendMode::Alpha;
   m_material->m_depthWrite = false;
   m_material->m_renderQueue = 3100;  // after the field's transparent effects
-  static const auto k_QUAD = std::make_shared<const Mesh>(Mesh::Quad());
+  // Flat: readable from whichever side its owner turns to the camera.
+  static const auto k_QUAD = [] {
+    auto quad = std::make_shared<Mesh>(Mesh::Quad());
+    quad->twoSided = true;
+    return std::shared_ptr<const Mesh>(std::move(quad));
+  }();
   m_renderer = m_quad->AddComponent<MeshRenderer>(k_QUAD, m_material);
   m_renderer->m_castShadows = false;
   m_renderer->m_receiveShadows = false;
