@@ -37,6 +37,15 @@ double Variance(const std::string& file) {
   return sumSq / n - mean * mean;
 }
 
+bool SamePixels(const std::string& a, const std::string& b) {
+  const gf::test::Png p(a), q(b);
+  if (!p.Loaded() || !q.Loaded() || p.PixelCount() != q.PixelCount()) return false;
+  for (size_t i = 0; i < p.PixelCount(); ++i)
+    for (int c = 0; c < 3; ++c)
+      if (p.Pixel(i)[c] != q.Pixel(i)[c]) return false;
+  return true;
+}
+
 TEST(MatchAutoplay, AWholeMatchReachesResults) {
   const std::filesystem::path dir = std::filesystem::path(Env("GRIDFIRE_TEST_TMP", "/tmp")) / "autoplay";
   std::filesystem::remove_all(dir);
@@ -62,10 +71,16 @@ TEST(MatchAutoplay, AWholeMatchReachesResults) {
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("state GAMEPLAY"), std::string::npos) << out;
   EXPECT_NE(out.find("the match reached RESULTS"), std::string::npos) << out;
+  std::string previous;
   for (const char* f : {"20", "120", "r160", "r330", "r475"}) {
     const std::string shot = (dir / (std::string("match-") + f + ".png")).string();
     ASSERT_TRUE(std::filesystem::exists(shot)) << shot;
     EXPECT_GT(Variance(shot), 50.0) << shot << " is one flat colour";
+    // A kept frame that was not drawn would repeat the last drawn picture.
+    if (!previous.empty()) {
+      EXPECT_FALSE(SamePixels(previous, shot)) << shot << " repeats " << previous;
+    }
+    previous = shot;
   }
 
   out = RunCommand(bin + "/gridfire-save decode " + save, status);
