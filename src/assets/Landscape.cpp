@@ -229,8 +229,8 @@ void Mesa(const Place& p, Dice& d, float height) {
   const int n = 3;
   for (int i = 0; i < n; ++i) {
     const float h = height / n;
-    p.Add(P().box, {0.1f * i, h * (i + 0.5f), 0.05f * i}, {4.4f - 0.8f * i, h, 3.6f - 0.6f * i}, d.Vary(layers[i], 0.04f),
-          {0, 7.0f * i, 0});
+    p.Add(P().box, {0.1f * i, h * (i + 0.5f), 0.05f * i}, {4.4f - 0.8f * i, h, 3.6f - 0.6f * i},
+          d.Vary(layers[i], 0.04f), {0, 7.0f * i, 0});
   }
 }
 
@@ -256,7 +256,8 @@ void Block(const Place& p, Dice& d, float width, float height) {
   p.Add(P().box, {0, height * 0.5f, 0}, {width, height, width}, wall);
   // Lit windows on the faces the camera sees: the front (−z) and both sides.
   const Color lit = Color(1.0f, 0.7f, 0.28f) * k_GLOW;
-  const int floors = std::max(1, static_cast<int>(height / 1.1f)), columns = std::max(1, static_cast<int>(width / 0.9f));
+  const int floors = std::max(1, static_cast<int>(height / 1.1f));
+  const int columns = std::max(1, static_cast<int>(width / 0.9f));
   for (int f = 0; f < floors; ++f) {
     for (int c = 0; c < columns; ++c) {
       const float y = 0.7f + f * 1.1f, x = -0.5f * width + (c + 0.5f) * width / columns;
@@ -494,12 +495,13 @@ void RegisterLandscape(int theme) {
   auto pieces = std::make_shared<const std::vector<Piece>>(BuildLandscape(theme));
   auto material = std::make_shared<Material>(ShaderKind::Lit, Color::White());
   material->SetFloat("_Glossiness", theme == 3 ? 0.25f : 0.08f);
-  Resources::AddTemplate(std::string(StageScenery::k_STAGE_PATH) + std::to_string(theme) + "/" + StageScenery::k_LANDSCAPE_NAME,
-                         [pieces, material](GameObject& root) {
-                           auto* landscape = root.AddComponent<LandscapeController>();
-                           landscape->m_pieces = *pieces;
-                           landscape->m_material = material;
-                         });
+  const std::string path =
+      std::string(StageScenery::k_STAGE_PATH) + std::to_string(theme) + "/" + StageScenery::k_LANDSCAPE_NAME;
+  Resources::AddTemplate(path, [pieces, material](GameObject& root) {
+    auto* landscape = root.AddComponent<LandscapeController>();
+    landscape->m_pieces = *pieces;
+    landscape->m_material = material;
+  });
 }
 
 }  // namespace gf
