@@ -1,6 +1,8 @@
 // The GL renderer on a real (software) GL ES 3 context: shadows darken what they fall on, cameras
-// draw into render textures, image effects rewrite a camera's picture, canvases draw text.
+// draw into render textures, image effects rewrite a camera's picture (overlays folded into the
+// next effect included), canvases draw text.
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,46 @@ TEST_F(RendererTest, ImageEffectsRewriteTheCamerasPicture) {
   s_renderer->Render(frame);
   EXPECT_EQ(invert.calls, 1);
   EXPECT_EQ(Pixel(10, 10), glm::u8vec4(0, 0, 255, 255));
+}
+
+// Adds the picture to itself through a copy of its own: an effect that only adds light, as a glow does.
+class AddItself : public ImageEffect {
+ public:
+  void OnRenderImage(ImageEffectContext& context, const RenderTexture& source, RenderTexture* destination) override {
+    RenderTexture* copy = context.GetTemporary(source.Width(), source.Height());
+    context.Blit(source, copy, nullptr);
+    context.BlitAdd(source, *copy, 1.0f, destination);
+  }
+};
+
+// The renderer may leave an added overlay to the next effect's reads instead of drawing the sum:
+// the picture must come out the same whichever effect follows, even another overlay.
+TEST_F(RendererTest, AnAddedOverlayReachesThePictureWhateverFollowsIt) {
+  struct Case {
+    const char* chain;  // A adds the picture to itself, I and J invert it (J reading through MainTex)
+    uint8_t expected;   // of each colour channel, from a background of 0.2
+  };
+  const std::vector<Case> cases = {{"A", 102}, {"AJ", 153}, {"AI", 153}, {"AA", 204}, {"AAJ", 51}, {"AAI", 51}, {"JA", 255}};
+  for (const Case& c : cases) {
+    AddItself add1, add2;
+    Invert invert;  // samples _MainTex itself
+    Invert readsThrough;
+    readsThrough.material.m_customFragment = "void main() { o_color = vec4(1.0 - MainTex(v_uv).rgb, 1.0); }\n";
+    CameraPass pass = TopDown();
+    pass.items.clear();
+    pass.background = Color(0.2f, 0.2f, 0.2f, 1.0f);
+    int adds = 0;
+    for (const char* e = c.chain; *e; ++e) {
+      if (*e == 'A') pass.effects.push_back(adds++ ? &add2 : &add1);
+      else pass.effects.push_back(*e == 'I' ? &invert : &readsThrough);
+    }
+    frame = RenderFrame();
+    frame.size = s_window->FramebufferSize();
+    frame.cameras.push_back(pass);
+    s_renderer->Render(frame);
+    const glm::u8vec4 p = Pixel(10, 10);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], c.expected, 1) << c.chain << " channel " << k;
+  }
 }
 
 TEST_F(RendererTest, CanvasesDrawTextAndColourOverTheScene) {

@@ -726,7 +726,15 @@ void GlRenderer::CompileNewEffectShaders() {
 }
 
 void GlRenderer::Blit(const RenderTexture& source, RenderTexture* destination, const Material* material) {
-  DrawEffect(source, destination, material, m_fold.image == &source ? &m_fold : nullptr);
+  const Fold* fold = m_fold.image == &source ? &m_fold : nullptr;
+  if (fold && material && !material->m_customFragment.empty() && material->m_customFragment.find("MainTex(") == std::string::npos) {
+    // A shader that samples _MainTex itself cannot add the overlay: the sum is drawn first.
+    RenderTexture* sum = GetTemporary(source.Width(), source.Height());
+    DrawEffect(source, sum, nullptr, fold);
+    DrawEffect(*sum, destination, material, nullptr);
+    return;
+  }
+  DrawEffect(source, destination, material, fold);
 }
 
 void GlRenderer::BlitAdd(const RenderTexture& source, const RenderTexture& overlay, float intensity, RenderTexture* destination) {

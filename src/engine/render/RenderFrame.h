@@ -90,7 +90,8 @@ class ImageEffectContext {
   // `destination` = `source` + `overlay` × intensity, each channel clamped to 1. The renderer folds
   // the sum into the reads of the next effect when one follows (the sum is never drawn on its
   // own), so an effect that only adds light costs no full-size pass. `overlay` must stay as it is
-  // until the camera's effects are done (a scratch target does).
+  // until the camera's effects are done (a scratch target does). A shader that samples _MainTex
+  // itself instead of through MainTex(uv) gets the sum drawn for it first.
   virtual void BlitAdd(const RenderTexture& source, const RenderTexture& overlay, float intensity,
                        RenderTexture* destination) = 0;
   // A scratch target of the given size, valid until the effect returns.
