@@ -445,9 +445,11 @@ struct CharacterModel {
   std::shared_ptr<Material> material;
   std::shared_ptr<Material> dust;
   std::vector<std::shared_ptr<Mesh>> looseMeshes;
-  // The whole low figure in the battle pose, arms and loose parts included: the one mesh a
-  // character throws into the shadow map, where its parts' own draws would show no difference.
-  std::shared_ptr<Mesh> shadowProxy = std::make_shared<Mesh>();
+  // The whole low figure, arms and loose parts included, in the idle and the battle pose: the one
+  // mesh a character throws into the shadow map, where its parts' own draws would show no
+  // difference.
+  std::shared_ptr<Mesh> idleShadow = std::make_shared<Mesh>();
+  std::shared_ptr<Mesh> battleShadow = std::make_shared<Mesh>();
 };
 
 const CharacterModel& ModelFor(int skin) {
@@ -472,10 +474,12 @@ const CharacterModel& ModelFor(int skin) {
     slot->figure.armR->lowDetail = low.armR;
     for (size_t i = 0; i < slot->figure.loose.size() && i < low.loose.size(); ++i)
       slot->figure.loose[i].mesh->lowDetail = low.loose[i].mesh;
-    slot->shadowProxy->Append(*lowBody);
-    slot->shadowProxy->Append(*low.armL, Pose(k_SHOULDER * vec3(-1, 1, 1), k_ARM_BATTLE * vec3(1, -1, -1)));
-    slot->shadowProxy->Append(*low.armR, Pose(k_SHOULDER, k_ARM_BATTLE));
-    for (const Loose& loose : low.loose) slot->shadowProxy->Append(*loose.mesh, Pose(loose.pivot, loose.euler));
+    for (auto [proxy, arm] : {std::pair{slot->idleShadow, k_ARM_IDLE}, std::pair{slot->battleShadow, k_ARM_BATTLE}}) {
+      proxy->Append(*lowBody);
+      proxy->Append(*low.armL, Pose(k_SHOULDER * vec3(-1, 1, 1), arm * vec3(1, -1, -1)));
+      proxy->Append(*low.armR, Pose(k_SHOULDER, arm));
+      for (const Loose& loose : low.loose) proxy->Append(*loose.mesh, Pose(loose.pivot, loose.euler));
+    }
     slot->material = std::make_shared<Material>(ShaderKind::Lit, Color::White());
     slot->material->SetFloat("_Glossiness", 0.25f);
     // One dust material for every skin: all the running figures' puffs go out in one draw.
@@ -597,7 +601,8 @@ void BuildCharacter(GameObject& root, int skinId) {
   GameObject* figure = GameObject::Create("Model", &r);
   figure->GetTransform().SetLocalScale(vec3(k_SCALE));
   Transform& m = figure->GetTransform();
-  Part("Body", m, model.bodyAndHead, model.material)->GetComponent<MeshRenderer>()->m_shadowMesh = model.shadowProxy;
+  MeshRenderer* body = Part("Body", m, model.bodyAndHead, model.material)->GetComponent<MeshRenderer>();
+  body->m_shadowMesh = model.idleShadow;
   GameObject* armL = Part("Arm_L", m, f.armL, model.material, k_SHOULDER * vec3(-1, 1, 1), k_ARM_IDLE * vec3(1, -1, -1));
   GameObject* armR = Part("Arm_R", m, f.armR, model.material, k_SHOULDER, k_ARM_IDLE);
   for (GameObject* arm : {armL, armR}) arm->GetComponent<MeshRenderer>()->m_castShadows = false;  // in the body's proxy
@@ -648,6 +653,9 @@ void BuildCharacter(GameObject& root, int skinId) {
   SkinController* skin = root.AddComponent<SkinController>();
   skin->m_animator = animator;
   skin->m_muzzlePoint = muzzle;
+  skin->m_shadowRenderer = body;
+  skin->m_idleShadow = model.idleShadow;
+  skin->m_battleShadow = model.battleShadow;
 }
 
 void RegisterCharacterAssets() {
