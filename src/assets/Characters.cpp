@@ -396,6 +396,27 @@ Figure Penguin() {
   return f;
 }
 
+bool SameGeometry(const Mesh& a, const Mesh& b) {
+  if (a.indices != b.indices || a.vertices.size() != b.vertices.size()) return false;
+  for (size_t i = 0; i < a.vertices.size(); ++i) {
+    const Vertex &u = a.vertices[i], &v = b.vertices[i];
+    if (u.position != v.position || u.normal != v.normal || u.uv != v.uv || u.color != v.color) return false;
+  }
+  return true;
+}
+
+// Parts of one shape (the two arms, a pair of ears) share one mesh, so like parts go out as one
+// instanced draw instead of one each.
+void ShareLikeParts(Figure& f) {
+  if (SameGeometry(*f.armL, *f.armR)) f.armL = f.armR;
+  for (size_t i = 0; i < f.loose.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (SameGeometry(*f.loose[i].mesh, *f.loose[j].mesh)) {
+        f.loose[i].mesh = f.loose[j].mesh;
+        break;
+      }
+}
+
 Figure Build(int skin) {
   switch (skin) {
     case 1: return Dog();
@@ -424,6 +445,11 @@ struct CharacterModel {
   std::shared_ptr<Material> material;
   std::shared_ptr<Material> dust;
   std::vector<std::shared_ptr<Mesh>> looseMeshes;
+  // The whole low figure, arms and loose parts included, in the idle and the battle pose: the one
+  // mesh a character throws into the shadow map, where its parts' own draws would show no
+  // difference.
+  std::shared_ptr<Mesh> idleShadow = std::make_shared<Mesh>();
+  std::shared_ptr<Mesh> battleShadow = std::make_shared<Mesh>();
 };
 
 const CharacterModel& ModelFor(int skin) {
@@ -432,11 +458,13 @@ const CharacterModel& ModelFor(int skin) {
   if (!slot) {
     slot = std::make_unique<CharacterModel>();
     slot->figure = Build(skin);
+    ShareLikeParts(slot->figure);
     slot->bodyAndHead->Append(*slot->figure.body);
     slot->bodyAndHead->Append(*slot->figure.head);
     // The same figure from the low kit, part for part, as each part's low detail.
     s_kit = &Primitives::Low();
-    const Figure low = Build(skin);
+    Figure low = Build(skin);
+    ShareLikeParts(low);
     s_kit = &Primitives::Get();
     auto lowBody = std::make_shared<Mesh>();
     lowBody->Append(*low.body);
@@ -446,10 +474,21 @@ const CharacterModel& ModelFor(int skin) {
     slot->figure.armR->lowDetail = low.armR;
     for (size_t i = 0; i < slot->figure.loose.size() && i < low.loose.size(); ++i)
       slot->figure.loose[i].mesh->lowDetail = low.loose[i].mesh;
+    for (auto [proxy, arm] : {std::pair{slot->idleShadow, k_ARM_IDLE}, std::pair{slot->battleShadow, k_ARM_BATTLE}}) {
+      proxy->Append(*lowBody);
+      proxy->Append(*low.armL, Pose(k_SHOULDER * vec3(-1, 1, 1), arm * vec3(1, -1, -1)));
+      proxy->Append(*low.armR, Pose(k_SHOULDER, arm));
+      for (const Loose& loose : low.loose) proxy->Append(*loose.mesh, Pose(loose.pivot, loose.euler));
+    }
     slot->material = std::make_shared<Material>(ShaderKind::Lit, Color::White());
     slot->material->SetFloat("_Glossiness", 0.25f);
-    slot->dust = std::make_shared<Material>(ShaderKind::Particle, Color::White());
-    slot->dust->m_blend = BlendMode::Alpha;
+    // One dust material for every skin: all the running figures' puffs go out in one draw.
+    static const std::shared_ptr<Material> s_dust = [] {
+      auto dust = std::make_shared<Material>(ShaderKind::Particle, Color::White());
+      dust->m_blend = BlendMode::Alpha;
+      return dust;
+    }();
+    slot->dust = s_dust;
   }
   return *slot;
 }
@@ -562,9 +601,11 @@ void BuildCharacter(GameObject& root, int skinId) {
   GameObject* figure = GameObject::Create("Model", &r);
   figure->GetTransform().SetLocalScale(vec3(k_SCALE));
   Transform& m = figure->GetTransform();
-  Part("Body", m, model.bodyAndHead, model.material);
+  MeshRenderer* body = Part("Body", m, model.bodyAndHead, model.material)->GetComponent<MeshRenderer>();
+  body->m_shadowMesh = model.idleShadow;
   GameObject* armL = Part("Arm_L", m, f.armL, model.material, k_SHOULDER * vec3(-1, 1, 1), k_ARM_IDLE * vec3(1, -1, -1));
   GameObject* armR = Part("Arm_R", m, f.armR, model.material, k_SHOULDER, k_ARM_IDLE);
+  for (GameObject* arm : {armL, armR}) arm->GetComponent<MeshRenderer>()->m_castShadows = false;  // in the body's proxy
   animator->m_tracks.push_back({SkinController::k_BATTLE_MODE, figure, PoseOf(vec3(0.0f), vec3(0.0f)), PoseOf(vec3(0.0f), battleLean)});
   animator->m_tracks.push_back({SkinController::k_BATTLE_MODE, armL, PoseOf(k_SHOULDER * vec3(-1, 1, 1), k_ARM_IDLE * vec3(1, -1, -1)),
                                 PoseOf(k_SHOULDER * vec3(-1, 1, 1), k_ARM_BATTLE * vec3(1, -1, -1))});
@@ -596,6 +637,7 @@ void BuildCharacter(GameObject& root, int skinId) {
   for (const Loose& loose : f.loose) {
     GameObject* part = Part(loose.name.c_str(), ragdoll->GetTransform(), loose.mesh, model.material, loose.pivot, loose.euler);
     part->SetLayer(k_RAGDOLL_LAYER);
+    part->GetComponent<MeshRenderer>()->m_castShadows = false;  // in the body's proxy
     part->AddComponent<ConvexMeshCollider>(loose.mesh);
     RigidBody* body = part->AddComponent<RigidBody>();
     body->SetMass(k_PART_MASS);
@@ -611,6 +653,9 @@ void BuildCharacter(GameObject& root, int skinId) {
   SkinController* skin = root.AddComponent<SkinController>();
   skin->m_animator = animator;
   skin->m_muzzlePoint = muzzle;
+  skin->m_shadowRenderer = body;
+  skin->m_idleShadow = model.idleShadow;
+  skin->m_battleShadow = model.battleShadow;
 }
 
 void RegisterCharacterAssets() {

@@ -140,11 +140,11 @@ ModelData BuildRoad(int mask, bool raised) {
   auto shadow = std::make_shared<Mesh>();
   const Color slab = Color::White() * 0.92f, stripe = Color::White() * 1.12f, edge = Color::White() * 0.72f;
   // Hundreds of pieces per board, a cell some 25 pixels wide on a phone: round only what the eye
-  // sees rounded. The slab's and arms' 3 to 6 pixel roundings get one segment, the 3 cm stripes
-  // none (their rounding is below a pixel). Their shadows are plain boxes: a shadow's soft edge
-  // is wider than the rounding.
+  // sees rounded. The slab's 3-pixel rounding gets one segment; the arms' (1.5 pixels) and the
+  // 3 cm stripes' none. Their shadows are plain boxes: a shadow's soft edge is wider than the
+  // rounding.
   auto bar = [&](vec3 centre, vec3 size, Color c, float radius) {
-    const int segments = radius >= 0.05f ? 1 : 0;
+    const int segments = radius >= 0.1f ? 1 : 0;
     m.Add(segments ? Mesh::RoundedBox(size, radius, segments) : Mesh::Box(size), Pose(centre), c);
     shadow->Append(Mesh::Box(size), Pose(centre), c);
   };

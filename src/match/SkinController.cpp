@@ -33,6 +33,8 @@ void SkinController::Start() {
 void SkinController::ApplyState(int state) {
   const bool battle = state == static_cast<int>(State::GAMEPLAY);
   if (Animator* animator = m_animator.Get()) animator->SetBool(k_BATTLE_MODE, battle);
+  if (MeshRenderer* shadow = m_shadowRenderer.Get(); shadow && m_idleShadow && m_battleShadow)
+    shadow->m_shadowMesh = battle ? m_battleShadow : m_idleShadow;
   for (const Ref<ParticleSystem>& ref : m_particles) {
     ParticleSystem* p = ref.Get();
     if (!p) continue;

@@ -3,6 +3,7 @@
 // renderers and particle systems (all of them below it, switched-off ones too, as they were when
 // it was created), switches the animator's "isBattleMode" pose with the app state, plays the
 // particles only in a match, dims locked skins and hides or shows the whole model.
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -14,6 +15,7 @@
 namespace gf {
 
 class Animator;
+class Mesh;
 class MeshRenderer;
 class ParticleSystem;
 class Transform;
@@ -29,6 +31,10 @@ class SkinController : public Component {
   // Layout (the model sets them).
   Ref<Animator> m_animator;
   Ref<GameObject> m_muzzlePoint;
+  // The renderer whose shadow mesh stands for the whole figure, and that proxy in each pose (the
+  // arms rise in battle); the pose switch swaps them. Empty: nothing to swap.
+  Ref<MeshRenderer> m_shadowRenderer;
+  std::shared_ptr<const Mesh> m_idleShadow, m_battleShadow;
 
   // Local position of the muzzle point, or k_DEFAULT_MUZZLE without one.
   glm::vec3 MuzzlePointLocalPosition() const;

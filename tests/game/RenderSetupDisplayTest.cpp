@@ -157,33 +157,60 @@ TEST_F(RenderSetupDisplay, AntiAliasingSmoothsEdges) {
   }
 }
 
-// A phone's budget: a frame of a twelve-participant match, with the default effects, costs at
-// most 150 draw calls (the board's pieces batched, repeated meshes instanced, text in the batches
-// of the panels under it).
-TEST(MatchFrameCost, TwelveParticipantsDrawInAtMost150Calls) {
-  const std::filesystem::path dir = std::filesystem::path(Env("GRIDFIRE_TEST_TMP", "/tmp")) / "frame-cost";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  WriteTwelveParticipantProfile(dir);
+// `gridfire --stats` figures of one run: per line name, its percentiles ("p90", "max", ...).
+using FrameFigures = std::map<std::string, std::map<std::string, double>>;
+FrameFigures RunWithStats(const std::filesystem::path& dir, const std::string& args) {
   const std::string log = (dir / "log.txt").string();
-  const std::string cmd = Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire --autoplay --seed 5 --size 300x540 --stats --screenshot " +
-                          (dir / "match.png").string() + " --screenshot-at 220,260,300 --frames 300 --data-dir " +
-                          dir.string() + " > " + log + " 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const std::string cmd = Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire --seed 5 --stats --data-dir " + dir.string() + " " + args +
+                          " > " + log + " 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::ifstream in(log);
   std::string line;
-  std::map<std::string, double> worst;
+  FrameFigures figures;
   while (std::getline(in, line)) {
     std::istringstream words(line);
-    std::string name, word;
+    std::string name, key;
     words >> name;
-    while (words >> word)
-      if (word == "max") words >> worst[name];
+    while (words >> key) words >> figures[name][key];
   }
-  ASSERT_TRUE(worst.count("draw_calls")) << "no draw_calls line in " << log;
-  EXPECT_LE(worst["draw_calls"], 150.0);
-  EXPECT_GT(worst["triangles"], 0.0);
-  EXPECT_GT(worst["targets"], 0.0);
+  return figures;
+}
+
+std::filesystem::path FreshFolder(const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::path(Env("GRIDFIRE_TEST_TMP", "/tmp")) / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// A phone's budget: a frame of a twelve-participant match, with the default effects, in the fly-in
+// and the first seconds of play: at most 150 k triangles over the camera and shadow passes, 100
+// draw calls in nine frames of ten (the board's pieces batched in chunks that culling can drop,
+// repeated meshes instanced, text in the batches of the panels under it), 150 at worst. Culling
+// has to leave some of the board out of both passes.
+TEST(MatchFrameCost, TwelveParticipantsStayInAPhonesBudget) {
+  const std::filesystem::path dir = FreshFolder("frame-cost");
+  WriteTwelveParticipantProfile(dir);
+  FrameFigures f = RunWithStats(dir, "--autoplay --size 300x540 --screenshot " + (dir / "match.png").string() +
+                                         " --screenshot-at 130,220,260,300,400 --frames 400");
+  ASSERT_TRUE(f.count("draw_calls")) << "no draw_calls line in " << (dir / "log.txt");
+  EXPECT_LE(f["triangles"]["max"], 150000.0);
+  EXPECT_GT(f["shadow_triangles"]["max"], 0.0) << "a match throws shadows";
+  EXPECT_LE(f["draw_calls"]["p90"], 100.0);
+  EXPECT_LE(f["draw_calls"]["max"], 150.0);
+  // The scene, its scratch image, the effects' targets and the window: no more than the chain of
+  // the default effects needs today (8 once the chain shares passes).
+  EXPECT_GT(f["targets"]["max"], 0.0);
+  EXPECT_LE(f["targets"]["max"], 13.0);
+  EXPECT_GT(f["culled_view"]["p50"], 0.0) << "the camera sees only part of the board";
+  EXPECT_GT(f["culled_shadow"]["p50"], 0.0) << "the shadow map covers only part of the board";
+}
+
+TEST(MenuFrameCost, TheMainMenuDrawsAtMost100kTriangles) {
+  const std::filesystem::path dir = FreshFolder("menu-cost");
+  FrameFigures f = RunWithStats(dir, "--size 300x540 --screenshot " + (dir / "menu.png").string() + " --frames 30");
+  ASSERT_TRUE(f.count("triangles")) << "no triangles line in " << (dir / "log.txt");
+  EXPECT_LE(f["triangles"]["max"], 100000.0);
 }
 
 }  // namespace

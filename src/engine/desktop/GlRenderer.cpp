@@ -11,6 +11,7 @@
 
 #include "core/Log.h"
 #include "engine/desktop/GlShaders.h"
+#include "engine/render/Culling.h"
 #include "engine/render/EffectShaders.h"
 
 namespace gf {
@@ -362,9 +363,10 @@ void GlRenderer::Render(const RenderFrame& frame) {
   if (m_frame % 60 == 0) EvictUnused();
 }
 
-void GlRenderer::RenderShadowMap(const CameraPass& pass, glm::mat4& lightViewProjection) {
-  // The light's box around the part of the scene the camera looks at, as culling saw it.
-  lightViewProjection = pass.shadowViewProjection;
+void GlRenderer::RenderShadowMap(const RenderFrame& frame, const CameraPass& pass, glm::mat4& lightViewProjection) {
+  // The light's box around the part of the scene the camera looks at, as culling saw it (a pass
+  // not made by the scene's collection has none yet).
+  lightViewProjection = pass.shadows ? pass.shadowViewProjection : ShadowViewProjection(frame.light, pass.view);
   const int64_t trianglesBefore = m_stats.triangles;
 
   BindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
@@ -390,8 +392,8 @@ void GlRenderer::RenderShadowMap(const CameraPass& pass, glm::mat4& lightViewPro
 
 void GlRenderer::RenderCamera(const RenderFrame& frame, const CameraPass& pass) {
   glm::mat4 lightViewProjection(1.0f);
-  const bool shadows = pass.shadows && m_shadowFbo;
-  if (shadows) RenderShadowMap(pass, lightViewProjection);
+  const bool shadows = frame.hasLight && frame.light.shadows != LightShadows::None && m_shadowFbo;
+  if (shadows) RenderShadowMap(frame, pass, lightViewProjection);
 
   // Cameras with image effects draw into a scratch target first; the chain ends in their target.
   std::vector<ImageEffect*> effects;
@@ -534,34 +536,52 @@ void GlRenderer::DrawParticles(const CameraPass& pass) {
   glUniformMatrix4fv(m_sprite.Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform1i(m_sprite.Uniform("u_alphaOnly"), 0);
   glUniform1f(m_sprite.Uniform("u_alphaClip"), 0.0f);
-  // Kept across frames: after the first frames, drawing particles allocates nothing.
+  // Kept across frames: after the first frames, drawing particles allocates nothing. Systems of
+  // one material (every figure's dust) go out as one draw, in the order their materials first come.
   std::vector<Vertex>& verts = m_particleVerts;
   std::vector<uint32_t>& idx = m_particleIndices;
-  for (const ParticleDraw& draw : pass.particles) {
-    if (!draw.simulation || !draw.material || draw.simulation->Particles().empty()) continue;
+  std::vector<const ParticleDraw*>& order = m_particleOrder;
+  order.clear();
+  for (const ParticleDraw& draw : pass.particles)
+    if (draw.simulation && draw.material && !draw.simulation->Particles().empty()) order.push_back(&draw);
+  for (size_t i = 0; i < order.size(); ++i)
+    for (size_t j = i + 1; j < order.size(); ++j)
+      if (order[j]->material == order[i]->material) {
+        // Move the later system of this material up behind the earlier ones.
+        const ParticleDraw* moved = order[j];
+        for (size_t k = j; k > i + 1; --k) order[k] = order[k - 1];
+        order[++i] = moved;
+      }
+  for (size_t first = 0; first < order.size();) {
+    const Material* material = order[first]->material;
     verts.clear();
     idx.clear();
-    const float worldScale = glm::length(glm::vec3(draw.world[0]));
-    for (const Particle& p : draw.simulation->Particles()) {
-      ParticleLook look = draw.simulation->Look(p);
-      look.position = glm::vec3(draw.world * glm::vec4(look.position, 1.0f));
-      const float size = look.size * worldScale * 0.5f;
-      const Color c = look.color;
-      const float cs = std::cos(p.rotation) * size, sn = std::sin(p.rotation) * size;
-      const glm::vec3 r = right * cs + up * sn, u = up * cs - right * sn;
-      const uint32_t base = static_cast<uint32_t>(verts.size());
-      verts.push_back({look.position - r - u, {}, {0, 0}, c});
-      verts.push_back({look.position + r - u, {}, {1, 0}, c});
-      verts.push_back({look.position + r + u, {}, {1, 1}, c});
-      verts.push_back({look.position - r + u, {}, {0, 1}, c});
-      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
+    size_t end = first;
+    for (; end < order.size() && order[end]->material == material; ++end) {
+      const ParticleDraw& draw = *order[end];
+      const float worldScale = glm::length(glm::vec3(draw.world[0]));
+      for (const Particle& p : draw.simulation->Particles()) {
+        ParticleLook look = draw.simulation->Look(p);
+        look.position = glm::vec3(draw.world * glm::vec4(look.position, 1.0f));
+        const float size = look.size * worldScale * 0.5f;
+        const Color c = look.color;
+        const float cs = std::cos(p.rotation) * size, sn = std::sin(p.rotation) * size;
+        const glm::vec3 r = right * cs + up * sn, u = up * cs - right * sn;
+        const uint32_t base = static_cast<uint32_t>(verts.size());
+        verts.push_back({look.position - r - u, {}, {0, 0}, c});
+        verts.push_back({look.position + r - u, {}, {1, 0}, c});
+        verts.push_back({look.position + r + u, {}, {1, 1}, c});
+        verts.push_back({look.position - r + u, {}, {0, 1}, c});
+        for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
+      }
     }
-    glUniform4fv(m_sprite.Uniform("_MainColor"), 1, glm::value_ptr(draw.material->GetColor("_MainColor").ToVec4()));
+    first = end;
+    glUniform4fv(m_sprite.Uniform("_MainColor"), 1, glm::value_ptr(material->GetColor("_MainColor").ToVec4()));
     glActiveTexture(GL_TEXTURE0);
-    const Texture2D* tex = draw.material->GetTexture("_MainTex");
+    const Texture2D* tex = material->GetTexture("_MainTex");
     glBindTexture(GL_TEXTURE_2D, UploadTexture(tex ? tex : m_softDot.get()));
     glUniform1i(m_sprite.Uniform("_MainTex"), 0);
-    SetBlend(*draw.material);
+    SetBlend(*material);
     glDepthMask(GL_FALSE);
     glBindVertexArray(m_dynVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_dynVbo);

@@ -59,7 +59,7 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   void ResolveTarget(const RenderTexture& rt);
   void SetMaterialUniforms(Program& p, const Material& m, int textureUnit);
   void SetBlend(const Material& m);
-  void RenderShadowMap(const CameraPass& pass, glm::mat4& lightViewProjection);
+  void RenderShadowMap(const RenderFrame& frame, const CameraPass& pass, glm::mat4& lightViewProjection);
   void RenderCamera(const RenderFrame& frame, const CameraPass& pass);
   void RunEffects(const std::vector<ImageEffect*>& effects, const RenderTexture& scene, const RenderTexture* target,
                   const CameraView& view);
@@ -68,6 +68,7 @@ class GlRenderer final : public Renderer, private ImageEffectContext {
   void DrawParticles(const CameraPass& pass);
   std::vector<Vertex> m_particleVerts;
   std::vector<uint32_t> m_particleIndices;
+  std::vector<const ParticleDraw*> m_particleOrder;
   void DrawUi(const RenderFrame& frame);
   void SetUiStencil(const UiBatch& batch);
   void DrawUiModels(const RenderFrame& frame, const UiModelGroup& group, int stencilRef);

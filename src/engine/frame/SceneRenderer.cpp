@@ -67,7 +67,7 @@ void CollectRenderFrame(RenderFrame& frame, glm::ivec2 screen) {
     for (MeshRenderer* r : renderers) {
       if (!seen(r) || !r->m_mesh || !r->SharedMaterial()) continue;
       pass.items.push_back({r->m_mesh.get(), r->SharedMaterial().get(), r->GetTransform().LocalToWorld(), r->m_castShadows,
-                            r->m_receiveShadows});
+                            r->m_receiveShadows, true, true, r->m_shadowMesh.get()});
     }
     for (ParticleSystem* p : particles) {
       if (seen(p) && p->IsAlive()) pass.particles.push_back({&p->Simulation(), p->m_material.get()});

@@ -41,8 +41,9 @@ void CullPass(CameraPass& pass) {
   for (DrawItem& item : pass.items) {
     const Bounds box = item.mesh->LocalBounds().Transformed(item.world);
     if (const Mesh* low = item.mesh->lowDetail.get()) {
-      item.shadowMesh = low;
-      if (ScreenHeightPixels(box, pass.view) < k_LOW_DETAIL_PIXELS) item.mesh = low;
+      if (!item.shadowMesh) item.shadowMesh = low;
+      const float below = item.mesh->lowDetailPixels > 0.0f ? item.mesh->lowDetailPixels : k_LOW_DETAIL_PIXELS;
+      if (ScreenHeightPixels(box, pass.view) < below) item.mesh = low;
     }
     item.inView = camera.Intersects(box);
     item.inShadowView = pass.shadows && item.castShadows && shadow.Intersects(box);

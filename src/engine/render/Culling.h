@@ -22,7 +22,7 @@ inline constexpr float k_LOW_DETAIL_PIXELS = 90.0f;
 // An upper bound of the pixels of the view's height that `box` (world space) covers.
 float ScreenHeightPixels(const Bounds& box, const CameraView& view);
 
-// Picks each item's detail (mesh, shadowMesh), sets its inView and inShadowView (the latter against pass.shadowViewProjection, false
+// Picks each item's detail (mesh; shadowMesh unless the renderer gave one), sets its inView and inShadowView (the latter against pass.shadowViewProjection, false
 // for items that cast no shadow or when the pass has none), drops the items neither needs and
 // fills pass.culled.
 void CullPass(CameraPass& pass);

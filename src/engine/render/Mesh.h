@@ -40,6 +40,9 @@ class Mesh {
   // small on screen (engine/render/Culling.h), and always into shadow maps, where the
   // difference does not show.
   std::shared_ptr<const Mesh> lowDetail;
+  // Below how many pixels of the view's height the object switches to lowDetail; 0: the usual
+  // k_LOW_DETAIL_PIXELS. A batch of road whose roundings vanish when it is far sets its own.
+  float lowDetailPixels = 0.0f;
 
   // Axis-aligned bounds of the vertices in mesh space (zero box when empty), kept until the
   // version changes.

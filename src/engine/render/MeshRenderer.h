@@ -19,6 +19,9 @@ class MeshRenderer : public Component {
 
   std::shared_ptr<const Mesh> m_mesh;
   bool m_castShadows = true;
+  // Drawn into shadow maps instead of the mesh (and its low detail): one proxy for a figure
+  // whose other parts cast no shadow of their own. Null: the mesh's low detail, or the mesh.
+  std::shared_ptr<const Mesh> m_shadowMesh;
   bool m_receiveShadows = true;
 
   const std::shared_ptr<Material>& SharedMaterial() const { return m_sharedMaterial; }

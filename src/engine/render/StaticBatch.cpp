@@ -65,6 +65,7 @@ int Combine(GameObject& root, float chunkSize) {
     batch->SetLayer(std::get<1>(key));
     g.mesh->MarkChanged();
     g.mesh->lowDetail = std::move(g.low);
+    g.mesh->lowDetailPixels = k_FAR_CHUNK_PIXELS;
     auto* renderer = batch->AddComponent<MeshRenderer>(std::move(g.mesh), std::move(g.material));
     renderer->m_castShadows = std::get<2>(key);
     renderer->m_receiveShadows = std::get<3>(key);

@@ -11,9 +11,14 @@ namespace StaticBatch {
 
 inline constexpr const char* k_BATCH_NAME = "StaticBatch";
 
-// Side of a batch's square of ground, world units. One mesh for a whole board could not be
-// culled (the camera sees about a quarter of it); much smaller squares cost a draw call each.
-inline constexpr float k_CHUNK_SIZE = 16.0f;
+// Side of a batch's square of ground, world units: a third of a board's 63 across. One mesh for
+// a whole board could not be culled (the shadow map and the camera see part of it); much
+// smaller squares cost a draw call each in both passes.
+inline constexpr float k_CHUNK_SIZE = 21.0f;
+
+// A batch switches to its low detail when it spans fewer pixels than this: a chunk seen whole
+// from far off (the match's opening overview), where 0.1-unit roundings are under a pixel.
+inline constexpr float k_FAR_CHUNK_PIXELS = 180.0f;
 
 // Merges the meshes of the active, enabled mesh renderers below `root` (root included) into one
 // mesh per material, layer, shadow setting and chunk (a square of `chunkSize` in root's x/z that
