@@ -135,7 +135,7 @@ TemplateRef RankRowTemplate() {
     GameObject* rewardNode = UiNode("RewardText", root.GetTransform(), RectLayout::At({0.0f, 0.5f}, {415, -40}, {450, 60}));
     Text* reward = Label(*rewardNode, "", 44.0f, Color::Hex(0xFFE8A0));
     reward->m_alignment = TextAnchor::MiddleLeft;
-    GameObject* skinRoot = UiNode("SkinRoot", root.GetTransform(), RectLayout::At({1.0f, 0.5f}, {-120, -70}, {10, 10}));
+    GameObject* skinRoot = UiNode("SkinRoot", root.GetTransform(), RectLayout::At({1.0f, 0.5f}, {-120, -80}, {10, 10}));
     GameObject* lock = UiNode("LockPanel", root.GetTransform(), RectLayout::Fill());
     Image* lockImage = lock->AddComponent<Image>();
     lockImage->m_sprite = &Sprites::RoundedRect(30);

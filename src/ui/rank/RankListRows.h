@@ -24,7 +24,7 @@ class CommonRankUIController : public Component {
  public:
   static constexpr Color k_DEFAULT_PANEL_COLOR{0.0f, 0.25f, 0.0f, 1.0f};
   static constexpr Color k_TARGRT_PANEL_COLOR{1.0f, 0.6f, 0.0f, 1.0f};
-  static constexpr float k_SKIN_MODEL_SCALE = 70.0f;  // canvas units per model unit
+  static constexpr float k_SKIN_MODEL_SCALE = 60.0f;  // canvas units per model unit: a character stays inside its 200-unit row
 
   // Layout.
   Ref<Text> m_rankText;
