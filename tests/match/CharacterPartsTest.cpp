@@ -183,6 +183,23 @@ TEST_F(CharacterPartsTest, InTheMenuPartsStayOnTheModelHeavilyDamped) {
   EXPECT_NEAR(rig.part->GetTransform().Position().x, 5.3f, 0.15f) << "within a step of motion";
 }
 
+TEST_F(CharacterPartsTest, TheProxyTurnsAQuarterOfTheRestOfTheWayToItsCharacterEachStep) {
+  States();
+  Frames(1);
+  Rig rig = BuildRig(GameObject::Create("Character"));
+  Frames(2);
+  RigidBody* proxy = rig.proxy->Body();
+  ASSERT_NE(proxy, nullptr);
+  rig.character->GetTransform().SetRotation(glm::angleAxis(glm::radians(80.0f), glm::vec3(0, 1, 0)));
+  float left = 80.0f;
+  for (int step = 1; step <= 4; ++step) {
+    engine->Step(Engine::k_FIXED_DELTA_TIME);  // one physics step
+    left *= 0.75f;
+    const float angle = glm::degrees(glm::angle(glm::inverse(proxy->Rotation()) * rig.character->GetTransform().Rotation()));
+    EXPECT_NEAR(angle, left, 0.5f) << "after step " << step;
+  }
+}
+
 class LoosePartsMatchTest : public CharacterPartsTest {
  protected:
   void SetUp() override {
