@@ -326,6 +326,67 @@ TEST_F(AnalyticsUploaderTest, ALoopbackEndpointIsReachedWithoutTheEnvironmentsPr
   EXPECT_TRUE(proxy.Bodies().empty());
 }
 
+// Event i's token, "e<i>" (built by appending: gcc 12 misreads a literal + string here).
+std::string Token(int i) {
+  std::string token = "e";
+  token += std::to_string(i);
+  return token;
+}
+
+TEST_F(AnalyticsUploaderTest, ARequestCarriesAtMostFiftyEventsInQueueOrder) {
+  LoopbackEndpoint endpoint(200);
+  for (int i = 0; i < 120; ++i) m_platform.Get().TrackAnalyticsEvent(Token(i));
+  AnalyticsUploader::Settings settings;  // the shipped batch size
+  settings.timeoutSeconds = 3;
+  AnalyticsUploader uploader(m_platform.Get(), endpoint.Url(), settings);
+  PollUntil(uploader, [&] { return uploader.DeliveredCount() >= 120; });
+  ASSERT_EQ(uploader.DeliveredCount(), 120);
+  const std::vector<std::string> bodies = endpoint.Bodies();
+  ASSERT_EQ(bodies.size(), 3u);
+  int next = 0;
+  for (const auto& [body, events] : {std::pair{bodies[0], 50}, std::pair{bodies[1], 50}, std::pair{bodies[2], 20}}) {
+    int count = 0;
+    for (size_t at = body.find("\"token\":"); at != std::string::npos; at = body.find("\"token\":", at + 1)) ++count;
+    EXPECT_EQ(count, events);
+    EXPECT_NE(body.find("\"token\":\"" + Token(next) + "\""), std::string::npos) << "starts at " << Token(next);
+    next += events;
+  }
+  EXPECT_EQ(Queue(), "");
+}
+
+TEST_F(AnalyticsUploaderTest, RetriesWaitTheBaseThenDoubleUpToTheCap) {
+  m_platform.Get().TrackAnalyticsEvent("abc123");
+  AnalyticsUploader uploader(m_platform.Get(), "http://127.0.0.1:9/events", m_settings);  // refused
+  // Polls 1/60 s apart until one more attempt has failed; the time of the poll that saw it.
+  const auto pollUntilFailed = [&](int before) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const double at = m_now;
+      uploader.Poll(at);
+      m_now += 1.0 / 60.0;
+      if (uploader.FailedAttempts() > before) return at;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ADD_FAILURE() << "no failure after attempt " << before;
+    return m_now;
+  };
+  double failedAt = pollUntilFailed(0);
+  // Base 2 s, cap 8 s.
+  for (const double wait : {2.0, 4.0, 8.0, 8.0}) {
+    const int failures = uploader.FailedAttempts();
+    uploader.Poll(failedAt + wait - 0.01);
+    EXPECT_FALSE(uploader.InFlight()) << "tried before the wait of " << wait << " s was over";
+    EXPECT_EQ(uploader.FailedAttempts(), failures);
+    m_now = failedAt + wait;
+    const double triedAt = m_now;
+    uploader.Poll(triedAt);
+    m_now += 1.0 / 60.0;
+    EXPECT_TRUE(uploader.InFlight() || uploader.FailedAttempts() > failures)
+        << "not tried when the wait of " << wait << " s was over";
+    failedAt = uploader.FailedAttempts() > failures ? triedAt : pollUntilFailed(failures);
+  }
+}
+
 struct UrlCase {
   const char* url;
   bool allowed;

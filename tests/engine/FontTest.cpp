@@ -2,6 +2,7 @@
 // glyphs left out, and nothing reads past the file (the sanitizer run shows it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +48,17 @@ struct Face {
     for (uint32_t i = 0; i < Get(cmap + 2, 2); ++i) maps.push_back(cmap + Get(cmap + 4 + 8 * i + 4, 4));
     return maps;
   }
+  // Offsets of the format 4 character maps, after turning every other map into one stb ignores.
+  std::vector<size_t> Format4Maps() {
+    std::vector<size_t> maps;
+    const size_t cmap = Table("cmap");
+    for (uint32_t i = 0; i < Get(cmap + 2, 2); ++i) {
+      const size_t record = cmap + 4 + 8 * i, map = cmap + Get(record + 4, 4);
+      if (Get(map, 2) == 4) maps.push_back(map);
+      else Put(record, 2, 1);  // a Macintosh map
+    }
+    return maps;
+  }
   struct Outline {
     uint32_t glyph;
     size_t at, length;
@@ -66,9 +78,11 @@ struct Face {
 class FontTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The packaged face, or where the game is not built (the sanitizer tree) the system face it is cut from.
     ResourceFiles::AddRootsFromEnvironment();
-    const auto file = ResourceFiles::Find("Fonts/GridfireGothic", {".ttf"});
-    if (!file) GTEST_SKIP() << "the packaged face is not built";
+    auto file = ResourceFiles::Find("Fonts/GridfireGothic", {".ttf"});
+    if (!file && SystemFaceInstalled()) file = k_SYSTEM_FACE;
+    if (!file) GTEST_SKIP() << "neither the packaged nor the system face is there";
     m_face.bytes = *ResourceFiles::ReadAll(*file);
     m_folder = std::filesystem::temp_directory_path() / ("gridfire-font-" + std::to_string(::getpid()));
     std::filesystem::create_directories(m_folder / "Fonts");
@@ -81,9 +95,8 @@ class FontTest : public testing::Test {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(face.bytes.data()), face.bytes.size());
     return path;
   }
-  static bool SystemFaceInstalled() {
-    return std::filesystem::exists("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
-  }
+  static constexpr const char* k_SYSTEM_FACE = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+  static bool SystemFaceInstalled() { return std::filesystem::exists(k_SYSTEM_FACE); }
 
   Face m_face;
   std::filesystem::path m_folder;
@@ -93,7 +106,7 @@ class FontTest : public testing::Test {
 TEST_F(FontTest, EveryGlyphOfTheShippedAndTheSystemFacePassesTheChecks) {
   std::vector<std::vector<unsigned char>> faces{m_face.bytes};
   if (SystemFaceInstalled())
-    faces.push_back(*ResourceFiles::ReadAll("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"));
+    faces.push_back(*ResourceFiles::ReadAll(k_SYSTEM_FACE));
   for (const auto& face : faces) {
     fontcheck::FaceLayout layout;
     ASSERT_EQ(fontcheck::CheckFace(face, layout), "");
@@ -140,20 +153,22 @@ TEST_F(FontTest, DamagedTablesAreRefusedWithTheirReason) {
        "character map outside the cmap table"},
       {"more segments than stored",
        [](Face& f) {
-         for (size_t m : f.CharacterMaps()) f.Put(m + 6, 2, 0xFFFE);
+         for (size_t m : f.Format4Maps()) f.Put(m + 6, 2, 0xFFFE);
        },
        "segments run past the table"},
       {"search fields past the segments",
        [](Face& f) {
-         for (size_t m : f.CharacterMaps()) f.Put(m + 12, 2, 0xFFFE);
+         for (size_t m : f.Format4Maps()) f.Put(m + 12, 2, 0xFFFE);
        },
        "search fields point past its segments"},
       {"glyph list past the map",
        [](Face& f) {
-         for (size_t m : f.CharacterMaps()) {
+         const size_t cmap = f.Table("cmap");
+         for (size_t m : f.Format4Maps()) {
            const size_t segments = f.Get(m + 6, 2) / 2;
            f.Put(m + 16 + 6 * segments, 2, 0xFFF0);  // the first segment's range offset
            f.Put(m + 16 + 2 * segments, 2, 0);       // ... over a range that starts at 0
+           f.Put(f.Entry("cmap") + 12, 4, static_cast<uint32_t>(m - cmap + 16 + 8 * segments));  // the map ends the table
          }
        },
        "glyph list runs past the table"},
@@ -199,6 +214,10 @@ TEST_F(FontTest, DamagedOutlinesAreLeftOutOrTakenFromTheSystemFace) {
          f.Put(o.at + 10, 2, 5);
          f.Put(o.at + 12, 2, 1);
        }},
+      {"points outside the box",
+       [](Face& f, const Face::Outline& o) {
+         if (static_cast<int16_t>(f.Get(o.at, 2)) > 0) f.Put(o.at + 6, 2, f.Get(o.at + 2, 2));  // xMax = xMin
+       }},
       {"a compound of itself", [&](Face& f, const Face::Outline& o) { compoundOf(f, o, o.glyph); }},
       {"a component past the last glyph", [&](Face& f, const Face::Outline& o) { compoundOf(f, o, 0xFFFF); }},
   };
@@ -206,11 +225,24 @@ TEST_F(FontTest, DamagedOutlinesAreLeftOutOrTakenFromTheSystemFace) {
   for (const auto& c : cases) {
     Face face = m_face;
     for (const Face::Outline& outline : m_face.Outlines()) c.apply(face, outline);
+    // Each outline the damage changed is refused; the face itself still opens.
+    fontcheck::FaceLayout layout;
+    ASSERT_EQ(fontcheck::CheckFace(face.bytes, layout), "") << c.damage;
+    fontcheck::GlyphChecks glyphs(face.bytes, layout);
+    int changed = 0;
+    for (const Face::Outline& o : m_face.Outlines()) {
+      if (std::equal(face.bytes.begin() + o.at, face.bytes.begin() + o.at + o.length, m_face.bytes.begin() + o.at)) continue;
+      ++changed;
+      EXPECT_FALSE(glyphs.Usable(static_cast<int>(o.glyph))) << c.damage << ": glyph " << o.glyph;
+    }
+    EXPECT_GT(changed, 0) << c.damage;
+    // Drawn, the characters come from the system face, or are left out without it.
     const std::string path = Write(face, "Damaged");
     LogCapture log;
     const auto font = Font::FromFile(path);
     ASSERT_NE(font, nullptr) << c.damage;
-    for (char32_t cp : text) EXPECT_EQ(font->GetGlyph(cp).present, SystemFaceInstalled()) << c.damage << " U+" << std::hex << static_cast<uint32_t>(cp);
+    for (char32_t cp : text)
+      EXPECT_EQ(font->GetGlyph(cp).present, SystemFaceInstalled()) << c.damage << " U+" << std::hex << static_cast<uint32_t>(cp);
   }
 }
 

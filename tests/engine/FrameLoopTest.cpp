@@ -89,9 +89,11 @@ TEST_F(EngineTest, ALongFrameIsClampedSoNoBurstOfCatchUpStepsFollows) {
   const double before = engine->TimeSeconds();
   const int stepsBefore = counter->steps;
   engine->Step(30.0);  // a tab back from half a minute away
-  EXPECT_DOUBLE_EQ(engine->FrameTime(), Engine::k_MAX_FRAME_TIME);
-  EXPECT_NEAR(engine->TimeSeconds() - before, Engine::k_MAX_FRAME_TIME, 1e-9);
+  // A third of a second, written out: a clamp of another length must fail here.
+  EXPECT_DOUBLE_EQ(engine->FrameTime(), 1.0 / 3.0);
+  EXPECT_NEAR(engine->TimeSeconds() - before, 1.0 / 3.0, 1e-9);
   EXPECT_LE(counter->steps - stepsBefore, 20) << "at most 1/3 s of 1/60 s steps";
+  EXPECT_GE(counter->steps - stepsBefore, 19) << "the third of a second is stepped, not dropped";
   engine->Step(-1.0);
   EXPECT_DOUBLE_EQ(engine->FrameTime(), 0.0);
 }

@@ -192,6 +192,41 @@ TEST_F(PhysicsTest, CharacterJointKeepsTheSwingWithinItsLimit) {
   EXPECT_NEAR(glm::length(stick->GetTransform().TransformPoint({-0.5f, 0, 0}) - glm::vec3(0, 5, 0)), 0.0f, 0.05f);
 }
 
+// Formed at 45 degrees both ways, then one swing limit is narrowed: gravity swings the stick about
+// the axis of the second, so narrowing the first leaves the drop alone.
+TEST_F(PhysicsTest, NarrowingOneSwingLimitOfAFormedJointLeavesTheOther) {
+  const struct {
+    int swing;
+    float lowest, highest;  // degrees below the horizontal after three seconds
+  } cases[] = {{1, 30.0f, 52.0f}, {2, 0.0f, 20.0f}};
+  for (const auto& c : cases) {
+    GameObject* anchor = Box({0, 5, 0}, glm::vec3(0.2f), true);
+    Body(anchor)->SetKinematic(true);
+    GameObject* stick = GameObject::Create("Stick");
+    stick->GetTransform().SetPosition({0.5f, 5, 0});
+    stick->AddComponent<BoxCollider>(glm::vec3(1.0f, 0.1f, 0.1f));
+    stick->AddComponent<RigidBody>();
+    auto* joint = stick->AddComponent<CharacterJoint>();
+    joint->SetConnectedBody(Body(anchor));
+    joint->m_anchor = {-0.5f, 0, 0};
+    joint->SetSwing1Limit({45.0f});
+    joint->SetSwing2Limit({45.0f});
+    Frames(2);
+    ASSERT_TRUE(joint->Active());
+    if (c.swing == 1) joint->SetSwing1Limit({5.0f});
+    else joint->SetSwing2Limit({5.0f});
+    EXPECT_FLOAT_EQ((c.swing == 1 ? joint->Swing2Limit() : joint->Swing1Limit()).limit, 45.0f);
+    Frames(180);
+    const glm::vec3 along = stick->GetTransform().Rotation() * glm::vec3(1, 0, 0);
+    const float below = glm::degrees(std::asin(std::clamp(-along.y, -1.0f, 1.0f)));
+    EXPECT_GT(below, c.lowest) << "swing " << c.swing << " narrowed";
+    EXPECT_LT(below, c.highest) << "swing " << c.swing << " narrowed";
+    Destroy(stick);
+    Destroy(anchor);
+    Frames(1);
+  }
+}
+
 TEST_F(PhysicsTest, ImpulseAndForceModesChangeVelocityByMass) {
   GameObject* a = Box({0, 0, 0}, glm::vec3(1.0f), true);
   GameObject* b = Box({5, 0, 0}, glm::vec3(1.0f), true);
@@ -244,12 +279,16 @@ TEST_F(PhysicsTest, InterpolatedBodyDrawsBetweenItsSteps) {
   body->SetInterpolation(RigidBody::Interpolation::Interpolate);
   body->SetVelocity({6, 0, 0});  // 0.1 per step
   Frames(3);
-  // Half frames: every second frame runs a step; in between, the pose lies half-way.
-  engine->Step(k_FRAME * 0.5);
-  const float stepped = body->Position().x;
-  const float drawn = a->GetTransform().Position().x;
-  EXPECT_LT(drawn, stepped);
-  EXPECT_NEAR(stepped - drawn, 0.05f, 0.01f);
+  // A frame shorter than a step runs none: the pose is drawn that share of the way from the step
+  // before the last to the last, so it lags the body by the rest of a step's 0.1.
+  for (const double share : {0.5, 0.25, 0.75}) {
+    engine->Step(k_FRAME * share);
+    const float stepped = body->Position().x;
+    const float drawn = a->GetTransform().Position().x;
+    EXPECT_LT(drawn, stepped) << share;
+    EXPECT_NEAR(stepped - drawn, 0.1 * (1.0 - share), 0.01) << share;
+    engine->Step(k_FRAME * (1.0 - share));  // back on a step boundary
+  }
 }
 
 TEST_F(PhysicsTest, AnInterpolatedBodyTeleportedByCodeMovesOnFromThere) {

@@ -6,6 +6,7 @@
 
 #include "MatchTestUtil.h"
 #include "app/StateController.h"
+#include "core/EngineRandom.h"
 #include "core/Log.h"
 #include "engine/Animator.h"
 #include "engine/physics/Colliders.h"
@@ -183,6 +184,23 @@ TEST_F(CharacterPartsTest, InTheMenuPartsStayOnTheModelHeavilyDamped) {
   EXPECT_NEAR(rig.part->GetTransform().Position().x, 5.3f, 0.15f) << "within a step of motion";
 }
 
+TEST_F(CharacterPartsTest, TheProxyTurnsAQuarterOfTheRestOfTheWayToItsCharacterEachStep) {
+  States();
+  Frames(1);
+  Rig rig = BuildRig(GameObject::Create("Character"));
+  Frames(2);
+  RigidBody* proxy = rig.proxy->Body();
+  ASSERT_NE(proxy, nullptr);
+  rig.character->GetTransform().SetRotation(glm::angleAxis(glm::radians(80.0f), glm::vec3(0, 1, 0)));
+  float left = 80.0f;
+  for (int step = 1; step <= 4; ++step) {
+    engine->Step(Engine::k_FIXED_DELTA_TIME);  // one physics step
+    left *= 0.75f;
+    const float angle = glm::degrees(glm::angle(glm::inverse(proxy->Rotation()) * rig.character->GetTransform().Rotation()));
+    EXPECT_NEAR(angle, left, 0.5f) << "after step " << step;
+  }
+}
+
 class LoosePartsMatchTest : public CharacterPartsTest {
  protected:
   void SetUp() override {
@@ -252,6 +270,36 @@ TEST_F(LoosePartsMatchTest, DeathThrowsThePartsAndSwitchesThemOffAfterFourSecond
   EXPECT_TRUE(rig.ragdoll->GetGameObject().ActiveSelf());
   Frames(20);
   EXPECT_FALSE(rig.ragdoll->GetGameObject().ActiveSelf());
+}
+
+// Every draw the engine's random source gives is `value` (Range: its lower end).
+class ConstantRandom final : public IRandomSource {
+ public:
+  explicit ConstantRandom(float value) : m_value(value) {}
+  int Range(int minInclusive, int) override { return minInclusive; }
+  float Value() override { return m_value; }
+
+ private:
+  float m_value;
+};
+
+// A part without joints takes the throw's velocity, (r1 − 0.5, r2, r3 − 0.5) × 40 on 1 kg: with every
+// draw a quarter it goes up at 10 although its sideways parts are negative.
+TEST_F(LoosePartsMatchTest, TheDeathThrowOfAPartPointsUp) {
+  Rig rig = RigOn(0);
+  Destroy(rig.fixed);
+  Destroy(rig.joint);
+  Frames(40);
+  ConstantRandom draws(0.25f);
+  ScopedRandomSource scoped(draws);
+  driver->DebugLoseBulletHit();
+  for (int i = 0; i < 10 && !rig.partBody->UseGravity(); ++i) Frames(1);
+  ASSERT_TRUE(rig.partBody->UseGravity()) << "not thrown";
+  const glm::vec3 v = rig.partBody->Velocity();
+  EXPECT_NEAR(v.y, 10.0f, 0.5f);
+  EXPECT_LT(v.x, 0.0f);  // sideways the character's own fall may add or take a little
+  EXPECT_LT(v.z, 0.0f);
+  EXPECT_LE(glm::length(glm::vec2(v.x, v.z)), 10.0f * std::sqrt(2.0f) + 0.5f);
 }
 
 TEST_F(LoosePartsMatchTest, OthersDeathsLeaveThePartsAlone) {

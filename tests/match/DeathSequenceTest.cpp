@@ -67,6 +67,19 @@ TEST(ThrownDirection, FlattenedRaisedAndTurned) {
   EXPECT_NEAR(e.y, std::sqrt(0.5f), 1e-5f);
 }
 
+TEST(ThrownDirection, RaisedByItsAngleWhateverTheFacingAndYaw) {
+  const glm::vec3 facings[] = {{0, 0, 1},  {0, 0, -1}, {1, 0, 0}, {-1, 0, -1}, {0.3f, 0.9f, -0.2f},
+                               {0, -1, 0}, {0, 1, 0},  {0.0001f, -1, 0}};
+  for (const glm::vec3& facing : facings) {
+    for (const float yaw : {-DeadMoveController::k_shootErrorAngleX, 0.0f, 7.0f, DeadMoveController::k_shootErrorAngleX}) {
+      const glm::vec3 d = DeadMoveController::ThrownDirection(facing, yaw);
+      EXPECT_NEAR(glm::length(d), 1.0f, 1e-4f);
+      EXPECT_NEAR(std::asin(d.y) * k_DEG, DeadMoveController::k_shootAngleY, 1e-2f)
+          << "facing " << facing.x << "," << facing.y << "," << facing.z << " yaw " << yaw;
+    }
+  }
+}
+
 struct KindCase {
   PlayerDeadReason reason;
   double delay;

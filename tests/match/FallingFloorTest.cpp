@@ -207,6 +207,54 @@ TEST_F(FallingFloorMatchTest, TheFirstStepWarnsExplodesAndDropsOnItsFrames) {
   EXPECT_FALSE(panel->ActiveSelf());
 }
 
+// The pole under a raised piece of the first fall goes with it; every other pole stands on. The
+// board is one where the first fall drops some bridge over a pole and keeps another.
+TEST_F(FallingFloorMatchTest, OnlyThePolesUnderTheDroppedPiecesGo) {
+  int board = -1;
+  for (int b = 0; b < 6 && board < 0; ++b) {
+    const GameBoardShape& shape = GameBoardShape::k_BOARDS[b];
+    bool drops = false, stays = false;
+    for (int c = 0; c < static_cast<int>(shape.m_polePoints.size()); ++c) {
+      if (shape.m_polePoints[c] != 1) continue;
+      for (int above = c + 1071; above < shape.k_FULL_BOARD_LEN; above += 1071) {
+        if (shape.m_connections[above] == 0 || shape.m_data[above] != GameBoardShape::OPEN) continue;
+        (shape.m_blockPeriod[above] == 1 ? drops : stays) = true;
+        break;
+      }
+    }
+    if (drops && stays) board = b;
+  }
+  ASSERT_GE(board, 0) << "no board drops a bridge over a pole in its first fall";
+  MatchSettings::Current().debugBoardNumber = board;
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Frames(1);
+  driver->StartGame();
+  const GameBoardShape& full = GameBoardShape::k_BOARDS[board];
+  std::vector<glm::vec3> dropping;
+  for (int i = 0; i < full.k_FULL_BOARD_LEN; ++i)
+    if (GameObject* piece = driver->RoadObject(i); piece && full.m_blockPeriod[i] == 1)
+      dropping.push_back(piece->GetTransform().Position());
+  std::vector<std::pair<Ref<GameObject>, bool>> poles;  // pole, whether it goes
+  int going = 0;
+  for (const auto& pole : driver->PoleObjs()) {
+    const glm::vec3 at = pole->GetTransform().Position();
+    bool goes = false;
+    for (const glm::vec3& p : dropping)
+      goes |= std::fabs(p.x - at.x) < 1e-3f && std::fabs(p.z - at.z) < 1e-3f && p.y > 1e-3f;
+    poles.emplace_back(pole, goes);
+    going += goes;
+  }
+  ASSERT_GT(going, 0);
+  ASSERT_LT(going, static_cast<int>(poles.size()));
+  RunTo(*driver, 1499);
+  for (const auto& [pole, goes] : poles) EXPECT_TRUE(pole->ActiveSelf());
+  RunTo(*driver, 1500);
+  Frames(1);
+  for (const auto& [pole, goes] : poles)
+    EXPECT_EQ(pole->ActiveSelf(), !goes) << "pole at " << pole->GetTransform().Position().x << ","
+                                          << pole->GetTransform().Position().z;
+}
+
 class BlinkTest : public test::EngineTest {};
 
 TEST_F(BlinkTest, ATintedRoadBlinksOverItsTintAndGetsItBack) {

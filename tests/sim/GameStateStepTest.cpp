@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "SimTestUtil.h"
 
 namespace gf {
@@ -327,6 +329,18 @@ TEST(GameStateFrame, FirstFallHappensInTheStepThatReachesFrame1501) {
   }
   ASSERT_GE(fallCell, 0);
   ASSERT_GE(safeCell, 0);
+  // Two bullets, each well away from both participants: one over ground that falls, one over ground
+  // that stays. The first leaves play in the fall's own step, so it can hit nobody over the void.
+  const auto far = [](int a, int b) { return std::abs(a % 63 - b % 63) + std::abs(a / 63 - b / 63) > 6; };
+  int bulletFallCell = -1, bulletSafeCell = -1;
+  for (int c = 0; c < 1071; ++c) {
+    if (shape.m_data[c] != GameBoardShape::OPEN || !far(c, fallCell) || !far(c, safeCell)) continue;
+    if (shape.m_blockPeriod[c] == 1 && bulletFallCell < 0) bulletFallCell = c;
+    if (shape.m_blockPeriod[c] == 8 && bulletSafeCell < 0 && (bulletFallCell < 0 || far(c, bulletFallCell)))
+      bulletSafeCell = c;
+  }
+  ASSERT_GE(bulletFallCell, 0);
+  ASSERT_GE(bulletSafeCell, 0);
   for (int i = 3; i < 12; ++i) s.m_playerStates[i].m_active = false;
   s.m_playerStates[0].m_bulletStunEndTime = 100000;
   for (auto [i, c] : {std::pair{1, fallCell}, std::pair{2, safeCell}}) {
@@ -337,6 +351,9 @@ TEST(GameStateFrame, FirstFallHappensInTheStepThatReachesFrame1501) {
   }
   // A bullet just off the right edge stands on no tile and must not break the test of the floor.
   s.m_bulletStates[0].Initialize(0, FP(16340), FP(4400), 1, Direction::LEFT, 100000, BulletType::NORMAL, false);
+  for (auto [slot, c] : {std::pair{1, bulletFallCell}, std::pair{2, bulletSafeCell}})
+    s.m_bulletStates[slot].Initialize(0, FP::Create(c % 63) + FP::HALF, FP::Create(c / 63) + FP::HALF, 0,
+                                      Direction::UP, 100000, BulletType::NORMAL, false);
   s.m_gameTime = 1499;
   const std::array<GameState::Input, 12> in{};
   bool refresh;
@@ -345,6 +362,7 @@ TEST(GameStateFrame, FirstFallHappensInTheStepThatReachesFrame1501) {
   EXPECT_EQ(s.m_gameTime, 1500);
   EXPECT_EQ(s.m_blockStep, 0);
   EXPECT_TRUE(s.m_playerStates[1].m_active);
+  EXPECT_TRUE(s.m_bulletStates[1].m_active);
 
   s.m_bulletStates[0].m_x = FP(16340);
   prev = s.ProcessFrame(in, refresh, nullptr, false);
@@ -357,6 +375,8 @@ TEST(GameStateFrame, FirstFallHappensInTheStepThatReachesFrame1501) {
   EXPECT_EQ(s.m_playerStates[1].m_deadTime, 1501);
   EXPECT_TRUE(s.m_playerStates[2].m_active);
   EXPECT_TRUE(s.m_bulletStates[0].m_active);
+  EXPECT_FALSE(s.m_bulletStates[1].m_active) << "a bullet over the fallen ground is gone in that step";
+  EXPECT_TRUE(s.m_bulletStates[2].m_active);
 }
 
 TEST(GameStateRules, LevelTestAcrossRampsAndOffTheGrid) {

@@ -45,7 +45,7 @@ Value Convert(const Document& in) {
       break;
     case Document::value_t::object:
       out.type = Value::Type::Object;
-      for (const auto& [key, item] : in.items()) out.object.emplace_back(key, Convert(item));
+      for (const auto& [key, item] : in.items()) out.object.push_back({key, Convert(item)});
       break;
     default: break;  // binary and discarded values do not come out of the text parser
   }

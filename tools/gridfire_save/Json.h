@@ -6,10 +6,11 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace gf::json {
+
+struct Member;
 
 struct Value {
   enum class Type { Null, Bool, Number, String, Array, Object };
@@ -20,7 +21,13 @@ struct Value {
   int64_t integer = 0;
   std::string string;
   std::vector<Value> array;
-  std::vector<std::pair<std::string, Value>> object;  // in document order
+  std::vector<Member> object;  // in document order
+};
+
+// A named member rather than a std::pair: a pair of a still-incomplete Value does not compile with clang.
+struct Member {
+  std::string key;
+  Value value;
 };
 
 // Arrays and objects nested deeper than this are refused: the value tree is built and freed by

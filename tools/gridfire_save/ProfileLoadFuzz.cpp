@@ -4,6 +4,7 @@
 // touches the disk. Build as CMakeLists.txt says.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/Log.h"
@@ -48,6 +49,7 @@ class InputFiles final : public gf::FileSystem {
     return {};
   }
   void Unlock(int) override {}
+  std::vector<std::string> ListFiles(const std::string&) override { return {}; }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/ui/FontCheck.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gf::fontcheck {
 namespace {
@@ -82,6 +83,82 @@ std::string CheckCharacterMap(Bytes file, Table cmap) {
       return "character map (format 4) glyph list runs past the table";
   }
   return {};
+}
+
+struct Box {
+  int32_t min[2] = {0, 0}, max[2] = {0, 0};
+  bool empty = true;
+};
+
+// The box a glyph's header gives (x then y); `glyph` holds at least the 10-byte header.
+Box HeaderBox(Bytes glyph) {
+  Box box;
+  box.min[0] = static_cast<int16_t>(U16(glyph, 2));
+  box.min[1] = static_cast<int16_t>(U16(glyph, 4));
+  box.max[0] = static_cast<int16_t>(U16(glyph, 6));
+  box.max[1] = static_cast<int16_t>(U16(glyph, 8));
+  box.empty = false;
+  return box;
+}
+
+// The header box of glyph `index` of a checked face; empty for a glyph without outline.
+Box ComponentBox(Bytes file, const FaceLayout& layout, int index) {
+  const uint64_t entry = layout.locaFormat == 0 ? 2 : 4;
+  const uint64_t at = layout.loca + static_cast<uint64_t>(index) * entry;
+  const auto offsetAt = [&](uint64_t p) {
+    return layout.locaFormat == 0 ? 2 * uint64_t{U16(file, p)} : uint64_t{U32(file, p)};
+  };
+  const uint64_t from = offsetAt(at), to = offsetAt(at + entry);
+  if (from >= to) return {};
+  return HeaderBox(file.subspan(layout.glyf + from, to - from));
+}
+
+// A component's transform as stb applies it: x' = m (a x + c y + e), y' = n (b x + d y + f), with
+// m and n the lengths of (a, b) and (c, d).
+struct Placement {
+  float a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+};
+
+Placement ReadPlacement(Bytes glyph, uint64_t at, uint16_t flags) {
+  const auto s16 = [&](uint64_t p) { return static_cast<float>(static_cast<int16_t>(U16(glyph, p))); };
+  Placement t;
+  uint64_t p = at + 4;
+  if (flags & 1) {
+    t.e = s16(p);
+    t.f = s16(p + 2);
+    p += 4;
+  } else {
+    t.e = static_cast<float>(static_cast<int8_t>(glyph[p]));
+    t.f = static_cast<float>(static_cast<int8_t>(glyph[p + 1]));
+    p += 2;
+  }
+  if (flags & 8) {
+    t.a = t.d = s16(p) / 16384.0f;
+  } else if (flags & 0x40) {
+    t.a = s16(p) / 16384.0f;
+    t.d = s16(p + 2) / 16384.0f;
+  } else if (flags & 0x80) {
+    t.a = s16(p) / 16384.0f;
+    t.b = s16(p + 2) / 16384.0f;
+    t.c = s16(p + 4) / 16384.0f;
+    t.d = s16(p + 6) / 16384.0f;
+  }
+  return t;
+}
+
+// Whether the corners of `part`, placed, stay within `whole` (a unit of give for rounding). The
+// placement is linear, so the part's points stay within its placed corners.
+bool InsideAfterPlacing(const Box& part, const Placement& t, const Box& whole) {
+  if (part.empty) return true;
+  const float m = std::sqrt(t.a * t.a + t.b * t.b), n = std::sqrt(t.c * t.c + t.d * t.d);
+  for (int corner = 0; corner < 4; ++corner) {
+    const float x = static_cast<float>(corner & 1 ? part.max[0] : part.min[0]);
+    const float y = static_cast<float>(corner & 2 ? part.max[1] : part.min[1]);
+    const float px = m * (t.a * x + t.c * y + t.e), py = n * (t.b * x + t.d * y + t.f);
+    if (px < whole.min[0] - 1.0f || px > whole.max[0] + 1.0f || py < whole.min[1] - 1.0f || py > whole.max[1] + 1.0f)
+      return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -233,6 +310,24 @@ bool GlyphChecks::Check(int index, int depth) {
       coordinates += (flag & 4) ? 1 : (flag & 32) ? 0 : 2;
     }
     if (p + coordinates > glyph.size()) return fail();
+    // Every point inside the glyph's box: the bitmap is sized from the box, and stb's rasteriser
+    // must not be handed edges beyond it. Decoded as stb decodes them, deltas in 16 bits.
+    const Box box = HeaderBox(glyph);
+    for (int axis = 0; axis < 2; ++axis) {
+      const uint8_t shortBit = axis == 0 ? 2 : 4, sameBit = axis == 0 ? 16 : 32;
+      int32_t value = 0;
+      for (const uint8_t flag : flags) {
+        if (flag & shortBit) {
+          const int32_t delta = glyph[p++];
+          value += (flag & sameBit) ? delta : -delta;
+        } else if (!(flag & sameBit)) {
+          value += static_cast<int16_t>(U16(glyph, p));
+          p += 2;
+        }
+        const int16_t stored = static_cast<int16_t>(value);
+        if (stored < box.min[axis] || stored > box.max[axis]) return fail();
+      }
+    }
     // stb looks one point ahead of a contour that starts off the curve; a lone such point has none.
     int start = 0;
     for (uint64_t c = 0; c < count; ++c) {
@@ -254,8 +349,10 @@ bool GlyphChecks::Check(int index, int depth) {
     if (p + 4 > glyph.size()) return fail();
     const uint16_t flags = U16(glyph, p), component = U16(glyph, p + 2);
     if (!(flags & 2)) return fail();  // point-matched placement: stb does not handle it
-    p += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
-    if (p > glyph.size() || component >= m_layout.numGlyphs) return fail();
+    const uint64_t size = 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+    if (p + size > glyph.size() || component >= m_layout.numGlyphs) return fail();
+    const Placement placement = ReadPlacement(glyph, p, flags);
+    p += size;
     if (!Check(component, depth + 1)) {
       if (m_verdicts[component].state == 2 || m_verdicts[component].state == 0) {  // only too deep here
         verdict.state = 0;
@@ -263,6 +360,7 @@ bool GlyphChecks::Check(int index, int depth) {
       }
       return fail();
     }
+    if (!InsideAfterPlacing(ComponentBox(m_file, m_layout, component), placement, HeaderBox(glyph))) return fail();
     const Verdict& part = m_verdicts[component];
     below = std::max(below, part.depth + 1);
     points += part.points;
