@@ -174,13 +174,13 @@ async function main() {
     if (await page.evaluate(() => document.activeElement && document.activeElement.id === 'keyboard'))
       throw new Error('the keyboard kept the focus after Enter');
 
-    // The developer console's small button in the top left corner opens its panel to a finger and
+    // The developer console's small button in the bottom left corner opens its panel to a finger and
     // closes it again; the menu is left as it was.
-    await tap(cdp, 14, 12);
+    await tap(cdp, 14, VIEW.height - 12);
     await waitFor(page, 'the console panel', (s) => s.consoleOpen, 30000);
     await sleep(500);
     await page.screenshot({ path: join(shots, 'menu-console.png') });
-    await tap(cdp, 14, 12);
+    await tap(cdp, 14, VIEW.height - 12);
     await waitFor(page, 'the console to close', (s) => !s.consoleOpen && s.state === STATE.MAIN_MENU, 30000);
 
     // START sits low in the middle of the menu (its rectangle: gridfire --headless --dump-ui).
