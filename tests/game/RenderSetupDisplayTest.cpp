@@ -198,10 +198,9 @@ TEST(MatchFrameCost, TwelveParticipantsStayInAPhonesBudget) {
   EXPECT_GT(f["shadow_triangles"]["max"], 0.0) << "a match throws shadows";
   EXPECT_LE(f["draw_calls"]["p90"], 100.0);
   EXPECT_LE(f["draw_calls"]["max"], 150.0);
-  // The scene, its scratch image, the effects' targets and the window: no more than the chain of
-  // the default effects needs today (8 once the chain shares passes).
+  // The shadow map, the scene, the effects' shared targets and the window.
   EXPECT_GT(f["targets"]["max"], 0.0);
-  EXPECT_LE(f["targets"]["max"], 13.0);
+  EXPECT_LE(f["targets"]["max"], 8.0);
   EXPECT_GT(f["culled_view"]["p50"], 0.0) << "the camera sees only part of the board";
   EXPECT_GT(f["culled_shadow"]["p50"], 0.0) << "the shadow map covers only part of the board";
 }
