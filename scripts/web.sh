@@ -132,7 +132,8 @@ for f in gridfire.js gridfire.wasm gridfire.data; do put_hashed "$root/game/bin/
 for f in icon-192.png icon-512.png icon-maskable-512.png; do put_hashed "$icons/$f" "$f"; done
 sed "${substitutions[@]}" web/index.html > "$site/index.html"
 sed "${substitutions[@]}" web/manifest.webmanifest > "$site/manifest.webmanifest"
-version=$(cd "$site" && cat index.html manifest.webmanifest | sha256sum | cut -c1-16)
+# The page and the manifest name every other file by its digest; the worker's own code counts too.
+version=$(cat "$site/index.html" "$site/manifest.webmanifest" web/sw.js | sha256sum | cut -c1-16)
 list=$(printf '"%s",' "${precache[@]}")
 sed -e "s|@version@|$version|" -e "s|@files@|[${list%,}]|" web/sw.js > "$site/sw.js"
 if grep -l '@[a-z0-9.-]*@' "$site"/index.html "$site"/manifest.webmanifest "$site"/sw.js; then

@@ -26,9 +26,10 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
-    // The page from the network when there is one (a new build shows on the next load), else
-    // the copy of this build.
-    event.respondWith(fetch(request).catch(() => caches.match('./', { cacheName: CACHE, ignoreSearch: true })));
+    // The page from the network when there is one, checked with the host rather than taken from
+    // the browser's cache (a new build shows on the next load), else the copy of this build.
+    event.respondWith(fetch(new Request(request, { cache: 'no-cache' }))
+      .catch(() => caches.match('./', { cacheName: CACHE, ignoreSearch: true })));
     return;
   }
   // Digest-named files never change: the kept copy is the file.

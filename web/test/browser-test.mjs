@@ -7,7 +7,8 @@
 // Fails (exit 1) on any console error or page error, on a GL error the browser reports, or when a
 // step does not happen in time.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { cpSync, mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -27,9 +28,9 @@ const PIXEL_RATIO = 1.5;
 const STATE = { MAIN_MENU: 1, GAMEPLAY: 2, RESULTS: 3 };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-function serve(dir) {
+function serve(dir, port = 0) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'], { cwd: dir });
+    const server = spawn('python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1'], { cwd: dir });
     let out = '';
     server.stdout.on('data', (chunk) => {
       out += chunk;
@@ -131,8 +132,9 @@ async function openGame(context, url, errors) {
 }
 
 async function main() {
-  const { server, url } = await serve(site);
+  let { server, url } = await serve(site);
   const profileDir = mkdtempSync(join(tmpdir(), 'gridfire-browser-'));
+  let nextSite;
   const errors = [];
   let context;
   try {
@@ -362,10 +364,40 @@ async function main() {
     }, inset);
     console.log(`safe-area insets from ${simulated}: ${outside.length} controls outside`);
     if (outside.length) throw new Error(`under a notch inset these controls lie outside the safe area: ${outside.join(', ')}`);
+
+    // A new build on the host (another script under another digest name, the old one gone): the
+    // next load runs it, and the worker trades its copy for the new build's.
+    const oldScript = readdirSync(site).find((f) => /^gridfire\.[0-9a-f]{16}\.js$/.test(f));
+    const script = Buffer.concat([readFileSync(join(site, oldScript)), Buffer.from('\n// the next build\n')]);
+    const newScript = `gridfire.${createHash('sha256').update(script).digest('hex').slice(0, 16)}.js`;
+    const oldVersion = /const VERSION = '([0-9a-f]+)'/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
+    const newVersion = createHash('sha256').update(newScript).digest('hex').slice(0, 16);
+    nextSite = mkdtempSync(join(tmpdir(), 'gridfire-next-build-'));
+    cpSync(site, nextSite, { recursive: true });
+    rmSync(join(nextSite, oldScript));
+    writeFileSync(join(nextSite, newScript), script);
+    for (const file of ['index.html', 'sw.js'])
+      writeFileSync(join(nextSite, file), readFileSync(join(site, file), 'utf8').replaceAll(oldScript, newScript)
+        .replace(`const VERSION = '${oldVersion}'`, `const VERSION = '${newVersion}'`));
+    for (const file of readdirSync(nextSite)) if (/\.(gz|br)$/.test(file)) rmSync(join(nextSite, file));
+    await context.setOffline(false);
+    ({ server } = await serve(nextSite, new URL(url).port));
+    await page.goto(url);
+    await waitFor(page, 'the main menu of the next build', (s) => s.state === STATE.MAIN_MENU, 180000);
+    const ran = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name.split('/').pop()));
+    if (!ran.includes(newScript) || ran.includes(oldScript))
+      throw new Error(`the next load did not run the new build alone: it fetched ${ran.filter((n) => /^gridfire\./.test(n)).join(', ')}`);
+    await page.waitForFunction(async (v) => {
+      const keys = await caches.keys();
+      return keys.includes(`gridfire-${v}`) && keys.filter((k) => k.startsWith('gridfire-')).length === 1;
+    }, newVersion, { timeout: 120000, polling: 500 })
+      .catch(() => { throw new Error('waited 120 s in vain for the worker to keep the new build in place of the old'); });
+    console.log(`the next build (${newScript}) ran on the next load; the worker keeps gridfire-${newVersion} only`);
   } finally {
     if (context) await context.close();
     server.kill();
     rmSync(profileDir, { recursive: true, force: true });
+    if (nextSite) rmSync(nextSite, { recursive: true, force: true });
   }
   if (errors.length) throw new Error(`console errors:\n  ${errors.join('\n  ')}`);
   console.log('browser test passed');
