@@ -1,6 +1,7 @@
 // The GL renderer on a real (software) GL ES 3 context: shadows darken what they fall on, cameras
 // draw into render textures, image effects rewrite a camera's picture (overlays folded into the
 // next effect included), canvases draw text.
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -12,15 +13,18 @@
 #include "engine/render/CameraView.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiPainter.h"
+#include "engine/Backend.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/frame/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprites.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace gf {
 namespace {
@@ -89,6 +93,57 @@ TEST_F(RendererTest, ShadowsDarkenTheFloorBesideTheBoxOnlyWhenOn) {
       EXPECT_NEAR(dark, lit, 8) << "only the highlight differs";
     } else {
       EXPECT_LT(dark, lit - 40) << "shadow mode " << static_cast<int>(mode);
+    }
+  }
+}
+
+// The same floor and box as a scene, so the frame comes from the collection: culling chooses the
+// light's box and which objects go into the shadow map. A low light throws the box's shadow 4
+// units long towards +x; with the camera moved along, the box leaves the view while its shadow
+// stays in it and must still be drawn.
+TEST_F(RendererTest, ACollectedSceneThrowsShadowsAlsoFromCastersOutOfView) {
+  // Headless, the window's size, so the views the collection makes (and culls with) are the ones drawn.
+  Engine engine(std::make_unique<HeadlessBackend>(ScreenSize{frame.size.x, frame.size.y}));
+  engine.AddScene(0, "Empty", nullptr);
+  engine.Boot();
+  auto lit = std::make_shared<Material>(ShaderKind::Lit, Color::White());
+  GameObject::Create("Floor")->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(Mesh::Plane(40, 40)), lit);
+  GameObject* boxObject = GameObject::Create("Box");
+  boxObject->GetTransform().SetPosition({0, 1, 0});
+  boxObject->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(2.0f))), lit);
+  GameObject* lightObject = GameObject::Create("Sun");
+  // Forward (0, 0, 1) tipped down by atan(1/2), then turned to +x: (2, -1, 0) / sqrt(5).
+  lightObject->GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) *
+                                          glm::angleAxis(std::atan(0.5f), glm::vec3(1, 0, 0)));
+  Light* light = lightObject->AddComponent<Light>();
+  Camera* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+  camera->m_fieldOfView = 40.0f;
+  camera->m_backgroundColor = Color(0, 0, 1, 1);
+  camera->GetTransform().SetEulerAngles({90, 0, 0});
+
+  struct Case {
+    float cameraX;
+    bool boxInView;
+  };
+  for (const Case c : {Case{0.0f, true}, Case{12.0f, false}}) {
+    camera->GetTransform().SetPosition({c.cameraX, 20, 0});
+    for (LightShadows mode : {LightShadows::Hard, LightShadows::Soft}) {
+      light->m_shadows = mode;
+      engine.Step(1.0 / 60.0);
+      frame = RenderFrame();
+      frame.size = s_window->FramebufferSize();
+      CollectRenderFrame(frame, frame.size);
+      ASSERT_EQ(frame.cameras.size(), 1u);
+      const CameraPass& pass = frame.cameras[0];
+      ASSERT_TRUE(pass.shadows);
+      EXPECT_EQ(pass.culled.outOfView, c.boxInView ? 0 : 1) << "camera at x " << c.cameraX;
+      s_renderer->Render(frame);
+      auto at = [&](glm::vec3 world) {
+        const glm::vec3 p = pass.view.WorldToScreenPoint(world);
+        return static_cast<int>(Pixel(static_cast<int>(p.x), frame.size.y - 1 - static_cast<int>(p.y)).r);
+      };
+      const int dark = at({4.0f, 0, 0}), open = at({8.0f, 0, 0});
+      EXPECT_LT(dark, open - 40) << "camera at x " << c.cameraX << ", shadow mode " << static_cast<int>(mode);
     }
   }
 }
