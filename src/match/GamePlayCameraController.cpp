@@ -109,9 +109,9 @@ Observable<GamePlayCameraController::FirstTimePopup> GamePlayCameraController::R
 }
 
 void GamePlayCameraController::ShowTutorialAndRankList() {
-  // Scenes without these popups (tests, tools) never touch the profile; a match the search plays
-  // for the player has nobody to close them, so it keeps them for a match played by hand.
-  if (MatchSettings::Current().autoplay || (!TutorialRequests().HasObservers() && !RankListRequests().HasObservers())) {
+  // Scenes without these popups (tests, tools) never touch the profile. An autoplayed match goes
+  // through them too (the popups press their own BACK), so its pictures show what a player sees.
+  if (!TutorialRequests().HasObservers() && !RankListRequests().HasObservers()) {
     StartGamePlayCamera();
     return;
   }

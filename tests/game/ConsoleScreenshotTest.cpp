@@ -36,7 +36,7 @@ void Shoot(const std::string& name, const std::string& consoleFlag, Png& image) 
   const std::filesystem::path data = dir / ("data-" + name);
   std::filesystem::remove_all(data);
   std::filesystem::remove(shot);
-  const std::string cmd = Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire --autoplay --seed 3 --size 360x640 --frames 240 " +
+  const std::string cmd = Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire --autoplay --seed 3 --size 360x640 --frames 347 " +
                           consoleFlag + " --screenshot " + shot + " --data-dir " + data.string() + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   ASSERT_TRUE(image.Load(shot)) << "no PNG at " << shot;

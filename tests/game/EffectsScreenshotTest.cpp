@@ -1,7 +1,7 @@
 // Pictures of a seeded twelve-participant match (`gridfire --autoplay --seed 5`) at moments when
-// effects play: a shot's muzzle flash and trail (frame 365), a bump's stars and an aura (frame 302).
+// effects play: a shot's muzzle flash and trail (frame 412), a bump's stars and an aura (frame 349).
 // Glows are the only warm near-white pixels of the field, so those frames hold many more of them
-// than a quiet one before the first shot (frame 200).
+// than a quiet one before the first shot (frame 247).
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -44,14 +44,14 @@ TEST(EffectsScreenshot, ShotsBumpsAndAurasGlowOnTheField) {
   ASSERT_EQ(status, 0) << out;
 
   const std::string base = (dir / "effects.png").string();
-  out = RunCommand(bin + "/gridfire --autoplay --seed 5 --size 360x640 --frames 366 --screenshot " + base +
-                       " --screenshot-at 200,302,365 --data-dir " + (dir / "data").string(),
+  out = RunCommand(bin + "/gridfire --autoplay --seed 5 --size 360x640 --frames 413 --screenshot " + base +
+                       " --screenshot-at 247,349,412 --data-dir " + (dir / "data").string(),
                    status);
   ASSERT_EQ(status, 0) << out;
   auto shot = [&dir](int f) { return (dir / ("effects-" + std::to_string(f) + ".png")).string(); };
-  const int quiet = GlowPixels(shot(200));
-  ASSERT_GE(quiet, 0) << shot(200);
-  for (int f : {302, 365}) {
+  const int quiet = GlowPixels(shot(247));
+  ASSERT_GE(quiet, 0) << shot(247);
+  for (int f : {349, 412}) {
     const int glow = GlowPixels(shot(f));
     EXPECT_GT(glow, 2 * quiet + 40) << shot(f) << " shows no effect (quiet frame: " << quiet << ")";
   }

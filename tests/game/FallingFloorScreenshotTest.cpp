@@ -1,7 +1,7 @@
 // Pictures of a seeded four-participant match (`gridfire --autoplay --seed 24`, board 2, meadow)
-// around the first fall: before the warning (engine frame 1050), during the warning blink (1183,
-// match frame 1000), just after the drop (1693, match frame 1510) and while two participants who
-// fell with the floor are in their death sequence (1720). The blinking road pieces are the only
+// around the first fall: before the warning (engine frame 1097), during the warning blink (1230,
+// match frame 1000), just after the drop (1740, match frame 1510) and while two participants who
+// fell with the floor are in their death sequence (1767). The blinking road pieces are the only
 // pink pixels of the field, so the warning frame holds many of them and the others almost none.
 #include <array>
 #include <cstdio>
@@ -44,21 +44,21 @@ TEST(FallingFloorScreenshot, TheRegionBlinksBeforeItFalls) {
   ASSERT_EQ(status, 0) << out;
 
   const std::string base = (dir / "fall.png").string();
-  out = RunCommand(bin + "/gridfire --autoplay --seed 24 --size 216x384 --frames 1720 --screenshot " + base +
-                       " --screenshot-at 1050,1183,1693,1720 --data-dir " + (dir / "data").string(),
+  out = RunCommand(bin + "/gridfire --autoplay --seed 24 --size 216x384 --frames 1767 --screenshot " + base +
+                       " --screenshot-at 1097,1230,1740,1767 --data-dir " + (dir / "data").string(),
                    status);
   ASSERT_EQ(status, 0) << out;
   ASSERT_NE(out.find("fall step 0 warns at match frame 900"), std::string::npos) << out;
   ASSERT_NE(out.find("fall step 0 drops at match frame 1500"), std::string::npos) << out;
   auto shot = [&dir](int f) { return (dir / ("fall-" + std::to_string(f) + ".png")).string(); };
-  const int before = PinkPixels(shot(1050));
-  const int warning = PinkPixels(shot(1183));
-  const int dropped = PinkPixels(shot(1693));
-  ASSERT_GE(before, 0) << shot(1050);
-  ASSERT_GE(dropped, 0) << shot(1693);
-  EXPECT_GT(warning, 4 * before + 150) << shot(1183) << " shows no blink (before: " << before << ")";
-  EXPECT_LT(dropped, warning / 10) << shot(1693) << " still blinks after the drop";
-  EXPECT_GE(PinkPixels(shot(1720)), 0) << shot(1720);
+  const int before = PinkPixels(shot(1097));
+  const int warning = PinkPixels(shot(1230));
+  const int dropped = PinkPixels(shot(1740));
+  ASSERT_GE(before, 0) << shot(1097);
+  ASSERT_GE(dropped, 0) << shot(1740);
+  EXPECT_GT(warning, 4 * before + 150) << shot(1230) << " shows no blink (before: " << before << ")";
+  EXPECT_LT(dropped, warning / 10) << shot(1740) << " still blinks after the drop";
+  EXPECT_GE(PinkPixels(shot(1767)), 0) << shot(1767);
 }
 
 }  // namespace

@@ -90,4 +90,30 @@ TEST(MatchAutoplay, AWholeMatchReachesResults) {
   EXPECT_NE(out.find("\"rounds\":[{\"isWin\":false,\"killCount\":0}]"), std::string::npos) << out;
 }
 
+// A fresh profile's first match opens the rank list and then the tutorial; an autoplayed run has
+// to go through both, pressing their buttons as a player would, and then play the match.
+TEST(MatchAutoplay, AFreshProfileGoesThroughTheFirstMatchPopups) {
+  const std::filesystem::path dir = std::filesystem::path(Env("GRIDFIRE_TEST_TMP", "/tmp")) / "autoplay-fresh";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "data");
+  const std::string base = (dir / "match.png").string();
+  const std::string bin = Env("GRIDFIRE_BIN_DIR", ".");
+  int status = 0;
+  // The tutorial's first page (frame 140) and the match being played (420).
+  std::string out = RunCommand(bin + "/gridfire --autoplay --seed 5 --size 270x480 --screenshot " + base +
+                                   " --screenshot-at 140,420 --data-dir " + (dir / "data").string(),
+                               status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("TutorialFirstView.Change!! :False"), std::string::npos) << "the tutorial was never shown: " << out;
+  EXPECT_NE(out.find("the match reached RESULTS"), std::string::npos) << out;
+  const std::string tutorial = (dir / "match-140.png").string(), match = (dir / "match-420.png").string();
+  EXPECT_GT(Variance(match), 50.0) << match << " is one flat colour";
+  EXPECT_FALSE(SamePixels(tutorial, match)) << match << " repeats " << tutorial;
+
+  out = RunCommand(bin + "/gridfire-save decode " + (dir / "data" / "SavedData.dat").string(), status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("\"tutorialFirstView\":false"), std::string::npos) << "the tutorial was skipped: " << out;
+  EXPECT_NE(out.find("\"playCount\":1"), std::string::npos) << out;
+}
+
 }  // namespace

@@ -29,7 +29,7 @@ TEST(NameStripScreenshot, TwelvePanelsInTheTopRightCorner) {
   ASSERT_EQ(status, 0) << out;
 
   const std::string shot = (dir / "namestrip.png").string();
-  out = RunCommand(bin + "/gridfire --autoplay --seed 5 --size 540x960 --frames 420 --screenshot " + shot +
+  out = RunCommand(bin + "/gridfire --autoplay --seed 5 --size 540x960 --frames 467 --screenshot " + shot +
                        " --data-dir " + (dir / "data").string(),
                    status);
   ASSERT_EQ(status, 0) << out;
@@ -54,7 +54,7 @@ TEST(NameStripScreenshot, TwelvePanelsInTheTopRightCorner) {
     orangeRows += orangeRow;
   }
   // The own panel: 56 units × 0.7 × 0.5 px per unit ≈ 20 rows in, 0.7 of that as a results row
-  // (the seeded match's local player is the first one out, at frame 400).
+  // (the seeded match's local player is the first one out, at frame 447).
   EXPECT_GE(orangeRows, 8) << shot;
   EXPECT_LE(orangeRows, 26) << shot;
   EXPECT_LT(orangeElsewhere, 50) << shot;

@@ -1,6 +1,6 @@
 // A seeded 12-participant match on the windowed game, drawn with each image effect alone and with
 // none (`gridfire --effects`): each effect changes the picture the way it should. Pictures are
-// taken in the camera's fly-in (frame 130, the camera moving) and at the start sequence (200).
+// taken in the camera's fly-in (frame 177, the camera moving) and at the start sequence (247).
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -91,11 +91,11 @@ class EffectShots {
     WriteTwelveParticipantProfile(dir);
     const std::string base = (dir / "match.png").string();
     const std::string cmd = bin + "/gridfire --autoplay --seed 5 --size 300x540 --effects " + effects +
-                            " --screenshot " + base + " --screenshot-at 130,200 --frames 200 --data-dir " +
+                            " --screenshot " + base + " --screenshot-at 177,247 --frames 247 --data-dir " +
                             dir.string() + " > " + (dir / "log.txt").string() + " 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::map<int, Picture>& shots = s_cache[effects];
-    for (int frame : {130, 200}) shots[frame] = Load((dir / ("match-" + std::to_string(frame) + ".png")).string());
+    for (int frame : {177, 247}) shots[frame] = Load((dir / ("match-" + std::to_string(frame) + ".png")).string());
     return shots;
   }
 };
@@ -112,7 +112,7 @@ class RenderSetupDisplay : public testing::Test {
 TEST_F(RenderSetupDisplay, TiltShiftChangesTheOuterBandsAndKeepsTheMiddle) {
   // Behind the player the camera looks across the board, so the gameplay camera asks for a blur.
   const auto& shots = EffectShots::For("tiltshift");
-  const Picture &off = none->at(200), &on = shots.at(200);
+  const Picture &off = none->at(247), &on = shots.at(247);
   const int h = on.h;
   EXPECT_EQ(ChangedEither(on, off, h * 45 / 100, h * 55 / 100), 0) << "the band across the middle stays sharp";
   EXPECT_GT(ChangedEither(on, off, 0, h / 4) + ChangedEither(on, off, h * 3 / 4, h), 100) << "the near and far rows blur";
@@ -121,7 +121,7 @@ TEST_F(RenderSetupDisplay, TiltShiftChangesTheOuterBandsAndKeepsTheMiddle) {
 
 TEST_F(RenderSetupDisplay, BloomMakesBrightPartsGlow) {
   const auto& shots = EffectShots::For("bloom");
-  for (int frame : {130, 200}) {
+  for (int frame : {177, 247}) {
     const long brighter = Changed(shots.at(frame), none->at(frame), 1);
     EXPECT_GT(brighter, 300) << frame;
     EXPECT_LT(Changed(shots.at(frame), none->at(frame), -1), brighter / 100 + 1) << "glow only adds light; " << frame;
@@ -130,7 +130,7 @@ TEST_F(RenderSetupDisplay, BloomMakesBrightPartsGlow) {
 
 TEST_F(RenderSetupDisplay, AmbientOcclusionDarkensCreasesAndLeavesOpenGroundAlone) {
   const auto& shots = EffectShots::For("ao");
-  for (int frame : {130, 200}) {
+  for (int frame : {177, 247}) {
     const Picture &off = none->at(frame), &on = shots.at(frame);
     const long darker = Changed(on, off, -1), all = static_cast<long>(on.lum.size());
     EXPECT_GT(darker, all / 50) << "feet of obstacles, road edges and the ground under bridges darken; " << frame;
@@ -143,14 +143,14 @@ TEST_F(RenderSetupDisplay, AmbientOcclusionDarkensCreasesAndLeavesOpenGroundAlon
 
 TEST_F(RenderSetupDisplay, MotionBlurSmearsTheFlyIn) {
   const auto& shots = EffectShots::For("motionblur");
-  const Picture &off = none->at(130), &on = shots.at(130);
+  const Picture &off = none->at(177), &on = shots.at(177);
   EXPECT_GT(ChangedEither(on, off), 1000) << "the camera moves in the fly-in";
   EXPECT_LT(on.Detail(0, on.h), off.Detail(0, off.h)) << "smearing removes detail";
 }
 
 TEST_F(RenderSetupDisplay, AntiAliasingSmoothsEdges) {
   const auto& shots = EffectShots::For("aa");
-  for (int frame : {130, 200}) {
+  for (int frame : {177, 247}) {
     const Picture &off = none->at(frame), &on = shots.at(frame);
     EXPECT_GT(ChangedEither(on, off), 1000) << frame;
     EXPECT_LT(on.Detail(0, on.h), off.Detail(0, off.h)) << frame;
@@ -192,7 +192,7 @@ TEST(MatchFrameCost, TwelveParticipantsStayInAPhonesBudget) {
   const std::filesystem::path dir = FreshFolder("frame-cost");
   WriteTwelveParticipantProfile(dir);
   FrameFigures f = RunWithStats(dir, "--autoplay --size 300x540 --screenshot " + (dir / "match.png").string() +
-                                         " --screenshot-at 130,220,260,300,400 --frames 400");
+                                         " --screenshot-at 177,267,307,347,447 --frames 447");
   ASSERT_TRUE(f.count("draw_calls")) << "no draw_calls line in " << (dir / "log.txt");
   EXPECT_LE(f["triangles"]["max"], 150000.0);
   EXPECT_GT(f["shadow_triangles"]["max"], 0.0) << "a match throws shadows";

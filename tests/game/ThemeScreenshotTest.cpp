@@ -63,12 +63,16 @@ TEST(ThemeScreenshots, EachThemeShowsItsFloorAndRoadsApart) {
   const std::filesystem::path dir = std::filesystem::path(Env("GRIDFIRE_TEST_TMP", "/tmp")) / "themes";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "data");
+  // A profile past the tutorial, so every theme's match starts on the same frame.
+  int status = 0;
+  const std::string out = gf::test::WriteSave(dir / "data", gf::test::ProfileJson(0), status);
+  ASSERT_EQ(status, 0) << out;
   std::array<Reading, 4> readings;
   for (size_t t = 0; t < themes.size(); ++t) {
     const std::string shot = (dir / (std::string(themes[t].name) + ".png")).string();
     // Past the fly-in and the start, the camera following the local player.
     const std::string cmd = Env("GRIDFIRE_BIN_DIR", ".") + "/gridfire --autoplay --seed 3 --theme " +
-                            std::to_string(themes[t].number) + " --size 216x384 --frames 400 --screenshot " + shot +
+                            std::to_string(themes[t].number) + " --size 216x384 --frames 447 --screenshot " + shot +
                             " --data-dir " + (dir / "data").string() + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     readings[t] = Read(shot, themes[t]);
