@@ -6,6 +6,7 @@
 #include "assets/MatchModels.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
+#include "game/Lineup.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -31,13 +32,7 @@ void BuildIcon(bool maskable) {
   cameraObject->GetTransform().SetPosition(k_AIM + back * distance);
   cameraObject->GetTransform().LookAt(k_AIM);
 
-  GameObject* lightObject = GameObject::Create("Directional Light");
-  lightObject->SetTag("Light");
-  lightObject->GetTransform().SetLocalEulerAngles(glm::vec3(52.0f, 28.0f, 0.0f));
-  lightObject->AddComponent<Light>()->m_color = Palette::k_SUN;
-  EnvironmentData& env = RenderSettings::Environment();
-  env.skyColor = Palette::k_SKY;
-  env.groundColor = Palette::k_GROUND_BOUNCE;
+  AddSunAndSky();
 
   GameObject* ground = GameObject::Create("Ground");
   ground->AddComponent<MeshRenderer>(std::make_shared<Mesh>(Mesh::Cylinder(2.2f, 0.3f, 40)),

@@ -31,13 +31,7 @@ void BuildLineup() {
   cameraObject->GetTransform().SetPosition(centre + back * distance);
   cameraObject->GetTransform().LookAt(centre);
 
-  GameObject* lightObject = GameObject::Create("Directional Light");
-  lightObject->SetTag("Light");
-  lightObject->GetTransform().SetLocalEulerAngles(glm::vec3(52.0f, 28.0f, 0.0f));
-  lightObject->AddComponent<Light>()->m_color = Palette::k_SUN;
-  EnvironmentData& env = RenderSettings::Environment();
-  env.skyColor = Palette::k_SKY;
-  env.groundColor = Palette::k_GROUND_BOUNCE;
+  AddSunAndSky();
 
   // A meadow to stand on, so shadows and outlines read as they do on the board.
   GameObject* ground = GameObject::Create("Ground");
@@ -57,6 +51,16 @@ void BuildLineup() {
 }
 
 }  // namespace
+
+void AddSunAndSky() {
+  GameObject* lightObject = GameObject::Create("Directional Light");
+  lightObject->SetTag("Light");
+  lightObject->GetTransform().SetLocalEulerAngles(glm::vec3(52.0f, 28.0f, 0.0f));
+  lightObject->AddComponent<Light>()->m_color = Palette::k_SUN;
+  EnvironmentData& env = RenderSettings::Environment();
+  env.skyColor = Palette::k_SKY;
+  env.groundColor = Palette::k_GROUND_BOUNCE;
+}
 
 void AddLineupScenes(Engine& engine) {
   engine.AddStartupHook([] { RegisterMatchAssets(); });
