@@ -19,6 +19,7 @@
 #include "profile/BulletData.h"
 #include "profile/DummyUserData.h"
 #include "profile/SkinData.h"
+#include "replay/MatchSteps.h"
 #include "core/Pool.h"
 #include "sim/Random.h"
 #include "storage/UserDataManager.h"
@@ -83,22 +84,41 @@ void GameFieldController::Awake() {
   m_playerScreenPositions.assign(m_player_number, glm::vec2(0.0f));
   m_view.Build(*this);
   m_scenery.LoadTemplates();
+  MatchRecord setup;
+  for (IUserInfo* user : m_userInfos)
+    setup.participants.push_back({user->GetName(), user->GetSkinIdForNextBattle(), user->GetBulletIdForNextBattle(),
+                                  user->GetRankId()});
   for (IUserInfo* user : m_userInfos) user->UsedSkinAndBullet();
 
-  // 6. Inputs; 7. the state on a board; 8. the theme.
+  // 6. Inputs; 7. the match seed, the board and the state on it; 8. the theme.
   m_inputArr.fill(SimInput::NONE);
   if (!Pool<GameState>::IsInitialized()) GameState::InitializePools();
   m_gameState = Pool<GameState>::Get();
-  const MatchSettings& settings = MatchSettings::Current();
-  m_boardNumber = settings.debugBoardNumber ? *settings.debugBoardNumber
-                                     : RandomUtils::RangeNonSync(0, GameBoardShape::k_BOARDS.size());
+  MatchSettings& settings = MatchSettings::Current();
+  // The seed comes from the shared stream (a seeded run stays reproducible) and then reseeds it;
+  // board and theme come from a set-up stream of the seed's own, so the match is the seed's alone.
+  m_matchSeed = settings.nextMatchSeed ? *settings.nextMatchSeed : static_cast<int32_t>(RandomUtils::Shared().Next());
+  settings.nextMatchSeed.reset();
+  StandaloneRandom setupRandom(m_matchSeed ^ 0x5E7B0A2D);
+  const int drawnBoard = setupRandom.Range(0, GameBoardShape::k_BOARD_COUNT);
+  const int drawnTheme = setupRandom.Range(0, 4) + 1;
+  m_boardNumber = settings.debugBoardNumber ? *settings.debugBoardNumber : drawnBoard;
+  RandomUtils::Shared().SetSeed(m_matchSeed);
   m_gameState->Initialize(m_userInfos, m_player_number, s_difficulty, m_boardNumber);
-  m_stageNumber = settings.debugStageThemaId ? *settings.debugStageThemaId : RandomUtils::RangeNonSync(0, 4) + 1;
+  m_stageNumber = settings.debugStageThemaId ? *settings.debugStageThemaId : drawnTheme;
+  setup.seed = m_matchSeed;
+  setup.board = m_boardNumber;
+  setup.theme = m_stageNumber;
+  setup.difficulty = s_difficulty;
+  setup.localSearch = settings.autoplay;
+  setup.playedAt = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  m_recorder.Begin(std::move(setup));
   LogInfo("[GameField] board ", m_boardNumber, ", theme ", m_stageNumber, ", ", m_player_number,
           " participants, difficulty ", s_difficulty);
 
   // 9. Roads and poles, the dynamite props, and the roads made droppable blocks.
   StageScenery* scenery = GetGameObject().AddComponent<StageScenery>();
+  scenery->SetScatterSeed(m_matchSeed);
   CreateRoadsAndPoles(m_stageNumber);
   {
     const GameBoardShape& shape = GameBoardShape::k_BOARDS[m_boardNumber];
@@ -171,15 +191,10 @@ void GameFieldController::Update() {
 }
 
 void GameFieldController::ChooseInputs() {
-  // The search gets deeper with the difficulty and shallower with more survivors.
-  const int depth = GameState::SearchDepth(m_gameState->CalculateLivePlayers(), s_difficulty);
-  if (depth >= 1) {
-    GameState::MiniMaxInputs(*m_gameState, m_inputArr, m_immediateChoices, depth + 1);
-  } else if (m_playStarted && m_player_number >= 2) {
-    const int first = MatchSettings::Current().autoplay ? 0 : 1;
-    GameState::PickAllAtRandom(*m_gameState, std::span(m_inputArr).subspan(first, m_player_number - first), first);
-  }
-  if (!MatchSettings::Current().autoplay) m_inputArr[0] = m_curInput;
+  const bool autoplay = MatchSettings::Current().autoplay;
+  MatchSteps::ChooseInputs(*m_gameState, m_inputArr, m_immediateChoices,
+                           {m_player_number, s_difficulty, m_playStarted, autoplay});
+  if (!autoplay) m_inputArr[0] = m_curInput;
 }
 
 void GameFieldController::SetPlayerPaused(bool paused) {
@@ -213,6 +228,8 @@ bool GameFieldController::Step() {
   bool needRefresh = false;
   m_prevState = m_gameState->ProcessFrame(std::span<const SimInput>(m_inputArr.data(), m_player_number), needRefresh,
                                           nullptr, true, s_difficulty);
+
+  m_recorder.OnStep(m_inputArr[0], m_playStarted, *m_gameState, m_prevState == nullptr);
 
   // 6. A respawned item slot must not show the old kind's object.
   if (dropped && needRefresh) {
@@ -375,30 +392,52 @@ std::vector<int> GameFieldController::WinningPlayers() const {
 // ---- Debug ----------------------------------------------------------------------------------------
 
 void GameFieldController::DebugKillThemAll() {
-  if (m_playStarted && !m_over) m_gameState->DebugKillThemAll();
+  if (!m_playStarted || m_over) return;
+  m_recorder.MarkTampered();
+  m_gameState->DebugKillThemAll();
 }
 void GameFieldController::DebugLoseBulletHit() {
-  if (m_playStarted && !m_over) m_gameState->DebugPlayerKill(PlayerDeadReason::BULLET_HIT);
+  if (!m_playStarted || m_over) return;
+  m_recorder.MarkTampered();
+  m_gameState->DebugPlayerKill(PlayerDeadReason::BULLET_HIT);
 }
 void GameFieldController::DebugLoseSpecialHit() {
-  if (m_playStarted && !m_over) m_gameState->DebugPlayerKill(PlayerDeadReason::SPECIAL_HIT);
+  if (!m_playStarted || m_over) return;
+  m_recorder.MarkTampered();
+  m_gameState->DebugPlayerKill(PlayerDeadReason::SPECIAL_HIT);
 }
 void GameFieldController::DebugLoseTimeLimit() {
-  if (m_playStarted && !m_over) m_gameState->DebugPlayerKill(PlayerDeadReason::TIME_LIMIT);
+  if (!m_playStarted || m_over) return;
+  m_recorder.MarkTampered();
+  m_gameState->DebugPlayerKill(PlayerDeadReason::TIME_LIMIT);
 }
 void GameFieldController::DebugLoseStageFall() {
-  if (m_playStarted && !m_over) m_gameState->DebugPlayerKill(PlayerDeadReason::STAGE_FALL);
+  if (!m_playStarted || m_over) return;
+  m_recorder.MarkTampered();
+  m_gameState->DebugPlayerKill(PlayerDeadReason::STAGE_FALL);
 }
 void GameFieldController::DebugPopSpecialItem() {
-  if (m_playStarted && !m_over) m_gameState->DebugPopItem(ItemType::SUPER_ATTACK);
+  if (!m_playStarted || m_over) return;
+  m_recorder.MarkTampered();
+  m_gameState->DebugPopItem(ItemType::SUPER_ATTACK);
 }
 void GameFieldController::DebugPopBoostItem() {
-  if (m_playStarted && !m_over) m_gameState->DebugPopItem(ItemType::BOOST);
+  if (!m_playStarted || m_over) return;
+  m_recorder.MarkTampered();
+  m_gameState->DebugPopItem(ItemType::BOOST);
 }
 
 // ---- Tear-down ------------------------------------------------------------------------------------
 
 void GameFieldController::OnDestroy() {
+  if (m_gameState && m_recorder.Stepped() && !m_recorder.Tampered()) {
+    if (const auto& keep = MatchSettings::Current().onMatchRecorded) {
+      int place = 0;
+      for (auto e = m_gameState->GetResultsEnumerator(); e.MoveNext();)
+        if (e.Current() == 0) place = e.CurrentRank();
+      keep(m_recorder.Finish(), place);
+    }
+  }
   if (m_subjectPlayerDead) m_subjectPlayerDead->OnCompleted();
   m_subjectPlayerDead.reset();
   // Both states go back: leaving a match early would otherwise leak one snapshot per match.

@@ -2,7 +2,10 @@
 // The one record of how the next matches are set up beyond the profile: set by main() from the
 // command line, by tests and by the developer console; read by the match driver at each set-up and
 // by the main panel. Main thread only; `MatchSettings::Current() = {}` restores the defaults.
+#include <functional>
 #include <optional>
+
+#include "replay/MatchRecord.h"
 
 namespace gf {
 
@@ -26,6 +29,11 @@ struct MatchSettings {
   int autoRetries = 0;
   // The developer console's hitbox view: the field view draws every participant's hit box.
   bool showHitboxes = false;
+  // The seed of the next match instead of one drawn from the shared stream (then cleared).
+  std::optional<int32_t> nextMatchSeed;
+  // Each match's record when its driver is torn down after at least one step, with the local
+  // player's place (0 while unsettled); not called for a match a console command changed.
+  std::function<void(const MatchRecord&, int place)> onMatchRecorded;
 
   static MatchSettings& Current() {
     static MatchSettings s_current;
