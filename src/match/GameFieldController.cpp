@@ -257,6 +257,7 @@ bool GameFieldController::Step() {
     m_view.Render(m_gameState, m_gameState, 1.0f);
     StateController::TransitionTo(State::RESULTS);
     m_over = true;
+    HandOverRecord();
     return false;
   }
 
@@ -427,17 +428,23 @@ void GameFieldController::DebugPopBoostItem() {
   m_gameState->DebugPopItem(ItemType::BOOST);
 }
 
+// ---- Record ---------------------------------------------------------------------------------------
+
+void GameFieldController::HandOverRecord() {
+  if (m_recordHandedOver || !m_gameState || !m_recorder.Stepped() || m_recorder.Tampered()) return;
+  m_recordHandedOver = true;
+  const auto& keep = MatchSettings::Current().onMatchRecorded;
+  if (!keep) return;
+  int place = 0;
+  for (auto e = m_gameState->GetResultsEnumerator(); e.MoveNext();)
+    if (e.Current() == 0) place = e.CurrentRank();
+  keep(m_recorder.Finish(), place);
+}
+
 // ---- Tear-down ------------------------------------------------------------------------------------
 
 void GameFieldController::OnDestroy() {
-  if (m_gameState && m_recorder.Stepped() && !m_recorder.Tampered()) {
-    if (const auto& keep = MatchSettings::Current().onMatchRecorded) {
-      int place = 0;
-      for (auto e = m_gameState->GetResultsEnumerator(); e.MoveNext();)
-        if (e.Current() == 0) place = e.CurrentRank();
-      keep(m_recorder.Finish(), place);
-    }
-  }
+  HandOverRecord();
   if (m_subjectPlayerDead) m_subjectPlayerDead->OnCompleted();
   m_subjectPlayerDead.reset();
   // Both states go back: leaving a match early would otherwise leak one snapshot per match.

@@ -194,6 +194,9 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   void ChooseInputs();
   void RecordResults();
   void IssueFeedback(const StepFeedback& feedback);
+  // Gives the record to MatchSettings::onMatchRecorded once: when the match ends, or when it is
+  // torn down before.
+  void HandOverRecord();
 
   // ---- Match ----
   std::vector<std::unique_ptr<IUserInfo>> m_ownedUsers;  // the generated opponents
@@ -203,6 +206,7 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   int m_stageNumber = 1;
   int32_t m_matchSeed = 0;
   MatchRecorder m_recorder;
+  bool m_recordHandedOver = false;
   GameState* m_gameState = nullptr;
   GameState* m_prevState = nullptr;
   double m_time = 0;

@@ -16,6 +16,7 @@ void MatchRecorder::Begin(MatchRecord setup) {
   m_record.checkpoints.clear();
   m_lastStep = 0;
   m_lastHash = 0;
+  m_localActive = true;
   m_tampered = false;
 }
 
@@ -30,7 +31,9 @@ void MatchRecorder::OnStep(GameState::Input local, bool started, const GameState
     return;
   }
   if (!started) m_record.firstStartedStep = step + 1;
-  if (local != GameState::Input::NONE) m_record.inputs.push_back({step, local});
+  // A participant out of the match has its input ignored: autoplay's search would fill the file.
+  if (local != GameState::Input::NONE && m_localActive) m_record.inputs.push_back({step, local});
+  m_localActive = after.m_playerStates[0].m_active;
   if (step % MatchRecord::k_CHECKPOINT_STEPS == 0) m_record.checkpoints.push_back({step, m_lastHash});
 }
 

@@ -28,6 +28,7 @@ class MatchRecorder {
   MatchRecord m_record;
   int32_t m_lastStep = 0;
   uint64_t m_lastHash = 0;
+  bool m_localActive = true;  // participant 0 before the next step
   bool m_tampered = false;
 };
 

@@ -117,7 +117,7 @@ TEST_F(RecordingTest, ThePlayersInputsReplayAndAnEarlyEndStopsThere) {
   EXPECT_GE(apart.divergedStep, record.inputs.front().step);
 }
 
-TEST_F(RecordingTest, TheTornDownMatchIsHandedOnUnlessTheConsoleChangedIt) {
+TEST_F(RecordingTest, TheMatchIsHandedOnOnceUnlessTheConsoleChangedIt) {
   std::vector<std::pair<MatchRecord, int>> kept;
   MatchSettings::Current().onMatchRecorded = [&](const MatchRecord& r, int place) { kept.emplace_back(r, place); };
   MatchSettings::Current().autoplay = true;
@@ -133,12 +133,21 @@ TEST_F(RecordingTest, TheTornDownMatchIsHandedOnUnlessTheConsoleChangedIt) {
   EXPECT_EQ(kept[0].first, played);
   EXPECT_EQ(kept[0].second, place);
 
+  // Left early: handed on as far as it went.
+  driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Run(driver, 1.0 / 60.0, 30);
+  Destroy(&driver->GetGameObject());
+  Frames(1);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[1].first.LastStep(), 30);
+  EXPECT_EQ(kept[1].second, 0);
+
   driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
   Run(driver, 1.0 / 60.0, 30);
   driver->DebugPopBoostItem();
   Destroy(&driver->GetGameObject());
   Frames(1);
-  EXPECT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept.size(), 2u);
 }
 
 }  // namespace
