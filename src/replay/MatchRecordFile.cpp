@@ -203,7 +203,14 @@ Decoded Decode(std::span<const uint8_t> bytes) {
   if ((hashes ? hashes->size() : 0) != checkpoints)
     return Refuse(Refusal::DAMAGED, "the replay's checkpoint lists differ in length");
   if (checkpoints > k_MAX_CHECKPOINTS) return Refuse(Refusal::DAMAGED, "there are more checkpoints than steps allow");
-  for (size_t k = 0; k < checkpoints; ++k) r.checkpoints.push_back({steps->Get(k), hashes->Get(k)});
+  for (size_t k = 0; k < checkpoints; ++k) {
+    // The verifier checks the alignment of a vector's length only: a hostile file may place the
+    // 8-byte hashes off their alignment, so they are copied out byte by byte (little endian).
+    uint64_t hash = 0;
+    const uint8_t* at = hashes->Data() + k * sizeof(uint64_t);
+    for (int b = 7; b >= 0; --b) hash = (hash << 8) | at[b];
+    r.checkpoints.push_back({steps->Get(k), hash});
+  }
 
   if (std::string why = Validate(r); !why.empty()) return Refuse(Refusal::DAMAGED, "the replay is damaged: " + why);
   Decoded d;
