@@ -20,6 +20,7 @@
 #include "profile/DummyUserData.h"
 #include "profile/SkinData.h"
 #include "replay/MatchSteps.h"
+#include "core/EngineRandom.h"
 #include "core/Pool.h"
 #include "sim/Random.h"
 #include "storage/UserDataManager.h"
@@ -70,8 +71,17 @@ void GameFieldController::Awake() {
   m_player_number = std::clamp(rank.PlayerNum, 1, static_cast<int>(GameState::k_MAX_PLAYER_NUMBER));
   m_max_bullet_number = m_player_number * GameState::k_BULLET_PER_PLAYER;
 
-  // 3. Participants: the profile, then generated opponents.
-  m_ownedUsers = DummyUserData::Create(m_player_number - 1);
+  // 3. Participants: the profile, then generated opponents (the day's own for a daily match).
+  MatchSettings& settings = MatchSettings::Current();
+  const std::optional<DailyMatch> daily = settings.nextDaily;
+  settings.nextDaily.reset();
+  if (daily) {
+    SeededRandomSource opponents(daily->opponentSeed);
+    ScopedRandomSource scope(opponents);
+    m_ownedUsers = DummyUserData::Create(m_player_number - 1);
+  } else {
+    m_ownedUsers = DummyUserData::Create(m_player_number - 1);
+  }
   m_userInfos.clear();
   m_userInfos.push_back(&local);
   for (auto& user : m_ownedUsers) m_userInfos.push_back(user.get());
@@ -94,18 +104,19 @@ void GameFieldController::Awake() {
   m_inputArr.fill(SimInput::NONE);
   if (!Pool<GameState>::IsInitialized()) GameState::InitializePools();
   m_gameState = Pool<GameState>::Get();
-  MatchSettings& settings = MatchSettings::Current();
   // The seed comes from the shared stream (a seeded run stays reproducible) and then reseeds it;
   // board and theme come from a set-up stream of the seed's own, so the match is the seed's alone.
-  m_matchSeed = settings.nextMatchSeed ? *settings.nextMatchSeed : static_cast<int32_t>(RandomUtils::Shared().Next());
+  m_matchSeed = daily                    ? daily->seed
+                : settings.nextMatchSeed ? *settings.nextMatchSeed
+                                         : static_cast<int32_t>(RandomUtils::Shared().Next());
   settings.nextMatchSeed.reset();
-  StandaloneRandom setupRandom(m_matchSeed ^ 0x5E7B0A2D);
-  const int drawnBoard = setupRandom.Range(0, GameBoardShape::k_BOARD_COUNT);
-  const int drawnTheme = setupRandom.Range(0, 4) + 1;
-  m_boardNumber = settings.debugBoardNumber ? *settings.debugBoardNumber : drawnBoard;
+  int32_t drawnBoard = 0, drawnTheme = 1;
+  MatchSteps::DrawBoardAndTheme(m_matchSeed, drawnBoard, drawnTheme);
+  // A daily match is the same for everybody: no override moves its board or theme.
+  m_boardNumber = settings.debugBoardNumber && !daily ? *settings.debugBoardNumber : drawnBoard;
   RandomUtils::Shared().SetSeed(m_matchSeed);
   m_gameState->Initialize(m_userInfos, m_player_number, s_difficulty, m_boardNumber);
-  m_stageNumber = settings.debugStageThemaId ? *settings.debugStageThemaId : drawnTheme;
+  m_stageNumber = settings.debugStageThemaId && !daily ? *settings.debugStageThemaId : drawnTheme;
   setup.seed = m_matchSeed;
   setup.board = m_boardNumber;
   setup.theme = m_stageNumber;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "replay/DailyMatch.h"
 #include "replay/MatchRecord.h"
 
 namespace gf {
@@ -29,6 +30,8 @@ struct MatchSettings {
   int autoRetries = 0;
   // The developer console's hitbox view: the field view draws every participant's hit box.
   bool showHitboxes = false;
+  // The next match is this daily match: its seed and opponents (then cleared).
+  std::optional<DailyMatch> nextDaily;
   // The seed of the next match instead of one drawn from the shared stream (then cleared).
   std::optional<int32_t> nextMatchSeed;
   // Each match's record once, when it ends or when its driver is torn down before (after at

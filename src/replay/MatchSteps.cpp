@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "sim/Random.h"
+
 namespace gf::MatchSteps {
 
 void ChooseInputs(const GameState& state, std::span<GameState::Input> inputs, ClearableList<int32_t>& choices,
@@ -14,6 +16,12 @@ void ChooseInputs(const GameState& state, std::span<GameState::Input> inputs, Cl
     const int first = rules.localSearch ? 0 : 1;
     GameState::PickAllAtRandom(state, inputs.subspan(first, rules.playerCount - first), first);
   }
+}
+
+void DrawBoardAndTheme(int32_t seed, int32_t& board, int32_t& theme) {
+  StandaloneRandom setup(seed ^ 0x5E7B0A2D);
+  board = setup.Range(0, GameBoardShape::k_BOARD_COUNT);
+  theme = setup.Range(0, 4) + 1;
 }
 
 namespace {

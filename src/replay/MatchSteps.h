@@ -23,6 +23,10 @@ struct InputRules {
 void ChooseInputs(const GameState& state, std::span<GameState::Input> inputs, ClearableList<int32_t>& choices,
                   const InputRules& rules);
 
+// The board (0 ... board count - 1) and theme (1 ... 4) a match with this seed is played on: from a
+// set-up stream of the seed's own, never the shared one.
+void DrawBoardAndTheme(int32_t seed, int32_t& board, int32_t& theme);
+
 // A 64-bit hash (FNV-1a) of everything a step reads of `state`: time, fall stage, difficulty,
 // board and every participant, bullet and item record, field by field (never padding).
 uint64_t StateHash(const GameState& state);
