@@ -64,26 +64,37 @@ void GameFieldController::Awake() {
   m_over = m_playStarted = m_paused = false;
   m_time = m_prevTime = 0;
 
-  // 2. The player's rank sets the size and strength of the match.
-  IUserInfo& local = LocalUser();
-  const RankData rank = local.GetRank();
-  s_difficulty = MatchSettings::Current().difficulty.value_or(rank.Difficulty);
-  m_player_number = std::clamp(rank.PlayerNum, 1, static_cast<int>(GameState::k_MAX_PLAYER_NUMBER));
-  m_max_bullet_number = m_player_number * GameState::k_BULLET_PER_PLAYER;
-
-  // 3. Participants: the profile, then generated opponents (the day's own for a daily match).
   MatchSettings& settings = MatchSettings::Current();
+  m_playback = std::move(settings.playback);
+  settings.playback.reset();
+  m_playbackInput = 0;
   const std::optional<DailyMatch> daily = settings.nextDaily;
   settings.nextDaily.reset();
-  if (daily) {
-    SeededRandomSource opponents(daily->opponentSeed);
-    ScopedRandomSource scope(opponents);
-    m_ownedUsers = DummyUserData::Create(m_player_number - 1);
-  } else {
-    m_ownedUsers = DummyUserData::Create(m_player_number - 1);
-  }
   m_userInfos.clear();
-  m_userInfos.push_back(&local);
+  if (m_playback) {
+    // 2-3. A match played back: everything from its record, nothing from the profile.
+    s_difficulty = m_playback->difficulty;
+    m_player_number = m_playback->PlayerCount();
+    m_ownedUsers.clear();
+    for (const MatchRecord::Participant& p : m_playback->participants)
+      m_ownedUsers.push_back(std::make_unique<DummyUserData>(p.name, p.skin, p.bullet, p.rank));
+  } else {
+    // 2. The player's rank sets the size and strength of the match.
+    IUserInfo& local = LocalUser();
+    const RankData rank = local.GetRank();
+    s_difficulty = settings.difficulty.value_or(rank.Difficulty);
+    m_player_number = std::clamp(rank.PlayerNum, 1, static_cast<int>(GameState::k_MAX_PLAYER_NUMBER));
+    // 3. Participants: the profile, then generated opponents (the day's own for a daily match).
+    m_userInfos.push_back(&local);
+    if (daily) {
+      SeededRandomSource opponents(daily->opponentSeed);
+      ScopedRandomSource scope(opponents);
+      m_ownedUsers = DummyUserData::Create(m_player_number - 1);
+    } else {
+      m_ownedUsers = DummyUserData::Create(m_player_number - 1);
+    }
+  }
+  m_max_bullet_number = m_player_number * GameState::k_BULLET_PER_PLAYER;
   for (auto& user : m_ownedUsers) m_userInfos.push_back(user.get());
   for (int i = 0; i < m_player_number; ++i) {
     m_userInfos[i]->SetKillCountForBattle(0);
@@ -106,22 +117,25 @@ void GameFieldController::Awake() {
   m_gameState = Pool<GameState>::Get();
   // The seed comes from the shared stream (a seeded run stays reproducible) and then reseeds it;
   // board and theme come from a set-up stream of the seed's own, so the match is the seed's alone.
-  m_matchSeed = daily                    ? daily->seed
+  m_matchSeed = m_playback               ? m_playback->seed
+                : daily                  ? daily->seed
                 : settings.nextMatchSeed ? *settings.nextMatchSeed
                                          : static_cast<int32_t>(RandomUtils::Shared().Next());
   settings.nextMatchSeed.reset();
   int32_t drawnBoard = 0, drawnTheme = 1;
   MatchSteps::DrawBoardAndTheme(m_matchSeed, drawnBoard, drawnTheme);
   // A daily match is the same for everybody: no override moves its board or theme.
-  m_boardNumber = settings.debugBoardNumber && !daily ? *settings.debugBoardNumber : drawnBoard;
+  m_boardNumber = m_playback ? m_playback->board
+                 : settings.debugBoardNumber && !daily ? *settings.debugBoardNumber : drawnBoard;
   RandomUtils::Shared().SetSeed(m_matchSeed);
   m_gameState->Initialize(m_userInfos, m_player_number, s_difficulty, m_boardNumber);
-  m_stageNumber = settings.debugStageThemaId && !daily ? *settings.debugStageThemaId : drawnTheme;
+  m_stageNumber = m_playback ? m_playback->theme
+                 : settings.debugStageThemaId && !daily ? *settings.debugStageThemaId : drawnTheme;
   setup.seed = m_matchSeed;
   setup.board = m_boardNumber;
   setup.theme = m_stageNumber;
   setup.difficulty = s_difficulty;
-  setup.localSearch = settings.autoplay;
+  setup.localSearch = m_playback ? m_playback->localSearch : settings.autoplay;
   setup.playedAt = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   m_recorder.Begin(std::move(setup));
   LogInfo("[GameField] board ", m_boardNumber, ", theme ", m_stageNumber, ", ", m_player_number,
@@ -166,7 +180,8 @@ void GameFieldController::Update() {
   if (m_playerPaused) return;
   // 2. Playing: poll the touches; a newer input replaces a pending one.
   if (m_playStarted) {
-    if (m_prevState && m_prevState->m_playerStates[0].m_active && m_touchController && !MatchSettings::Current().autoplay) {
+    if (m_prevState && m_prevState->m_playerStates[0].m_active && m_touchController && !MatchSettings::Current().autoplay &&
+        !m_playback) {
       const PlayerState& p = m_prevState->m_playerStates[0];
       const SimInput r = m_touchController->VariableUpdate(p.m_direction, p.m_nextRotation);
       if (r != SimInput::NONE) m_curInput = r;
@@ -202,6 +217,16 @@ void GameFieldController::Update() {
 }
 
 void GameFieldController::ChooseInputs() {
+  if (m_playback) {
+    // The recorded match step for step: its start, its search rules and its local inputs.
+    const int step = m_gameState->m_gameTime + 1;
+    MatchSteps::ChooseInputs(*m_gameState, m_inputArr, m_immediateChoices,
+                             {m_player_number, s_difficulty, step >= m_playback->firstStartedStep, m_playback->localSearch});
+    m_inputArr[0] = SimInput::NONE;
+    const auto& events = m_playback->inputs;
+    if (m_playbackInput < events.size() && events[m_playbackInput].step == step) m_inputArr[0] = events[m_playbackInput++].input;
+    return;
+  }
   const bool autoplay = MatchSettings::Current().autoplay;
   MatchSteps::ChooseInputs(*m_gameState, m_inputArr, m_immediateChoices,
                            {m_player_number, s_difficulty, m_playStarted, autoplay});
@@ -442,7 +467,7 @@ void GameFieldController::DebugPopBoostItem() {
 // ---- Record ---------------------------------------------------------------------------------------
 
 void GameFieldController::HandOverRecord() {
-  if (m_recordHandedOver || !m_gameState || !m_recorder.Stepped() || m_recorder.Tampered()) return;
+  if (m_playback || m_recordHandedOver || !m_gameState || !m_recorder.Stepped() || m_recorder.Tampered()) return;
   m_recordHandedOver = true;
   const auto& keep = MatchSettings::Current().onMatchRecorded;
   if (!keep) return;

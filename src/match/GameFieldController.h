@@ -92,6 +92,8 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   // The seed the shared stream got just before the state was set up: with the set-up and the
   // local inputs it fixes the whole match.
   int32_t MatchSeed() const { return m_matchSeed; }
+  // Whether this match plays a record back (MatchSettings::playback) rather than being played.
+  bool PlaysBack() const { return m_playback.has_value(); }
   // What a replay of the match so far needs (a checkpoint after the last step).
   MatchRecord Record() const { return m_recorder.Finish(); }
   bool PlayStarted() const { return m_playStarted; }
@@ -207,6 +209,8 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   int32_t m_matchSeed = 0;
   MatchRecorder m_recorder;
   bool m_recordHandedOver = false;
+  std::optional<MatchRecord> m_playback;  // the record being played back, if any
+  size_t m_playbackInput = 0;             // its next input event
   GameState* m_gameState = nullptr;
   GameState* m_prevState = nullptr;
   double m_time = 0;

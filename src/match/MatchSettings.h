@@ -30,6 +30,9 @@ struct MatchSettings {
   int autoRetries = 0;
   // The developer console's hitbox view: the field view draws every participant's hit box.
   bool showHitboxes = false;
+  // The next match plays this record back: its set-up, its participants (the profile takes no
+  // part) and its local inputs; it is handed to nobody (then cleared).
+  std::optional<MatchRecord> playback;
   // The next match is this daily match: its seed and opponents (then cleared).
   std::optional<DailyMatch> nextDaily;
   // The seed of the next match instead of one drawn from the shared stream (then cleared).

@@ -117,6 +117,60 @@ TEST_F(RecordingTest, ThePlayersInputsReplayAndAnEarlyEndStopsThere) {
   EXPECT_GE(apart.divergedStep, record.inputs.front().step);
 }
 
+// A record played back through the driver, views and all, at another frame rate: the same match
+// step for step, its own participants, the local player's inputs from the record (the keys
+// pressed meanwhile are not read), and nothing of the profile touched or handed on.
+TEST_F(RecordingTest, PlayingARecordBackRunsTheSameMatchWithoutTheProfile) {
+  GameFieldController* driver = MakeDriver(test::k_EXP_12_PLAYERS_DIFFICULTY_4);
+  Frames(1);
+  driver->StartGame();
+  const int keys[] = {Key::Space, Key::Left, Key::Up, Key::Right, Key::Down};
+  for (int k = 0; k < 40; ++k) {
+    Input::OnKey(keys[k % 5], true);
+    Frames(1);
+    Input::OnKey(keys[k % 5], false);
+    Frames(7);
+  }
+  const MatchRecord played = driver->Record();
+  Destroy(&driver->GetGameObject());
+  Frames(1);
+
+  int handedOn = 0;
+  MatchSettings::Current().onMatchRecorded = [&](const MatchRecord&, int) { ++handedOn; };
+  MatchSettings::Current().debugBoardNumber = (played.board + 1) % GameBoardShape::k_BOARD_COUNT;
+  MatchSettings::Current().playback = played;
+  driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  EXPECT_TRUE(driver->PlaysBack());
+  EXPECT_FALSE(MatchSettings::Current().playback) << "used once";
+  ASSERT_EQ(driver->PlayerNumber(), played.PlayerCount());
+  EXPECT_EQ(driver->BoardNumber(), played.board);
+  EXPECT_EQ(driver->m_userInfos[0]->GetName(), played.participants[0].name);
+  EXPECT_NE(driver->m_userInfos[0], m_user.get());
+  Frames(1);
+  driver->StartGame();
+  while (driver->CurrentState()->m_gameTime < played.LastStep()) {
+    Input::OnKey(Key::Left, true);
+    engine->Step(1.0 / 37.0);
+    Input::OnKey(Key::Left, false);
+    engine->Step(1.0 / 37.0);
+  }
+  MatchRecord again = driver->Record();
+  ASSERT_GE(again.LastStep(), played.LastStep());
+  while (again.checkpoints.size() > played.checkpoints.size()) again.checkpoints.pop_back();
+  again.checkpoints.back() = {played.LastStep(), MatchSteps::StateHash(*driver->CurrentState())};
+  if (driver->CurrentState()->m_gameTime == played.LastStep()) {
+    EXPECT_EQ(again.checkpoints, played.checkpoints);
+  } else {
+    again.checkpoints.pop_back();
+    EXPECT_EQ(again.checkpoints, std::vector(played.checkpoints.begin(), played.checkpoints.end() - 1));
+  }
+  EXPECT_EQ(std::vector(again.inputs.begin(), again.inputs.begin() + played.inputs.size()), played.inputs);
+  Destroy(&driver->GetGameObject());
+  Frames(1);
+  EXPECT_EQ(handedOn, 0);
+  EXPECT_EQ(m_user->ToString(), test::MakeUser(test::k_EXP_4_PLAYERS_DIFFICULTY_0)->ToString()) << "as made";
+}
+
 TEST_F(RecordingTest, TheMatchIsHandedOnOnceUnlessTheConsoleChangedIt) {
   std::vector<std::pair<MatchRecord, int>> kept;
   MatchSettings::Current().onMatchRecorded = [&](const MatchRecord& r, int place) { kept.emplace_back(r, place); };
