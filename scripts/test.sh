@@ -49,7 +49,7 @@ echo "== fuzz targets (clang)"
 # fails the run; real fuzzing runs them for longer (tools/gridfire_save/CMakeLists.txt).
 if command -v clang >/dev/null && command -v clang++ >/dev/null; then
   # Each target with its seed corpus.
-  fuzz_runs="gridfire-save-fuzz:fuzz_corpus gridfire-profile-fuzz:fuzz_corpus gridfire-encode-fuzz:fuzz_corpus_json"
+  fuzz_runs="gridfire-save-fuzz:fuzz_corpus gridfire-profile-fuzz:fuzz_corpus gridfire-encode-fuzz:fuzz_corpus_json gridfire-replay-fuzz:replay_corpus"
   fuzz_targets=$(for run in $fuzz_runs; do printf '%s ' "${run%%:*}"; done)
   if CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDFIRE_FUZZ=ON \
        -DGRIDFIRE_SANITIZE=ON -DGRIDFIRE_GAME=OFF -DGRIDFIRE_TESTS=OFF -DGRIDFIRE_BENCH=OFF >/dev/null &&

@@ -58,6 +58,7 @@
 #include "engine/ui/UiDump.h"
 #include "debug/imgui/DebugConsoleOverlay.h"
 #include "game/AnalyticsWiring.h"
+#include "game/ReplayWiring.h"
 #include "game/CommandLine.h"
 #include "app/StateController.h"
 #include "game/AnalyticsWiring.h"
@@ -203,6 +204,7 @@ void AddStartup(gf::Engine& engine, const Options& options) {
   engine.AddStartupHook([] {
     static gf::Subscription s_rankUps = gf::FollowRankUpsToAnalytics(gf::UserDataManager::GetUserData());
     gf::StartAnalyticsDelivery();
+    gf::KeepMatchReplays();
   });
   if (!options.menuScreen.empty()) gf::OpenMenuScreenAtStart(options.menuScreen);
   gf::AddGameScenes(engine, {options.console, options.consoleOpen});

@@ -1,9 +1,9 @@
 #include "match/FieldObjectControllers.h"
 
+#include "core/EngineRandom.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/render/MeshRenderer.h"
-#include "sim/Random.h"
 
 namespace gf {
 
@@ -11,8 +11,9 @@ void BulletController::Awake() { GetGameObject().GetComponentsInChildren(m_meshe
 
 void BulletController::Update() {
   if (m_type != BulletType::ScaleWaving) return;
-  // Two draws from the shared stream, as the field's other views draw (a flicker of 0.5 … 1.5).
-  const int a = RandomUtils::RangeNonSync(0, 128), b = RandomUtils::RangeNonSync(0, 128);
+  // A flicker of 0.5 … 1.5 from the engine's source: a draw per drawn frame from the match's
+  // stream would make the opponents' choices depend on the frame rate.
+  const int a = EngineRandom::Range(0, 128), b = EngineRandom::Range(0, 128);
   GetTransform().SetLocalScale(glm::vec3(0.5f + static_cast<float>(a + b) / 254.0f));
 }
 

@@ -19,6 +19,8 @@
 #include "profile/BulletData.h"
 #include "profile/DummyUserData.h"
 #include "profile/SkinData.h"
+#include "replay/MatchSteps.h"
+#include "core/EngineRandom.h"
 #include "core/Pool.h"
 #include "sim/Random.h"
 #include "storage/UserDataManager.h"
@@ -62,17 +64,37 @@ void GameFieldController::Awake() {
   m_over = m_playStarted = m_paused = false;
   m_time = m_prevTime = 0;
 
-  // 2. The player's rank sets the size and strength of the match.
-  IUserInfo& local = LocalUser();
-  const RankData rank = local.GetRank();
-  s_difficulty = MatchSettings::Current().difficulty.value_or(rank.Difficulty);
-  m_player_number = std::clamp(rank.PlayerNum, 1, static_cast<int>(GameState::k_MAX_PLAYER_NUMBER));
-  m_max_bullet_number = m_player_number * GameState::k_BULLET_PER_PLAYER;
-
-  // 3. Participants: the profile, then generated opponents.
-  m_ownedUsers = DummyUserData::Create(m_player_number - 1);
+  MatchSettings& settings = MatchSettings::Current();
+  m_playback = std::move(settings.playback);
+  settings.playback.reset();
+  m_playbackInput = 0;
+  const std::optional<DailyMatch> daily = settings.nextDaily;
+  settings.nextDaily.reset();
   m_userInfos.clear();
-  m_userInfos.push_back(&local);
+  if (m_playback) {
+    // 2-3. A match played back: everything from its record, nothing from the profile.
+    s_difficulty = m_playback->difficulty;
+    m_player_number = m_playback->PlayerCount();
+    m_ownedUsers.clear();
+    for (const MatchRecord::Participant& p : m_playback->participants)
+      m_ownedUsers.push_back(std::make_unique<DummyUserData>(p.name, p.skin, p.bullet, p.rank));
+  } else {
+    // 2. The player's rank sets the size and strength of the match.
+    IUserInfo& local = LocalUser();
+    const RankData rank = local.GetRank();
+    s_difficulty = settings.difficulty.value_or(rank.Difficulty);
+    m_player_number = std::clamp(rank.PlayerNum, 1, static_cast<int>(GameState::k_MAX_PLAYER_NUMBER));
+    // 3. Participants: the profile, then generated opponents (the day's own for a daily match).
+    m_userInfos.push_back(&local);
+    if (daily) {
+      SeededRandomSource opponents(daily->opponentSeed);
+      ScopedRandomSource scope(opponents);
+      m_ownedUsers = DummyUserData::Create(m_player_number - 1);
+    } else {
+      m_ownedUsers = DummyUserData::Create(m_player_number - 1);
+    }
+  }
+  m_max_bullet_number = m_player_number * GameState::k_BULLET_PER_PLAYER;
   for (auto& user : m_ownedUsers) m_userInfos.push_back(user.get());
   for (int i = 0; i < m_player_number; ++i) {
     m_userInfos[i]->SetKillCountForBattle(0);
@@ -83,22 +105,45 @@ void GameFieldController::Awake() {
   m_playerScreenPositions.assign(m_player_number, glm::vec2(0.0f));
   m_view.Build(*this);
   m_scenery.LoadTemplates();
+  MatchRecord setup;
+  for (IUserInfo* user : m_userInfos)
+    setup.participants.push_back({user->GetName(), user->GetSkinIdForNextBattle(), user->GetBulletIdForNextBattle(),
+                                  user->GetRankId()});
   for (IUserInfo* user : m_userInfos) user->UsedSkinAndBullet();
 
-  // 6. Inputs; 7. the state on a board; 8. the theme.
+  // 6. Inputs; 7. the match seed, the board and the state on it; 8. the theme.
   m_inputArr.fill(SimInput::NONE);
   if (!Pool<GameState>::IsInitialized()) GameState::InitializePools();
   m_gameState = Pool<GameState>::Get();
-  const MatchSettings& settings = MatchSettings::Current();
-  m_boardNumber = settings.debugBoardNumber ? *settings.debugBoardNumber
-                                     : RandomUtils::RangeNonSync(0, GameBoardShape::k_BOARDS.size());
+  // The seed comes from the shared stream (a seeded run stays reproducible) and then reseeds it;
+  // board and theme come from a set-up stream of the seed's own, so the match is the seed's alone.
+  m_matchSeed = m_playback               ? m_playback->seed
+                : daily                  ? daily->seed
+                : settings.nextMatchSeed ? *settings.nextMatchSeed
+                                         : static_cast<int32_t>(RandomUtils::Shared().Next());
+  settings.nextMatchSeed.reset();
+  int32_t drawnBoard = 0, drawnTheme = 1;
+  MatchSteps::DrawBoardAndTheme(m_matchSeed, drawnBoard, drawnTheme);
+  // A daily match is the same for everybody: no override moves its board or theme.
+  m_boardNumber = m_playback ? m_playback->board
+                 : settings.debugBoardNumber && !daily ? *settings.debugBoardNumber : drawnBoard;
+  RandomUtils::Shared().SetSeed(m_matchSeed);
   m_gameState->Initialize(m_userInfos, m_player_number, s_difficulty, m_boardNumber);
-  m_stageNumber = settings.debugStageThemaId ? *settings.debugStageThemaId : RandomUtils::RangeNonSync(0, 4) + 1;
+  m_stageNumber = m_playback ? m_playback->theme
+                 : settings.debugStageThemaId && !daily ? *settings.debugStageThemaId : drawnTheme;
+  setup.seed = m_matchSeed;
+  setup.board = m_boardNumber;
+  setup.theme = m_stageNumber;
+  setup.difficulty = s_difficulty;
+  setup.localSearch = m_playback ? m_playback->localSearch : settings.autoplay;
+  setup.playedAt = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  m_recorder.Begin(std::move(setup));
   LogInfo("[GameField] board ", m_boardNumber, ", theme ", m_stageNumber, ", ", m_player_number,
           " participants, difficulty ", s_difficulty);
 
   // 9. Roads and poles, the dynamite props, and the roads made droppable blocks.
   StageScenery* scenery = GetGameObject().AddComponent<StageScenery>();
+  scenery->SetScatterSeed(m_matchSeed);
   CreateRoadsAndPoles(m_stageNumber);
   {
     const GameBoardShape& shape = GameBoardShape::k_BOARDS[m_boardNumber];
@@ -135,7 +180,8 @@ void GameFieldController::Update() {
   if (m_playerPaused) return;
   // 2. Playing: poll the touches; a newer input replaces a pending one.
   if (m_playStarted) {
-    if (m_prevState && m_prevState->m_playerStates[0].m_active && m_touchController && !MatchSettings::Current().autoplay) {
+    if (m_prevState && m_prevState->m_playerStates[0].m_active && m_touchController && !MatchSettings::Current().autoplay &&
+        !m_playback) {
       const PlayerState& p = m_prevState->m_playerStates[0];
       const SimInput r = m_touchController->VariableUpdate(p.m_direction, p.m_nextRotation);
       if (r != SimInput::NONE) m_curInput = r;
@@ -171,15 +217,20 @@ void GameFieldController::Update() {
 }
 
 void GameFieldController::ChooseInputs() {
-  // The search gets deeper with the difficulty and shallower with more survivors.
-  const int depth = GameState::SearchDepth(m_gameState->CalculateLivePlayers(), s_difficulty);
-  if (depth >= 1) {
-    GameState::MiniMaxInputs(*m_gameState, m_inputArr, m_immediateChoices, depth + 1);
-  } else if (m_playStarted && m_player_number >= 2) {
-    const int first = MatchSettings::Current().autoplay ? 0 : 1;
-    GameState::PickAllAtRandom(*m_gameState, std::span(m_inputArr).subspan(first, m_player_number - first), first);
+  if (m_playback) {
+    // The recorded match step for step: its start, its search rules and its local inputs.
+    const int step = m_gameState->m_gameTime + 1;
+    MatchSteps::ChooseInputs(*m_gameState, m_inputArr, m_immediateChoices,
+                             {m_player_number, s_difficulty, step >= m_playback->firstStartedStep, m_playback->localSearch});
+    m_inputArr[0] = SimInput::NONE;
+    const auto& events = m_playback->inputs;
+    if (m_playbackInput < events.size() && events[m_playbackInput].step == step) m_inputArr[0] = events[m_playbackInput++].input;
+    return;
   }
-  if (!MatchSettings::Current().autoplay) m_inputArr[0] = m_curInput;
+  const bool autoplay = MatchSettings::Current().autoplay;
+  MatchSteps::ChooseInputs(*m_gameState, m_inputArr, m_immediateChoices,
+                           {m_player_number, s_difficulty, m_playStarted, autoplay});
+  if (!autoplay) m_inputArr[0] = m_curInput;
 }
 
 void GameFieldController::SetPlayerPaused(bool paused) {
@@ -214,6 +265,8 @@ bool GameFieldController::Step() {
   m_prevState = m_gameState->ProcessFrame(std::span<const SimInput>(m_inputArr.data(), m_player_number), needRefresh,
                                           nullptr, true, s_difficulty);
 
+  m_recorder.OnStep(m_inputArr[0], m_playStarted, *m_gameState, m_prevState == nullptr);
+
   // 6. A respawned item slot must not show the old kind's object.
   if (dropped && needRefresh) {
     for (int i = 0; i < GameState::k_MAX_ITEM_NUMBER; ++i) {
@@ -240,6 +293,7 @@ bool GameFieldController::Step() {
     m_view.Render(m_gameState, m_gameState, 1.0f);
     StateController::TransitionTo(State::RESULTS);
     m_over = true;
+    HandOverRecord();
     return false;
   }
 
@@ -375,30 +429,58 @@ std::vector<int> GameFieldController::WinningPlayers() const {
 // ---- Debug ----------------------------------------------------------------------------------------
 
 void GameFieldController::DebugKillThemAll() {
-  if (m_playStarted && !m_over) m_gameState->DebugKillThemAll();
+  if (!m_playStarted || m_over) return;
+  m_recorder.MarkTampered();
+  m_gameState->DebugKillThemAll();
 }
 void GameFieldController::DebugLoseBulletHit() {
-  if (m_playStarted && !m_over) m_gameState->DebugPlayerKill(PlayerDeadReason::BULLET_HIT);
+  if (!m_playStarted || m_over) return;
+  m_recorder.MarkTampered();
+  m_gameState->DebugPlayerKill(PlayerDeadReason::BULLET_HIT);
 }
 void GameFieldController::DebugLoseSpecialHit() {
-  if (m_playStarted && !m_over) m_gameState->DebugPlayerKill(PlayerDeadReason::SPECIAL_HIT);
+  if (!m_playStarted || m_over) return;
+  m_recorder.MarkTampered();
+  m_gameState->DebugPlayerKill(PlayerDeadReason::SPECIAL_HIT);
 }
 void GameFieldController::DebugLoseTimeLimit() {
-  if (m_playStarted && !m_over) m_gameState->DebugPlayerKill(PlayerDeadReason::TIME_LIMIT);
+  if (!m_playStarted || m_over) return;
+  m_recorder.MarkTampered();
+  m_gameState->DebugPlayerKill(PlayerDeadReason::TIME_LIMIT);
 }
 void GameFieldController::DebugLoseStageFall() {
-  if (m_playStarted && !m_over) m_gameState->DebugPlayerKill(PlayerDeadReason::STAGE_FALL);
+  if (!m_playStarted || m_over) return;
+  m_recorder.MarkTampered();
+  m_gameState->DebugPlayerKill(PlayerDeadReason::STAGE_FALL);
 }
 void GameFieldController::DebugPopSpecialItem() {
-  if (m_playStarted && !m_over) m_gameState->DebugPopItem(ItemType::SUPER_ATTACK);
+  if (!m_playStarted || m_over) return;
+  m_recorder.MarkTampered();
+  m_gameState->DebugPopItem(ItemType::SUPER_ATTACK);
 }
 void GameFieldController::DebugPopBoostItem() {
-  if (m_playStarted && !m_over) m_gameState->DebugPopItem(ItemType::BOOST);
+  if (!m_playStarted || m_over) return;
+  m_recorder.MarkTampered();
+  m_gameState->DebugPopItem(ItemType::BOOST);
+}
+
+// ---- Record ---------------------------------------------------------------------------------------
+
+void GameFieldController::HandOverRecord() {
+  if (m_playback || m_recordHandedOver || !m_gameState || !m_recorder.Stepped() || m_recorder.Tampered()) return;
+  m_recordHandedOver = true;
+  const auto& keep = MatchSettings::Current().onMatchRecorded;
+  if (!keep) return;
+  int place = 0;
+  for (auto e = m_gameState->GetResultsEnumerator(); e.MoveNext();)
+    if (e.Current() == 0) place = e.CurrentRank();
+  keep(m_recorder.Finish(), place);
 }
 
 // ---- Tear-down ------------------------------------------------------------------------------------
 
 void GameFieldController::OnDestroy() {
+  HandOverRecord();
   if (m_subjectPlayerDead) m_subjectPlayerDead->OnCompleted();
   m_subjectPlayerDead.reset();
   // Both states go back: leaving a match early would otherwise leak one snapshot per match.

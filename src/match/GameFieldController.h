@@ -30,6 +30,7 @@
 #include "profile/IUserInfo.h"
 #include "profile/ResultData.h"
 #include "core/ClearableList.h"
+#include "replay/MatchRecorder.h"
 #include "sim/GameState.h"
 
 namespace gf {
@@ -88,6 +89,13 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   int PlayerNumber() const { return m_player_number; }
   int BoardNumber() const { return m_boardNumber; }
   int StageNumber() const { return m_stageNumber; }
+  // The seed the shared stream got just before the state was set up: with the set-up and the
+  // local inputs it fixes the whole match.
+  int32_t MatchSeed() const { return m_matchSeed; }
+  // Whether this match plays a record back (MatchSettings::playback) rather than being played.
+  bool PlaysBack() const { return m_playback.has_value(); }
+  // What a replay of the match so far needs (a checkpoint after the last step).
+  MatchRecord Record() const { return m_recorder.Finish(); }
   bool PlayStarted() const { return m_playStarted; }
   bool IsOver() const { return m_over; }
   // The inputs the last step was given (participant 0: the player's, or the search's in autoplay).
@@ -188,6 +196,9 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   void ChooseInputs();
   void RecordResults();
   void IssueFeedback(const StepFeedback& feedback);
+  // Gives the record to MatchSettings::onMatchRecorded once: when the match ends, or when it is
+  // torn down before.
+  void HandOverRecord();
 
   // ---- Match ----
   std::vector<std::unique_ptr<IUserInfo>> m_ownedUsers;  // the generated opponents
@@ -195,6 +206,11 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   int m_max_bullet_number = 0;
   int m_boardNumber = 0;
   int m_stageNumber = 1;
+  int32_t m_matchSeed = 0;
+  MatchRecorder m_recorder;
+  bool m_recordHandedOver = false;
+  std::optional<MatchRecord> m_playback;  // the record being played back, if any
+  size_t m_playbackInput = 0;             // its next input event
   GameState* m_gameState = nullptr;
   GameState* m_prevState = nullptr;
   double m_time = 0;

@@ -2,7 +2,11 @@
 // The one record of how the next matches are set up beyond the profile: set by main() from the
 // command line, by tests and by the developer console; read by the match driver at each set-up and
 // by the main panel. Main thread only; `MatchSettings::Current() = {}` restores the defaults.
+#include <functional>
 #include <optional>
+
+#include "replay/DailyMatch.h"
+#include "replay/MatchRecord.h"
 
 namespace gf {
 
@@ -26,6 +30,17 @@ struct MatchSettings {
   int autoRetries = 0;
   // The developer console's hitbox view: the field view draws every participant's hit box.
   bool showHitboxes = false;
+  // The next match plays this record back: its set-up, its participants (the profile takes no
+  // part) and its local inputs; it is handed to nobody (then cleared).
+  std::optional<MatchRecord> playback;
+  // The next match is this daily match: its seed and opponents (then cleared).
+  std::optional<DailyMatch> nextDaily;
+  // The seed of the next match instead of one drawn from the shared stream (then cleared).
+  std::optional<int32_t> nextMatchSeed;
+  // Each match's record once, when it ends or when its driver is torn down before (after at
+  // least one step), with the local player's place (0 while unsettled); not called for a match
+  // a console command changed.
+  std::function<void(const MatchRecord&, int place)> onMatchRecorded;
 
   static MatchSettings& Current() {
     static MatchSettings s_current;

@@ -1,4 +1,4 @@
-// Pictures of a seeded twelve-participant match (`gridfire --autoplay --seed 5`) at moments when
+// Pictures of a seeded twelve-participant match (`gridfire --autoplay --seed 9`) at moments when
 // effects play: a shot's muzzle flash and trail (frame 412), a bump's stars and an aura (frame 349).
 // Glows are the only warm near-white pixels of the field, so those frames hold many more of them
 // than a quiet one before the first shot (frame 247).
@@ -44,7 +44,7 @@ TEST(EffectsScreenshot, ShotsBumpsAndAurasGlowOnTheField) {
   ASSERT_EQ(status, 0) << out;
 
   const std::string base = (dir / "effects.png").string();
-  out = RunCommand(bin + "/gridfire --autoplay --seed 5 --size 360x640 --frames 413 --screenshot " + base +
+  out = RunCommand(bin + "/gridfire --autoplay --seed 9 --size 360x640 --frames 413 --screenshot " + base +
                        " --screenshot-at 247,349,412 --data-dir " + (dir / "data").string(),
                    status);
   ASSERT_EQ(status, 0) << out;

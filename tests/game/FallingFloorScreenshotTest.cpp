@@ -1,7 +1,7 @@
-// Pictures of a seeded four-participant match (`gridfire --autoplay --seed 24`, board 2, meadow)
+// Pictures of a seeded four-participant match (`gridfire --autoplay --seed 1`, board 5, meadow)
 // around the first fall: before the warning (engine frame 1097), during the warning blink (1230,
-// match frame 1000), just after the drop (1740, match frame 1510) and while two participants who
-// fell with the floor are in their death sequence (1767). The blinking road pieces are the only
+// match frame 1000), just after the drop (1740, match frame 1510) and while a participant who fell
+// with the floor is in its death sequence (1767). The blinking road pieces are the only
 // pink pixels of the field, so the warning frame holds many of them and the others almost none.
 #include <array>
 #include <cstdio>
@@ -44,7 +44,7 @@ TEST(FallingFloorScreenshot, TheRegionBlinksBeforeItFalls) {
   ASSERT_EQ(status, 0) << out;
 
   const std::string base = (dir / "fall.png").string();
-  out = RunCommand(bin + "/gridfire --autoplay --seed 24 --size 216x384 --frames 1767 --screenshot " + base +
+  out = RunCommand(bin + "/gridfire --autoplay --seed 1 --size 216x384 --frames 1767 --screenshot " + base +
                        " --screenshot-at 1097,1230,1740,1767 --data-dir " + (dir / "data").string(),
                    status);
   ASSERT_EQ(status, 0) << out;

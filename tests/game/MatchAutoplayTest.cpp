@@ -62,10 +62,10 @@ TEST(MatchAutoplay, AWholeMatchReachesResults) {
   int status = 0;
   std::string out = RunCommand(bin + "/gridfire-save encode " + (dir / "profile.json").string() + " " + save, status);
   ASSERT_EQ(status, 0) << out;
-  // Menu, the first match's rank list; seed 5 puts the local player out early; then, counted from RESULTS: the results before
+  // Menu, the first match's rank list; seed 4 puts the local player out early; then, counted from RESULTS: the results before
   // the award (the panel comes 2.5 s after a loss), the rank-up popup once the stars have landed,
   // the results after the award once the autoplay has closed the popup.
-  const std::string cmd = bin + "/gridfire --autoplay --seed 5 --size 270x480 --screenshot " + base +
+  const std::string cmd = bin + "/gridfire --autoplay --seed 4 --size 270x480 --screenshot " + base +
                           " --screenshot-at 20,120 --results-shots 160,330,475 --data-dir " + (dir / "data").string();
   out = RunCommand(cmd, status);
   ASSERT_EQ(status, 0) << out;

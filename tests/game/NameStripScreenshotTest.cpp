@@ -1,6 +1,7 @@
-// A picture of the name strip over a seeded twelve-participant match (`gridfire --autoplay --seed 5`)
+// A picture of the name strip over a seeded twelve-participant match (`gridfire --autoplay --seed 2`)
 // a few seconds after the start: the panels at the strip's smallest scale in the top right corner,
-// the local player's on its orange plate (by then a results row at the end), the names in white.
+// the local player's on its orange plate (still in the match, moving up as others fall), the names
+// in white.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,7 @@ TEST(NameStripScreenshot, TwelvePanelsInTheTopRightCorner) {
   ASSERT_EQ(status, 0) << out;
 
   const std::string shot = (dir / "namestrip.png").string();
-  out = RunCommand(bin + "/gridfire --autoplay --seed 5 --size 540x960 --frames 467 --screenshot " + shot +
+  out = RunCommand(bin + "/gridfire --autoplay --seed 2 --size 540x960 --frames 467 --screenshot " + shot +
                        " --data-dir " + (dir / "data").string(),
                    status);
   ASSERT_EQ(status, 0) << out;
@@ -54,7 +55,7 @@ TEST(NameStripScreenshot, TwelvePanelsInTheTopRightCorner) {
     orangeRows += orangeRow;
   }
   // The own panel: 56 units × 0.7 × 0.5 px per unit ≈ 20 rows in, 0.7 of that as a results row
-  // (the seeded match's local player is the first one out, at frame 447).
+  // (the seeded match's local player is still in, its row passing another's as it moves up).
   EXPECT_GE(orangeRows, 8) << shot;
   EXPECT_LE(orangeRows, 26) << shot;
   EXPECT_LT(orangeElsewhere, 50) << shot;

@@ -5,6 +5,7 @@
 
 #include "SimTestUtil.h"
 #include "sim/GameStateJson.h"
+#include "sim/SimulationVersion.h"
 
 namespace gf {
 
@@ -40,6 +41,15 @@ uint64_t TraceHash(int seed, int board, int players, int* frames) {
 }
 
 }  // namespace
+
+// Replays refuse another simulation version, so the version must move whenever seeded matches
+// play differently: a new golden trace hash comes with a new row here.
+TEST(Determinism, TheSimulationVersionGoesWithTheGoldenTrace) {
+  struct Row { uint32_t version; uint64_t traceHash; };
+  constexpr Row k_HISTORY[] = {{1, 0xb341bf95c8d91087ull}};
+  EXPECT_EQ(k_HISTORY[std::size(k_HISTORY) - 1].version, k_SIMULATION_VERSION);
+  EXPECT_EQ(k_HISTORY[std::size(k_HISTORY) - 1].traceHash, test::k_GOLDEN_TRACE_HASH);
+}
 
 TEST(Determinism, GoldenTraceHash) {
   int frames = 0;

@@ -27,6 +27,10 @@ int RunSimulate(int argc, char** argv);
 inline constexpr const char* k_SIMULATE_USAGE =
     "gridfire-sim simulate [--boards A[-B]] [--arrangements A[-B]] [--seed S]   (boards 0 ... 5, arrangements 0 ... 23)";
 
+// gridfire-sim replay FILE: the replay played again headless; exit 1 when it goes apart, 3 when
+// the file cannot be read or is not a playable replay.
+int RunReplay(int argc, char** argv);
+inline constexpr const char* k_REPLAY_USAGE = "gridfire-sim replay FILE";
 
 // Strict decimal integer: the whole text, optional leading '-', within int range.
 bool ParseInt(const char* text, int& out);

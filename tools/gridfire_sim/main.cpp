@@ -22,6 +22,7 @@ constexpr std::array k_COMMANDS = {
     Command{"trace", RunTrace, k_TRACE_USAGE},
     Command{"show", RunShow, k_SHOW_USAGE},
     Command{"simulate", RunSimulate, k_SIMULATE_USAGE},
+    Command{"replay", RunReplay, k_REPLAY_USAGE},
 };
 
 void PrintUsage(FILE* to) {

@@ -28,6 +28,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/web/WebBackend.h"
 #include "game/AnalyticsWiring.h"
+#include "game/ReplayWiring.h"
 #include "game/CommandLine.h"
 #include "game/ProfileWiring.h"
 #include "game/Scenes.h"
@@ -102,6 +103,7 @@ EMSCRIPTEN_KEEPALIVE void gridfire_start() {
     gf::FollowProfileSettings(gf::UserDataManager::GetUserData());
     static gf::Subscription s_rankUps = gf::FollowRankUpsToAnalytics(gf::UserDataManager::GetUserData());
     gf::StartAnalyticsDelivery();
+    gf::KeepMatchReplays();
   });
   gf::AddGameScenes(*s_engine, {s_options.console, s_options.consoleOpen});
   gf::FollowScreenAwake(*s_engine, [](bool awake) {

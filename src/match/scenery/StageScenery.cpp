@@ -144,12 +144,12 @@ void StageScenery::InitializeObstacles(const GameBoardShape& shape) {
   // 3. A fixed number of tries; each takes the nearest free spot to a random start.
   Transform& root = m_stageParent->GetTransform();
   for (int attempt = 0; attempt < k_OBSTACLE_TRIES; ++attempt) {
-    const int e = RandomUtils::RangeNonSync(0, sum);
+    const int e = m_scatterRandom.Range(0, sum);
     int k = 0;
     for (int running = s_curProbWeights[0]; running <= e; running += s_curProbWeights[++k]) {}
     const int n = k + 1;
-    const int startX = RandomUtils::RangeNonSync(0, W);
-    const int startY = RandomUtils::RangeNonSync(0, H);
+    const int startX = m_scatterRandom.Range(0, W);
+    const int startY = m_scatterRandom.Range(0, H);
     const int f = GameState::FindEmptySpace(3 * n, n, startX, startY,
                                             [](int w, int h, int x, int y) { return CheckEmptySpace(w, h, x, y); });
     if (f < 0) continue;
@@ -157,18 +157,18 @@ void StageScenery::InitializeObstacles(const GameBoardShape& shape) {
     for (int j = fy; j < fy + n; ++j)
       for (int i = fx; i < fx + 3 * n; ++i) s_blockedMap[j * W + i] = 1;
     const auto& models = m_obsList[k];
-    const TemplateRef& model = models[RandomUtils::RangeNonSync(0, static_cast<int>(models.size()))];
+    const TemplateRef& model = models[m_scatterRandom.Range(0, static_cast<int>(models.size()))];
     GameObject* obstacle = Instantiate(model, &root);
     if (!obstacle) continue;
     Transform& node = obstacle->GetTransform();
-    const float px = fx + 1.5f * n + (RandomUtils::RangeNonSync(0, 129) - 64) * k_JITTER;
-    const float pz = (fy + 0.5f * n) * 3.0f + (RandomUtils::RangeNonSync(0, 129) - 64) * k_JITTER;
+    const float px = fx + 1.5f * n + (m_scatterRandom.Range(0, 129) - 64) * k_JITTER;
+    const float pz = (fy + 0.5f * n) * 3.0f + (m_scatterRandom.Range(0, 129) - 64) * k_JITTER;
     node.SetLocalPosition({px, node.LocalPosition().y, pz});
     glm::vec3 euler = node.LocalEulerAngles();
-    euler.y += static_cast<float>(RandomUtils::RangeNonSync(0, 360));
+    euler.y += static_cast<float>(m_scatterRandom.Range(0, 360));
     node.SetLocalEulerAngles(euler);
-    const bool grow = RandomUtils::RangeNonSync(0, 2) == 0;
-    const float h = 1.0f + RandomUtils::RangeNonSync(0, 65) / 256.0f;
+    const bool grow = m_scatterRandom.Range(0, 2) == 0;
+    const float h = 1.0f + m_scatterRandom.Range(0, 65) / 256.0f;
     node.SetLocalScale(node.LocalScale() * (grow ? h : 1.0f / h));
     m_obstacles.push_back({n, f, obstacle});
   }

@@ -19,6 +19,7 @@
 #include "engine/Object.h"
 #include "engine/Resources.h"
 #include "sim/GameBoardShape.h"
+#include "sim/Random.h"
 
 namespace gf {
 
@@ -58,6 +59,9 @@ class StageScenery : public Component {
   // The floor of theme `stageNum` under a new "FloorRoot", its break map for `boardNumber`, and
   // the obstacle scatter around `shape`'s tiles, then the landscape.
   void InitializeStageModel(int stageNum, int boardNumber, const GameBoardShape& shape);
+  // Seeds the scatter's own stream (the match seed makes a replay show the same obstacles); the
+  // match's shared stream is never drawn from here, so the scenery cannot move the simulation.
+  void SetScatterSeed(int32_t seed) { m_scatterRandom.SetSeed(seed); }
   // Fills s_blockedMap from `shape`, loads the theme's models and scatters the obstacles.
   void InitializeObstacles(const GameBoardShape& shape);
   // The theme's landscape (m_stagePath + k_LANDSCAPE_NAME) beside "FloorRoot", following the floor;
@@ -90,6 +94,7 @@ class StageScenery : public Component {
   std::array<std::vector<TemplateRef>, 2> m_obsList;
   FloorController* m_floorController = nullptr;
   std::vector<Placement> m_obstacles;
+  StandaloneRandom m_scatterRandom{0};
 };
 
 }  // namespace gf
