@@ -151,6 +151,24 @@ TEST_F(PhysicsTest, FixedJointHoldsUntilDestroyed) {
   EXPECT_LT(hanging->GetTransform().Position().y, 4.0f) << "falls once the joint is gone";
 }
 
+// A part that fell asleep while its carrier stood still (a character waiting under a popup) must
+// follow once the carrier moves again.
+TEST_F(PhysicsTest, AJoinedBodyAsleepFollowsItsKinematicAnchorOnceItMoves) {
+  GameObject* anchor = Box({0, 5, 0}, glm::vec3(0.5f), true);
+  Body(anchor)->SetKinematic(true);
+  GameObject* hanging = Box({1, 5, 0}, glm::vec3(0.5f), true);
+  Body(hanging)->SetUseGravity(false);
+  hanging->AddComponent<FixedJoint>()->SetConnectedBody(Body(anchor));
+  Frames(300);
+  ASSERT_TRUE(Body(hanging)->IsSleeping()) << "the fixture needs a resting body";
+  for (int i = 0; i < 60; ++i) {
+    Body(anchor)->MovePosition({0.05f * (i + 1), 5, 0});
+    Frames(1);
+  }
+  EXPECT_FALSE(Body(hanging)->IsSleeping());
+  EXPECT_NEAR(hanging->GetTransform().Position().x, 4.0f, 0.1f) << "left where the anchor rested";
+}
+
 TEST_F(PhysicsTest, JointIsOutOfForceWhileTheConnectedBodyIsOff) {
   GameObject* anchor = Box({0, 5, 0}, glm::vec3(0.5f), true);
   Body(anchor)->SetKinematic(true);

@@ -239,6 +239,26 @@ TEST_F(LoosePartsMatchTest, PartsDetachAfterHalfASecondAndFollowThroughTheirJoin
   EXPECT_TRUE(rig.fixed->Active());
 }
 
+// A character that stands still for seconds (a first match waits under the rank list) lets its
+// loose parts come to rest; they must still go with it when it runs.
+TEST_F(LoosePartsMatchTest, PartsThatCameToRestGoWithTheCharacterWhenItMoves) {
+  Rig rig = RigOn(0);
+  Frames(300);
+  ASSERT_TRUE(rig.partBody->IsSleeping()) << "the fixture needs resting parts";
+  // Moved ahead of each step (the match puts it back on its own square after the step).
+  Transform& character = rig.character->GetTransform();
+  const glm::vec3 start = character.Position();
+  const glm::vec3 offset = rig.part->GetTransform().Position() - start;
+  glm::vec3 at = start;
+  for (int i = 1; i <= 60; ++i) {
+    at = start + glm::vec3(0.1f * i, 0.0f, 0.0f);
+    character.SetPosition(at);
+    Frames(1);
+  }
+  const glm::vec3 now = rig.part->GetTransform().Position() - at;
+  EXPECT_NEAR(glm::length(now - offset), 0.0f, 0.6f) << "the part stayed where the character rested";
+}
+
 TEST_F(LoosePartsMatchTest, HoldParentKeepsThePartsOn) {
   Rig rig = RigOn(1, true);
   EXPECT_EQ(rig.ragdoll->PlayerIndex(), 1);

@@ -48,6 +48,12 @@ void Joint::Refresh() {
   PhysicsWorld::Current()->World().addConstraint(m_constraint.get(), true);
 }
 
+void Joint::WakeIfCarried() {
+  if (!m_constraint || !m_body || !m_connected) return;
+  if (m_connected->MovingKinematic()) m_body->WakeUp();
+  if (m_body->MovingKinematic()) m_connected->WakeUp();
+}
+
 void Joint::Drop() {
   if (!m_constraint) return;
   if (PhysicsWorld* world = PhysicsWorld::Current()) world->World().removeConstraint(m_constraint.get());

@@ -35,6 +35,9 @@ class Joint : public Component {
   void Refresh();
   void Drop();
   bool Uses(const RigidBody* body) const;
+  // Wakes a resting body whose partner is a kinematic body on the move (Bullet links sleeping
+  // islands through contacts with kinematic bodies, not through joints).
+  void WakeIfCarried();
 
  protected:
   Joint();

@@ -100,10 +100,12 @@ void PhysicsWorld::GravityChanged() {
 }
 
 void PhysicsWorld::Step() {
-  // 1. Poses moved by code reach Bullet; joints whose bodies are both in come into force.
+  // 1. Poses moved by code reach Bullet; joints whose bodies are both in come into force, and wake
+  // what a moving kinematic body carries.
   for (Collider* collider : m_statics) collider->SyncStatic();
   for (RigidBody* body : m_bodies) body->SyncIn();
   for (Joint* joint : s_joints) joint->Refresh();
+  for (Joint* joint : s_joints) joint->WakeIfCarried();
   // 2. One step of exactly the engine's fixed length (no sub-stepping: the engine owns the clock).
   m_world->stepSimulation(static_cast<btScalar>(Engine::k_FIXED_DELTA_TIME), 0);
   // 3. Poses back to the scene.

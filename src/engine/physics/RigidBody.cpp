@@ -300,13 +300,18 @@ void RigidBody::SyncIn() {
   if (m_isKinematic) {
     // A pose set on the Transform is a teleport (no velocity, pushes nothing); a MovePosition target
     // is a move, and Bullet derives the body's velocity from it.
+    m_movingKinematic = false;
     if (Moved(p, q, m_writtenPosition, m_writtenRotation)) {
       const btTransform pose = ToBt(p, q);
       m_motionState->pose = pose;
       m_body->setWorldTransform(pose);
       m_body->setInterpolationWorldTransform(pose);
+      m_movingKinematic = true;
     }
-    if (m_hasMoveTarget) m_motionState->pose = ToBt(m_movePosition, m_moveRotation);
+    if (m_hasMoveTarget) {
+      m_motionState->pose = ToBt(m_movePosition, m_moveRotation);
+      m_movingKinematic = m_movingKinematic || Moved(m_movePosition, m_moveRotation, Position(), Rotation());
+    }
     m_hasMoveTarget = false;
     return;
   }

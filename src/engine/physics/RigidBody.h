@@ -88,6 +88,8 @@ class RigidBody : public Component {
   // For the adapter (PhysicsWorld, Collider, Joint) ----------------------------------------------
   btRigidBody* Body() const { return m_body.get(); }
   bool InWorld() const { return m_inWorld; }
+  // A kinematic body that code moves in the coming step.
+  bool MovingKinematic() const { return m_isKinematic && m_movingKinematic; }
   // The collider on this object changed (or appeared): the body takes the new shape.
   void RebuildShape();
 
@@ -128,6 +130,7 @@ class RigidBody : public Component {
   std::unique_ptr<btCollisionShape> m_pointShape;  // when the object has no collider
   bool m_inWorld = false;
   bool m_hasMoveTarget = false;
+  bool m_movingKinematic = false;
   glm::vec3 m_movePosition{0.0f};
   glm::quat m_moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
   // The pose the adapter last wrote into the Transform: a different one was moved by code.
