@@ -41,7 +41,9 @@ class InputFiles final : public gf::FileSystem {
     read.bytes = input;
     return read;
   }
-  gf::FileResult Append(const std::string&, std::span<const uint8_t>) override { return {}; }
+  gf::FileRead ReadEnd(const std::string& path, size_t maxBytes) override { return ReadWhole(path, maxBytes); }
+  gf::FileResult Append(const std::string&, std::span<const uint8_t>, size_t) override { return {}; }
+  gf::FileResult Restrict(const std::string&) override { return {}; }
   bool Exists(const std::string&) override { return true; }
   gf::FileResult CreateFolder(const std::string&) override { return {}; }
   gf::FileResult LockFolder(const std::string&, int& handle) override {
