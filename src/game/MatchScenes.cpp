@@ -12,6 +12,7 @@
 #include "match/effects/GamePlayEffectController.h"
 #include "match/effects/GamePlayEffectsPool.h"
 #include "ui/GameFieldHudLayout.h"
+#include "engine/ui/Button.h"
 #include "ui/PausePanel.h"
 #include "ui/namestrip/NameStripLayout.h"
 #include "ui/namestrip/UserNamePanelParentUIController.h"
@@ -56,11 +57,14 @@ TemplateRef GameplayGroupTemplate() {
     driver->m_gameplayEffects = BuildEffects(root);
     BuildGameFieldHud(root);
     BuildNameStrip(root);
-    // The off-screen markers keep clear of the strip as it grows and shrinks.
+    BuildPausePanel(root);
+    // The off-screen markers keep clear of the strip as it grows and shrinks, and of the pause button.
     auto* hud = root.GetComponentInChildren<GameFieldUIController>(true);
     auto* strip = root.GetComponentInChildren<UserNamePanelParentUIController>(true);
     if (hud && strip) hud->m_markerObstacles.push_back(strip->GetGameObject().GetComponent<RectTransform>());
-    BuildPausePanel(root);
+    auto* pause = root.GetComponentInChildren<PausePanelUIController>(true);
+    if (hud && pause && pause->m_pauseButton)
+      hud->m_markerObstacles.push_back(pause->m_pauseButton->GetGameObject().GetComponent<RectTransform>());
   });
 }
 

@@ -75,8 +75,8 @@ void BuildPausePanel(GameObject& root) {
   canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
   Transform& node = canvasObject->GetTransform();
 
-  // Two bars on a button in the top left corner, below the console's button: the clock, the boost
-  // gauge and the kill ranking keep the rest of the top.
+  // Two bars on a button in the top left corner: the clock, the boost gauge and the kill ranking
+  // keep the rest of the top.
   Button* pause = MakeButton(node, "PauseButton", "", RectLayout::At({0.0f, 1.0f}, {80.0f, -170.0f}, {120.0f, 120.0f}),
                              Palette::k_UI_SHADOW.WithAlpha(0.8f));
   for (const float x : {-17.0f, 17.0f}) {
