@@ -1,0 +1,11 @@
+#pragma once
+// The one way into watching a kept match: the results screen's REPLAY, the record screen's
+// replay list, a shared link and `gridfire --replay` all come through here.
+#include "replay/MatchRecord.h"
+
+namespace gf {
+
+// The next match plays `record` back (MatchSettings::playback) and the game goes to it now.
+void WatchReplay(MatchRecord record);
+
+}  // namespace gf
