@@ -31,11 +31,7 @@ TemplateRef MarkerTemplate() {
     pointer->m_color = Color::Hex(0xFFE14D);
     pointer->m_raycastTarget = false;
     GameObject* plate = UiNode("Name", root.GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, -50}, k_MARKER_SHAPE.label));
-    Image* back = plate->AddComponent<Image>();
-    back->m_sprite = &Sprites::RoundedRect(20);
-    back->m_type = ImageType::Sliced;
-    back->m_color = Palette::k_UI_SHADOW.WithAlpha(0.6f);
-    back->m_raycastTarget = false;
+    Panel(*plate, Palette::k_UI_SHADOW.WithAlpha(0.6f), 20);
     auto* marker = root.AddComponent<EnemyPositionUIController>();
     marker->rectTransform = rect;
     marker->arrow = pointer;

@@ -6,11 +6,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Sprites.h"
 #include "services/SoundController.h"
 #include "ui/MainPanelLayout.h"
 #include "ui/Palette.h"
 #include "ui/MainPanelUIController.h"
+#include "ui/Widgets.h"
 #include "ui/rank/RankDisplayLayout.h"
 #include "ui/rank/RankPopups.h"
 #include "ui/skins/SkinScreensLayout.h"
@@ -38,11 +38,7 @@ void AddTitle(GameObject& root) {
   canvas->m_expand = true;
   GameObject* badge = GameObject::Create("TitleBadge", &canvasObject->GetTransform());
   badge->AddComponent<RectTransform>()->m_layout = RectLayout::At({0.5f, 1.0f}, {0.0f, -300.0f}, {820.0f, 230.0f});
-  Image* slab = badge->AddComponent<Image>();
-  slab->m_sprite = &Sprites::RoundedRect(40);
-  slab->m_type = ImageType::Sliced;
-  slab->m_color = Palette::k_UI_SHADOW.WithAlpha(0.55f);
-  slab->m_raycastTarget = false;
+  Panel(*badge, Palette::k_UI_SHADOW.WithAlpha(0.55f), 40);
   GameObject* title = GameObject::Create("Title", &badge->GetTransform());
   title->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
   Text* text = title->AddComponent<Text>();

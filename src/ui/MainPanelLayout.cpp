@@ -5,7 +5,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Sprites.h"
 #include "profile/UserData.h"
 #include "ui/MainPanelUIController.h"
 #include "ui/SettingsController.h"
@@ -22,22 +21,14 @@ const Color k_ENTRY = Color::Hex(0x4FB3FF);
 const Color k_SETTING = Color::Hex(0x5C7C9E);
 const Color k_FIELD_TEXT = Color::Hex(0x2B4A6B);
 
-Image* AddImage(GameObject& node, Color color, int radius = 32) {
-  Image* image = node.AddComponent<Image>();
-  image->m_sprite = &Sprites::RoundedRect(radius);
-  image->m_type = ImageType::Sliced;
-  image->m_color = color;
-  return image;
-}
-
 // Top left: the player's name, editable in place.
 InputField* AddNameField(Transform& canvas) {
   GameObject* holder = UiNode("NameField", canvas, RectLayout::At({0, 1}, {36, -36}, {560, 112}, {0, 1}));
   GameObject* shadow = UiNode("Shadow", holder->GetTransform(), RectLayout::Fill());
   shadow->GetComponent<RectTransform>()->m_layout.anchoredPosition = {0, -8};
-  AddImage(*shadow, Palette::k_UI_SHADOW.WithAlpha(0.6f))->m_raycastTarget = false;
+  Panel(*shadow, Palette::k_UI_SHADOW.WithAlpha(0.6f), 32);
   GameObject* box = UiNode("UserName", holder->GetTransform(), RectLayout::Fill());
-  AddImage(*box, Color::White())->m_raycastTarget = false;
+  Panel(*box, Color::White(), 32);
   InputField* field = box->AddComponent<InputField>();
   field->m_characterLimit = 12;
   RectLayout textArea = RectLayout::Fill();
@@ -74,12 +65,11 @@ SettingsController* AddSettings(Transform& canvas, MainPanelUIController& panel)
   panel.m_showSettingPanelButton =
       MakeIconButton(canvas, "SettingsButton", Icon::GEAR, "", RectLayout::At({1, 1}, {-36, -36}, {136, 136}, {1, 1}), k_SETTING);
   GameObject* track = UiNode("SettingsTrack", canvas, RectLayout::At({1, 1}, {-29, -196}, {150, 3 * k_SETTINGS_ROW + 40}, {1, 1}));
-  Image* trackShape = AddImage(*track, Color::White(), 24);
-  trackShape->m_raycastTarget = false;
+  Panel(*track, Color::White(), 24);
   track->AddComponent<Mask>()->m_showMaskGraphic = false;
 
   GameObject* column = UiNode("SettingsPanel", track->GetTransform(), RectLayout::At({0.5f, 1}, {0, 0}, {150, 3 * k_SETTINGS_ROW + 20}, {0.5f, 1}));
-  AddImage(*column, Palette::k_UI_SHADOW.WithAlpha(0.8f), 30);
+  Panel(*column, Palette::k_UI_SHADOW.WithAlpha(0.8f), 30, Press::Catch);
   // The two toggles sound for themselves (turning vibration on clicks), the reset row as any button.
   auto row = [&](const char* name, Icon icon, int index, Color colour, bool clickSound) {
     return MakeIconButton(column->GetTransform(), name, icon, "",
@@ -132,13 +122,9 @@ void AddDialog(GameObject& mainPanel) {
   canvas->m_sortingOrder = 40;
   canvas->m_expand = true;  // the window stays whole in landscape and on tall phones
   canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
-  GameObject* root = UiNode("DialogRoot", canvasObject->GetTransform(), RectLayout::Fill());
-  root->AddComponent<Image>()->m_color = Color(0.02f, 0.05f, 0.12f, 0.6f);
-  PanelRootUIController* panelRoot = root->AddComponent<PanelRootUIController>();
-  panelRoot->m_backdrop = root->AddComponent<Button>();
-  panelRoot->m_backdrop->m_pressedColor = Color::White();
-  GameObject* window = UiNode("Dialog", root->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 0}, {920, 640}));
-  AddImage(*window, Palette::k_UI_SHADOW, 48);
+  PanelRootUIController* panelRoot = MakePanelRoot(canvasObject->GetTransform(), "DialogRoot");
+  GameObject* window = UiNode("Dialog", panelRoot->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 0}, {920, 640}));
+  Panel(*window, Palette::k_UI_SHADOW, 48, Press::Catch);
   GameObject* title = UiNode("Title", window->GetTransform(), RectLayout::At({0.5f, 1}, {0, -80}, {860, 100}));
   GameObject* message = UiNode("Message", window->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 40}, {860, 260}));
   auto* dialog = window->AddComponent<CommonDialogPopupUIController>();

@@ -6,7 +6,6 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Sprites.h"
 #include "match/GameFieldController.h"
 #include "ui/Widgets.h"
 
@@ -81,11 +80,7 @@ void BuildPausePanel(GameObject& root) {
                              Palette::k_UI_SHADOW.WithAlpha(0.8f));
   for (const float x : {-17.0f, 17.0f}) {
     GameObject* bar = UiNode("Bar", pause->GetTransform(), RectLayout::At({0.5f, 0.5f}, {x, 4.0f}, {20.0f, 56.0f}));
-    Image* image = bar->AddComponent<Image>();
-    image->m_sprite = &Sprites::RoundedRect(6);
-    image->m_type = ImageType::Sliced;
-    image->m_color = Palette::k_UI_TEXT;
-    image->m_raycastTarget = false;
+    Panel(*bar, Palette::k_UI_TEXT, 6);
   }
 
   GameObject* panel = UiNode("PausePanel", node, RectLayout::Fill());
@@ -94,10 +89,7 @@ void BuildPausePanel(GameObject& root) {
   Image* backdrop = dim->AddComponent<Image>();
   backdrop->m_color = Color(0.0f, 0.0f, 0.0f, 0.55f);  // catches the taps meant for the field
   GameObject* window = UiNode("Window", panel->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 760.0f}));
-  Image* slab = window->AddComponent<Image>();
-  slab->m_sprite = &Sprites::RoundedRect(40);
-  slab->m_type = ImageType::Sliced;
-  slab->m_color = Palette::k_UI_SHADOW.WithAlpha(0.95f);
+  Panel(*window, Palette::k_UI_SHADOW.WithAlpha(0.95f), 40, Press::Catch);
   GameObject* title = UiNode("Title", window->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0.0f, -130.0f}, {700.0f, 140.0f}));
   Label(*title, "ＰＡＵＳＥ", 110.0f);
   Button* resume = MakeButton(window->GetTransform(), "ResumeButton", "ＲＥＳＵＭＥ",

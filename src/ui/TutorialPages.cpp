@@ -50,13 +50,10 @@ float Smooth(float x) {
   return x * x * (3.0f - 2.0f * x);
 }
 
-GameObject* Panel(Transform& parent, const std::string& name, vec2 at, vec2 size, Color color, int radius = 18) {
+// A slab of the picture centred `at` picture units from its centre.
+GameObject* PanelNode(Transform& parent, const std::string& name, vec2 at, vec2 size, Color color, int radius) {
   GameObject* node = UiNode(name, parent, RectLayout::At({0.5f, 0.5f}, at, size));
-  Image* image = node->AddComponent<Image>();
-  image->m_sprite = &Sprites::RoundedRect(radius);
-  image->m_type = ImageType::Sliced;
-  image->m_color = color;
-  image->m_raycastTarget = false;
+  Panel(*node, color, radius);
   return node;
 }
 
@@ -73,10 +70,10 @@ GameObject* IconNode(Transform& parent, const std::string& name, Icon icon, vec2
 void Road(Transform& picture, vec2 a, vec2 b) {
   const vec2 centre = (a + b) * 0.5f;
   const vec2 size = glm::abs(b - a) + vec2(k_ROAD_WIDTH);
-  Panel(picture, "RoadSide", centre + vec2(0, -8), size, Palette::k_ROAD_SIDE, 22);
-  Panel(picture, "Road", centre, size, Palette::k_ROAD, 22);
+  PanelNode(picture, "RoadSide", centre + vec2(0, -8), size, Palette::k_ROAD_SIDE, 22);
+  PanelNode(picture, "Road", centre, size, Palette::k_ROAD, 22);
   const bool across = std::abs(b.x - a.x) > std::abs(b.y - a.y);
-  Panel(picture, "Stripe", centre, across ? vec2(size.x - 40, 10) : vec2(10, size.y - 40), Palette::k_ROAD_STRIPE, 5);
+  PanelNode(picture, "Stripe", centre, across ? vec2(size.x - 40, 10) : vec2(10, size.y - 40), Palette::k_ROAD_STRIPE, 5);
 }
 
 // One of the game's models standing on the picture's board at `at`, turned by `yaw` degrees
@@ -119,8 +116,8 @@ Transform& Page(Transform& content, int index, const std::string& title, const s
   GameObject* page = UiNode("Page" + std::to_string(index), content, RectLayout::Fill());
   GameObject* titleNode = UiNode("Title", page->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0, -50}, {880, 90}));
   Label(*titleNode, title, 48.0f, Color::Hex(0xFFE27A));
-  GameObject* frame = Panel(page->GetTransform(), "Frame", {0, 40}, {k_PICTURE_W + 24, k_PICTURE_H + 24}, Palette::k_UI_SHADOW, 30);
-  GameObject* picture = Panel(frame->GetTransform(), "Picture", {0, 0}, {k_PICTURE_W, k_PICTURE_H}, k_PICTURE_GROUND, 24);
+  GameObject* frame = PanelNode(page->GetTransform(), "Frame", {0, 40}, {k_PICTURE_W + 24, k_PICTURE_H + 24}, Palette::k_UI_SHADOW, 30);
+  GameObject* picture = PanelNode(frame->GetTransform(), "Picture", {0, 0}, {k_PICTURE_W, k_PICTURE_H}, k_PICTURE_GROUND, 24);
   picture->AddComponent<Mask>();  // models that reach past the picture are cut at its edge
   GameObject* captionNode = UiNode("Caption", page->GetTransform(), RectLayout::At({0.5f, 0.0f}, {0, 85}, {860, 150}));
   Text* text = Label(*captionNode, caption, 38.0f);
@@ -139,7 +136,7 @@ void TurnPage(Transform& content) {
   GameObject* arrow = IconNode(pic, "TurnArrow", Icon::ARROW, {60, 0}, 90, Color::Hex(0xFFF15A));
   arrow->GetTransform().SetLocalEulerAngles(vec3(0, 0, 90));
   GameObject* finger = IconNode(pic, "Finger", Icon::FINGER, {300, 40}, 130, Color::White());
-  GameObject* trail = Panel(pic, "Swipe", {300, 60}, {16, 150}, Color(1, 1, 1, 0.45f), 8);
+  GameObject* trail = PanelNode(pic, "Swipe", {300, 60}, {16, 150}, Color(1, 1, 1, 0.45f), 8);
   auto* loop = pic.GetGameObject().AddComponent<PictureLoop>();
   loop->m_period = 3.2f;
   Ref<GameObject> r(runner), f(finger), a(arrow), t(trail);
@@ -161,12 +158,12 @@ void FloorPage(Transform& content) {
   Transform& pic = Page(content, 1, "ＷＡＴＣＨ　ＹＯＵＲ　ＳＴＥＰ",
                         "At 25 and 50 seconds parts of the floor fall away. Leave the area blinking red before it drops!");
   // Under the side that falls: the pit it leaves.
-  Panel(pic, "Pit", {180, -10}, {356, 356}, Palette::k_SOIL_DARK * 0.6f, 20);
+  PanelNode(pic, "Pit", {180, -10}, {356, 356}, Palette::k_SOIL_DARK * 0.6f, 20);
   std::vector<Ref<GameObject>> falling;
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 6; ++x) {
       const vec2 at(-300 + 120 * x, -130 + 120 * y);
-      GameObject* tile = Panel(pic, "Floor", at, {108, 108}, x < 3 ? Palette::k_ROAD : Palette::k_ROAD_SIDE, 14);
+      GameObject* tile = PanelNode(pic, "Floor", at, {108, 108}, x < 3 ? Palette::k_ROAD : Palette::k_ROAD_SIDE, 14);
       if (x >= 3) falling.emplace_back(tile);
     }
   Model(pic, SkinPath(3), {-180, -30}, 150.0f);
@@ -245,7 +242,7 @@ void ItemsPage(Transform& content) {
   for (int i = 0; i < 7; ++i) {
     const int row = i < 4 ? 0 : 1, column = row == 0 ? i : i - 4;
     const float x = row == 0 ? -300 + 200 * column : -200 + 200 * column, y = row == 0 ? 95 : -115;
-    Panel(pic, "Spot", {x, y - 30}, {150, 60}, Palette::k_MEADOW_DARK, 30);
+    PanelNode(pic, "Spot", {x, y - 30}, {150, 60}, Palette::k_MEADOW_DARK, 30);
     Model(pic, ItemPath(entries[i].type), {x, y}, 0.0f, 90.0f);
     GameObject* name = UiNode("Name", pic, RectLayout::At({0.5f, 0.5f}, {x, y - 80}, {200, 44}));
     Label(*name, entries[i].name, 32.0f);

@@ -49,24 +49,15 @@ TemplateRef TutorialPopupTemplate() {
     canvas->m_expand = true;      // the window stays whole in landscape and on tall phones
     canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
 
-    GameObject* panel = UiNode("TutorialRoot", canvasObject->GetTransform(), RectLayout::Fill());
-    panel->AddComponent<Image>()->m_color = Color(0.02f, 0.05f, 0.12f, 0.6f);
-    PanelRootUIController* panelRoot = panel->AddComponent<PanelRootUIController>();
-    panelRoot->m_backdrop = panel->AddComponent<Button>();
-    panelRoot->m_backdrop->m_pressedColor = Color::White();
+    PanelRootUIController* panelRoot = MakePanelRoot(canvasObject->GetTransform(), "TutorialRoot");
 
-    GameObject* window = UiNode("Tutorial", panel->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 0}, {k_WINDOW_W, k_WINDOW_H}));
-    Image* back = window->AddComponent<Image>();
-    back->m_sprite = &Sprites::RoundedRect(48);
-    back->m_type = ImageType::Sliced;
-    back->m_color = k_WINDOW;
+    GameObject* window = UiNode("Tutorial", panelRoot->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 0}, {k_WINDOW_W, k_WINDOW_H}));
+    Panel(*window, k_WINDOW, 48, Press::Catch);
 
     // The pages: a masked, snapping row of cells.
     GameObject* view = UiNode("Pages", window->GetTransform(),
                               RectLayout::At({0.5f, 1}, {0, -30}, {k_TUTORIAL_PAGE_WIDTH, k_TUTORIAL_PAGE_HEIGHT}, {0.5f, 1}));
-    Image* viewShape = view->AddComponent<Image>();
-    viewShape->m_sprite = &Sprites::RoundedRect(24);
-    viewShape->m_type = ImageType::Sliced;
+    Panel(*view, Color::White(), 24, Press::Catch);
     view->AddComponent<Mask>()->m_showMaskGraphic = false;
     view->AddComponent<CanvasGroup>();
     GameObject* content = UiNode("Content", view->GetTransform(),

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprites.h"
 #include "ui/widgets/CommonButtonUIController.h"
+#include "ui/widgets/PanelRootUIController.h"
 
 namespace gf {
 
@@ -28,6 +29,15 @@ Text* Label(GameObject& node, const std::string& text, float size, Color color) 
   return label;
 }
 
+Image* Panel(GameObject& node, Color color, int radius, Press press) {
+  Image* image = node.AddComponent<Image>();
+  image->m_sprite = &Sprites::RoundedRect(radius);
+  image->m_type = ImageType::Sliced;
+  image->m_color = color;
+  image->m_raycastTarget = press == Press::Catch;
+  return image;
+}
+
 namespace {
 
 // The slab under the face, then the face, so that the face is drawn over it. The button on the
@@ -37,16 +47,9 @@ Button* ButtonBody(Transform& parent, const std::string& name, const RectLayout&
   GameObject* root = UiNode(name, parent, layout);
   GameObject* shadow = UiNode("Shadow", root->GetTransform(), RectLayout::Fill());
   shadow->GetComponent<RectTransform>()->m_layout.anchoredPosition = {0.0f, -12.0f};
-  Image* slab = shadow->AddComponent<Image>();
-  slab->m_sprite = &Sprites::RoundedRect(40);
-  slab->m_type = ImageType::Sliced;
-  slab->m_color = surface * 0.7f;
-  slab->m_raycastTarget = false;
+  Image* slab = Panel(*shadow, surface * 0.7f, 40);
   face = UiNode("Face", root->GetTransform(), RectLayout::Fill());
-  Image* top = face->AddComponent<Image>();
-  top->m_sprite = &Sprites::RoundedRect(40);
-  top->m_type = ImageType::Sliced;
-  top->m_color = surface;
+  Image* top = Panel(*face, surface, 40, Press::Catch);
   Button* button = root->AddComponent<Button>();
   button->m_targetGraphic = top;
   // The decorator plays the click sound; without it the button stays silent.
@@ -104,6 +107,16 @@ Image* IconOf(Button& button) {
       if (face->GetChild(j)->GetGameObject().Name() == "Icon") return face->GetChild(j)->GetGameObject().GetComponent<Image>();
   }
   return nullptr;
+}
+
+PanelRootUIController* MakePanelRoot(Transform& parent, const std::string& name, Color shade) {
+  GameObject* root = UiNode(name, parent, RectLayout::Fill());
+  root->AddComponent<Image>()->m_color = shade;
+  Button* backdrop = root->AddComponent<Button>();
+  backdrop->m_pressedColor = Color::White();
+  auto* panelRoot = root->AddComponent<PanelRootUIController>();
+  panelRoot->m_backdrop = backdrop;
+  return panelRoot;
 }
 
 }  // namespace gf

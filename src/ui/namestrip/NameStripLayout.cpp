@@ -68,15 +68,6 @@ RectLayout Stretch(glm::vec2 offsetMin, glm::vec2 offsetMax) {
   return r;
 }
 
-Image* Plate(GameObject& node, Color color) {
-  Image* image = node.AddComponent<Image>();
-  image->m_sprite = &Sprites::RoundedRect(24);
-  image->m_type = ImageType::Sliced;
-  image->m_color = color;
-  image->m_raycastTarget = false;
-  return image;
-}
-
 Text* NameText(GameObject& node) {
   Text* name = Label(node, "", 36.0f);
   name->m_alignment = TextAnchor::MiddleLeft;
@@ -94,7 +85,7 @@ UserNamePanelUIController* BuildPanel(Transform& strip, int index) {
   const bool own = index == 0;
 
   GameObject* plate = UiNode("Plate", t, Stretch({0, 0}, {0, 0}));
-  Plate(*plate, own ? k_OWN_PLATE.WithAlpha(0.85f) : Palette::k_UI_SHADOW.WithAlpha(0.62f));
+  Panel(*plate, own ? k_OWN_PLATE.WithAlpha(0.85f) : Palette::k_UI_SHADOW.WithAlpha(0.62f), 24);
 
   GameObject* rank = UiNode("Rank", t, RectLayout::At({0.0f, 0.5f}, {33.0f, 0.0f}, {48.0f, 48.0f}));
   RankBadgeUIController* badge = MakeRankBadge(*rank);
@@ -104,7 +95,7 @@ UserNamePanelUIController* BuildPanel(Transform& strip, int index) {
 
   // The kill count hangs off the name's right end, so it follows the text area.
   GameObject* kills = UiNode("KillCount", nameNode->GetTransform(), RectLayout::At({1.0f, 0.5f}, {34.0f, 0.0f}, {56.0f, 42.0f}));
-  Plate(*kills, k_KILL_CHIP);
+  Panel(*kills, k_KILL_CHIP, 24);
   Text* killText = Label(*kills, "", 30.0f);
   killText->m_shadowOffset = glm::vec2(1.5f, -2.0f);
 

@@ -3,7 +3,6 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Sprites.h"
 #include "ui/Widgets.h"
 #include "ui/rank/RankIconUIController.h"
 #include "ui/rank/RankUIController.h"
@@ -12,28 +11,16 @@ namespace gf {
 
 RankUIController* BuildRankDisplay(Transform& parent, const RectLayout& layout) {
   GameObject* root = UiNode("RankDisplay", parent, layout);
-  Image* plate = root->AddComponent<Image>();
-  plate->m_sprite = &Sprites::RoundedRect(36);
-  plate->m_type = ImageType::Sliced;
-  plate->m_color = Palette::k_UI_SHADOW.WithAlpha(0.7f);
-  plate->m_raycastTarget = false;
+  Panel(*root, Palette::k_UI_SHADOW.WithAlpha(0.7f), 36);
 
   GameObject* iconNode = UiNode("RankIcon", root->GetTransform(), RectLayout::At({0.0f, 0.5f}, {95, 0}, {170, 170}));
   RankIconUIController* icon = MakeRankIcon(*iconNode);
 
   // The gauge: a dark groove with a bright fill, not touchable.
   GameObject* gaugeNode = UiNode("ExpGauge", root->GetTransform(), RectLayout::At({0.0f, 0.5f}, {385, -28}, {380, 40}));
-  Image* groove = gaugeNode->AddComponent<Image>();
-  groove->m_sprite = &Sprites::RoundedRect(20);
-  groove->m_type = ImageType::Sliced;
-  groove->m_color = Color::Hex(0x16304A);
-  groove->m_raycastTarget = false;
+  Panel(*gaugeNode, Color::Hex(0x16304A), 20);
   GameObject* fill = UiNode("Fill", gaugeNode->GetTransform(), RectLayout::Fill());
-  Image* fillImage = fill->AddComponent<Image>();
-  fillImage->m_sprite = &Sprites::RoundedRect(20);
-  fillImage->m_type = ImageType::Sliced;
-  fillImage->m_color = Color::Hex(0xFFD75E);
-  fillImage->m_raycastTarget = false;
+  Panel(*fill, Color::Hex(0xFFD75E), 20);
   Slider* slider = gaugeNode->AddComponent<Slider>();
   slider->m_interactable = false;
   slider->m_fillRect = fill->GetComponent<RectTransform>();

@@ -10,7 +10,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Sprites.h"
 #include "profile/MissionData.h"
 #include "profile/SkinData.h"
 #include "storage/UserDataManager.h"
@@ -120,11 +119,7 @@ void CommonRankScrollViewController::SetScroll(int index) {
 TemplateRef RankRowTemplate() {
   return MakeTemplate("RankRow", [](GameObject& root) {
     root.AddComponent<RectTransform>();
-    Image* panel = root.AddComponent<Image>();
-    panel->m_sprite = &Sprites::RoundedRect(30);
-    panel->m_type = ImageType::Sliced;
-    panel->m_color = CommonRankUIController::k_DEFAULT_PANEL_COLOR;
-    panel->m_raycastTarget = false;
+    Image* panel = Panel(root, CommonRankUIController::k_DEFAULT_PANEL_COLOR, 30);
     GameObject* iconNode = UiNode("RankIcon", root.GetTransform(), RectLayout::At({0.0f, 0.5f}, {100, 0}, {150, 150}));
     RankIconUIController* icon = MakeRankIcon(*iconNode);
     // The texts from the emblem to the reward's column; the reward model stands in the last
@@ -137,11 +132,7 @@ TemplateRef RankRowTemplate() {
     reward->m_alignment = TextAnchor::MiddleLeft;
     GameObject* skinRoot = UiNode("SkinRoot", root.GetTransform(), RectLayout::At({1.0f, 0.5f}, {-120, -80}, {10, 10}));
     GameObject* lock = UiNode("LockPanel", root.GetTransform(), RectLayout::Fill());
-    Image* lockImage = lock->AddComponent<Image>();
-    lockImage->m_sprite = &Sprites::RoundedRect(30);
-    lockImage->m_type = ImageType::Sliced;
-    lockImage->m_color = Color(0.05f, 0.05f, 0.1f, 0.6f);
-    lockImage->m_raycastTarget = false;
+    Panel(*lock, Color(0.05f, 0.05f, 0.1f, 0.6f), 30);
     GameObject* lockText = UiNode("LockText", lock->GetTransform(), RectLayout::At({1.0f, 0.5f}, {-110, 0}, {200, 80}));
     Label(*lockText, "ＬＯＣＫ", 52.0f);
     auto* row = root.AddComponent<CommonRankUIController>();

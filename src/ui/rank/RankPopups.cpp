@@ -8,7 +8,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Sprites.h"
 #include "storage/UserDataManager.h"
 #include "ui/Widgets.h"
 #include "ui/rank/FirstMatchPopups.h"
@@ -98,24 +97,9 @@ void GameRecordPopupUIController::Open(Action) {
 
 namespace {
 
-// A full-screen panel root with a dimmed backdrop that closes the popup.
-PanelRootUIController* MakePanelRoot(Transform& canvas, const std::string& name) {
-  GameObject* root = UiNode(name, canvas, RectLayout::Fill());
-  Image* shade = root->AddComponent<Image>();
-  shade->m_color = Color(0.02f, 0.05f, 0.12f, 0.6f);
-  Button* backdrop = root->AddComponent<Button>();
-  backdrop->m_pressedColor = Color::White();
-  auto* panelRoot = root->AddComponent<PanelRootUIController>();
-  panelRoot->m_backdrop = backdrop;
-  return panelRoot;
-}
-
 GameObject* MakeWindow(PanelRootUIController& root, const std::string& title, glm::vec2 size) {
   GameObject* window = UiNode("Window", root.GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 0}, size));
-  Image* plate = window->AddComponent<Image>();
-  plate->m_sprite = &Sprites::RoundedRect(56);
-  plate->m_type = ImageType::Sliced;
-  plate->m_color = Color::Hex(0x2B4A6B);
+  Panel(*window, Color::Hex(0x2B4A6B), 56, Press::Catch);
   GameObject* heading = UiNode("Heading", window->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0, -100}, {size.x - 80, 120}));
   Label(*heading, title, 96.0f, Color::Hex(0xFFD75E));
   return window;
@@ -125,10 +109,7 @@ void BuildRankList(Transform& canvas) {
   PanelRootUIController* root = MakePanelRoot(canvas, "RankListPopup");
   GameObject* window = MakeWindow(*root, "ＲＡＮＫ", {960, 1560});
   GameObject* view = UiNode("RankScrollView", window->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 10}, {880, 1160}));
-  Image* viewImage = view->AddComponent<Image>();
-  viewImage->m_sprite = &Sprites::RoundedRect(36);
-  viewImage->m_type = ImageType::Sliced;
-  viewImage->m_color = Color::Hex(0x1C3550);
+  Panel(*view, Color::Hex(0x1C3550), 36, Press::Catch);
   view->AddComponent<Mask>();
   GameObject* content = UiNode("Content", view->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0, 0}, {880, 0}, {0.5f, 1.0f}));
   GridLayoutGroup* grid = content->AddComponent<GridLayoutGroup>();

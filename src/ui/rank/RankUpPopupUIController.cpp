@@ -6,7 +6,6 @@
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Sprites.h"
 #include "match/MatchSettings.h"
 #include "profile/UserTempData.h"
 #include "ui/Widgets.h"
@@ -115,29 +114,16 @@ void RankUpPopupUIController::OnClickBackButton() {
 }
 
 RankUpPopupUIController* BuildRankUpPopup(Transform& canvas) {
-  GameObject* root = UiNode("RankUpPopup", canvas, RectLayout::Fill());
-  Image* shade = root->AddComponent<Image>();
-  shade->m_color = Color(0.02f, 0.05f, 0.12f, 0.6f);
-  Button* backdrop = root->AddComponent<Button>();
-  backdrop->m_pressedColor = Color::White();
-  auto* panelRoot = root->AddComponent<PanelRootUIController>();
-  panelRoot->m_backdrop = backdrop;
+  PanelRootUIController* panelRoot = MakePanelRoot(canvas, "RankUpPopup");
 
-  GameObject* window = UiNode("Window", root->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 0}, {900, 1100}));
-  Image* plate = window->AddComponent<Image>();
-  plate->m_sprite = &Sprites::RoundedRect(56);
-  plate->m_type = ImageType::Sliced;
-  plate->m_color = Color::Hex(0x2B4A6B);
+  GameObject* window = UiNode("Window", panelRoot->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 0}, {900, 1100}));
+  Panel(*window, Color::Hex(0x2B4A6B), 56, Press::Catch);
   GameObject* heading = UiNode("Heading", window->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0, -120}, {820, 140}));
   Label(*heading, "ＲＡＮＫ ＵＰ！", 110.0f, Color::Hex(0xFFD75E));
 
   // The card area cuts the sliding cards off at its edges.
   GameObject* cardArea = UiNode("CardArea", window->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 20}, {760, 640}));
-  Image* areaImage = cardArea->AddComponent<Image>();
-  areaImage->m_sprite = &Sprites::RoundedRect(40);
-  areaImage->m_type = ImageType::Sliced;
-  areaImage->m_color = Color::Hex(0x1C3550);
-  areaImage->m_raycastTarget = false;
+  Panel(*cardArea, Color::Hex(0x1C3550), 40);
   cardArea->AddComponent<Mask>();
   GameObject* card = UiNode("RankCard", cardArea->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 0}, {520, 600}));
   GameObject* iconNode = UiNode("Icon", card->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0, -230}, {400, 400}));

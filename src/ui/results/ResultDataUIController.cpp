@@ -46,11 +46,7 @@ RectTransform* ResultDataUIController::TextRectTransform() const {
 
 ResultDataUIController* MakeResultRow(Transform& parent, const std::string& name, const RectLayout& layout) {
   GameObject* row = UiNode(name, parent, layout);
-  Image* band = row->AddComponent<Image>();
-  band->m_sprite = &Sprites::RoundedRect(28);
-  band->m_type = ImageType::Sliced;
-  band->m_color = Color(1, 1, 1, 0.14f);
-  band->m_raycastTarget = false;
+  Panel(*row, Color(1, 1, 1, 0.14f), 28);
 
   GameObject* medalNode = UiNode("Medal", row->GetTransform(), RectLayout::At({0.0f, 0.5f}, {70, 0}, {100, 100}));
   Image* medal = medalNode->AddComponent<Image>();

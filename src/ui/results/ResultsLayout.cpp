@@ -6,7 +6,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Sprites.h"
 #include "ui/Widgets.h"
 #include "ui/rank/RankDisplayLayout.h"
 #include "ui/rank/RankEmblems.h"
@@ -74,11 +73,7 @@ TemplateRef ResultsGroupTemplate() {
     canvas->m_expand = true;  // the panel stays whole in landscape and on tall phones
     canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
     GameObject* panel = UiNode("Panel", canvasObject->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 40}, {1000, 1640}));
-    Image* plate = panel->AddComponent<Image>();
-    plate->m_sprite = &Sprites::RoundedRect(56);
-    plate->m_type = ImageType::Sliced;
-    plate->m_color = Palette::k_UI_SHADOW.WithAlpha(0.85f);
-    plate->m_raycastTarget = false;
+    Panel(*panel, Palette::k_UI_SHADOW.WithAlpha(0.85f), 56);
     Transform& p = panel->GetTransform();
 
     GameObject* title = UiNode("Title", p, RectLayout::At({0.5f, 1.0f}, {0, -110}, {940, 170}));

@@ -9,7 +9,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Sprites.h"
 #include "ui/Widgets.h"
 #include "ui/skins/BulletScrollViewController.h"
 #include "ui/skins/SkinGetPanelUIController.h"
@@ -28,14 +27,6 @@ constexpr glm::vec2 k_SKIN_CELL{620.0f, 760.0f};
 constexpr glm::vec2 k_BULLET_CELL{380.0f, 300.0f};
 constexpr float k_CHARACTER_SCALE = 120.0f;  // canvas units per model unit
 constexpr float k_BULLET_SCALE = 260.0f;
-
-Image* Slab(GameObject& node, Color color, float radius = 40.0f) {
-  Image* image = node.AddComponent<Image>();
-  image->m_sprite = &Sprites::RoundedRect(radius);
-  image->m_type = ImageType::Sliced;
-  image->m_color = color;
-  return image;
-}
 
 Canvas* CameraCanvas(GameObject& node, int sortingOrder, Camera& uiCamera) {
   Canvas* canvas = node.AddComponent<Canvas>();
@@ -162,13 +153,9 @@ void AddSkinPopupAndBanner(GameObject& menuRoot, GameObject& skinPanel, Camera& 
 
   GameObject* popupCanvas = GameObject::Create("SkinPopupCanvas", &menuRoot.GetTransform());
   CameraCanvas(*popupCanvas, 20, uiCamera)->m_expand = true;  // the window stays whole in landscape and on tall phones
-  GameObject* rootNode = UiNode("SkinPopupRoot", popupCanvas->GetTransform(), RectLayout::Fill());
-  Image* backdrop = rootNode->AddComponent<Image>();
-  backdrop->m_color = Color(0.0f, 0.0f, 0.0f, 0.5f);
-  PanelRootUIController* panelRoot = rootNode->AddComponent<PanelRootUIController>();
-  panelRoot->m_backdrop = rootNode->AddComponent<Button>();
-  GameObject* window = UiNode("SkinPopup", rootNode->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 1200.0f}));
-  Slab(*window, Color::Hex(0xFFF6E8));
+  PanelRootUIController* panelRoot = MakePanelRoot(popupCanvas->GetTransform(), "SkinPopupRoot", Color(0.0f, 0.0f, 0.0f, 0.5f));
+  GameObject* window = UiNode("SkinPopup", panelRoot->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 1200.0f}));
+  Panel(*window, Color::Hex(0xFFF6E8), 40, Press::Catch);
   GameObject* heading = UiNode("Heading", window->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0.0f, -110.0f}, {800.0f, 120.0f}));
   Label(*heading, "ＮＥＷ ＳＫＩＮ！", 84.0f, Color::Hex(0xFF8A3D));
   GameObject* modelNode = UiNode("ModelRoot", window->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0.0f, 40.0f}, {600.0f, 600.0f}));
@@ -189,7 +176,7 @@ void AddSkinPopupAndBanner(GameObject& menuRoot, GameObject& skinPanel, Camera& 
   CameraCanvas(*bannerCanvas, 30, uiCamera);
   // Flush with the left edge: parked one width to the left, it leaves nothing on the screen.
   GameObject* banner = UiNode("SkinGetBanner", bannerCanvas->GetTransform(), RectLayout::At({0.0f, 1.0f}, {310.0f, -480.0f}, {620.0f, 200.0f}));
-  Slab(*banner, Palette::k_UI_SHADOW.WithAlpha(0.85f))->m_raycastTarget = false;
+  Panel(*banner, Palette::k_UI_SHADOW.WithAlpha(0.85f), 40);
   GameObject* bannerText = UiNode("BannerText", banner->GetTransform(), RectLayout::At({1.0f, 0.5f}, {-200.0f, 0.0f}, {380.0f, 160.0f}));
   Label(*bannerText, "ＮＥＷ ＳＫＩＮ！", 48.0f, Color::Hex(0xFFD75E));  // inside its 380 units
   GameObject* skinNode = UiNode("SkinRoot", banner->GetTransform(), RectLayout::At({0.0f, 0.5f}, {120.0f, 0.0f}, {200.0f, 200.0f}));

@@ -9,23 +9,11 @@
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Sprites.h"
 #include "profile/TournamentData.h"
 #include "ui/Widgets.h"
 #include "ui/tournament/TournamentUIController.h"
 
 namespace gf {
-namespace {
-
-Image* Slab(GameObject& node, Color color, float radius = 40.0f) {
-  Image* image = node.AddComponent<Image>();
-  image->m_sprite = &Sprites::RoundedRect(radius);
-  image->m_type = ImageType::Sliced;
-  image->m_color = color;
-  return image;
-}
-
-}  // namespace
 
 TournamentUIController* AddTournamentScreen(GameObject& menuRoot) {
   GameObject* canvasObject = GameObject::Create("TournamentCanvas", &menuRoot.GetTransform());
@@ -42,7 +30,7 @@ TournamentUIController* AddTournamentScreen(GameObject& menuRoot) {
   Transform& root = screen->GetTransform();
 
   GameObject* window = UiNode("Window", root, RectLayout::At({0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 1100.0f}));
-  Slab(*window, Color::Hex(0xFFF6E8))->m_raycastTarget = false;
+  Panel(*window, Color::Hex(0xFFF6E8), 40);
   GameObject* title = UiNode("Title", window->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0.0f, -120.0f}, {900.0f, 130.0f}));
   Label(*title, "ＴＯＵＲＮＡＭＥＮＴ", 84.0f, Color::Hex(0xFF8A3D));
   GameObject* hint = UiNode("Rule", window->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0.0f, -230.0f}, {900.0f, 70.0f}));
@@ -55,22 +43,19 @@ TournamentUIController* AddTournamentScreen(GameObject& menuRoot) {
   for (int i = 0; i < k_rounds; ++i) {
     const float x = (static_cast<float>(i) - (k_rounds - 1) / 2.0f) * k_step;
     GameObject* panel = UiNode("Round" + std::to_string(i + 1), chain->GetTransform(), RectLayout::At({0.5f, 0.5f}, {x, 0.0f}, {k_panel, k_panel}));
-    Image* face = Slab(*panel, tournament->m_panelDisableColor, 30.0f);
-    face->m_raycastTarget = false;
+    Image* face = Panel(*panel, tournament->m_panelDisableColor, 30);
     tournament->m_roundPanel.emplace_back(face);
     GameObject* number = UiNode("Number", panel->GetTransform(), RectLayout::Fill());
     Label(*number, std::to_string(i + 1), 72.0f);
     GameObject* win = UiNode("WinMark", panel->GetTransform(), RectLayout::At({0.5f, 0.0f}, {0.0f, -40.0f}, {120.0f, 56.0f}));
-    Image* badge = Slab(*win, Color::Hex(0xFF6F7D), 28.0f);
-    badge->m_raycastTarget = false;
+    Panel(*win, Color::Hex(0xFF6F7D), 28);
     GameObject* winText = UiNode("Text", win->GetTransform(), RectLayout::Fill());
     Label(*winText, "WIN", 38.0f);
     tournament->m_roundWinTexture.emplace_back(win);
     if (i + 1 < k_rounds) {
       GameObject* arrow = UiNode("Arrow" + std::to_string(i + 1), chain->GetTransform(),
                                  RectLayout::At({0.5f, 0.5f}, {x + k_step / 2.0f, 0.0f}, {34.0f, 16.0f}));
-      Image* bar = Slab(*arrow, tournament->m_arrowDisableColor, 8.0f);
-      bar->m_raycastTarget = false;
+      Image* bar = Panel(*arrow, tournament->m_arrowDisableColor, 8);
       tournament->m_arrow.emplace_back(bar);
     }
   }
