@@ -47,20 +47,14 @@ namespace {
 std::unique_ptr<gf::Engine> s_engine;
 gf::WebBackend* s_backend = nullptr;
 std::unique_ptr<gf::DebugConsoleOverlay> s_console;
-double s_lastFrame = -1.0;  // wall seconds of the last frame run; -1: the next one starts afresh
 gf::GameOptions s_options;  // from the page's query
 
-
+// The page's frame callback, hidden or not: the engine's frame on the page's clock.
 void Frame() {
-  if (s_backend->Suspended()) {
-    s_lastFrame = -1.0;  // the time away is never handed to a frame
-    gf::PauseMatchIfRunning();  // back on the page, the player finds the match paused
+  if (!s_engine->RunFrame()) {
+    gf::PauseMatchIfRunning();  // hidden: back on the page, the player finds the match paused
     return;
   }
-  const double now = s_backend->WallSeconds();
-  const double frameTime = s_lastFrame < 0 ? 1.0 / 60.0 : now - s_lastFrame;
-  s_lastFrame = now;
-  s_engine->Step(frameTime);
   s_backend->NoteFrameEnd();
 }
 
