@@ -37,8 +37,8 @@
 // --multisampling N draws the scene with N samples per pixel (1, the default, 2 or 4).
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -48,35 +48,20 @@
 
 #include <stb_image_write.h>
 
-#include "core/EngineRandom.h"
+#include "app/StateController.h"
 #include "core/Log.h"
+#include "debug/imgui/DebugConsoleOverlay.h"
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "engine/desktop/Window.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/UiDump.h"
-#include "debug/imgui/DebugConsoleOverlay.h"
-#include "game/AnalyticsWiring.h"
-#include "game/ReplayWiring.h"
 #include "game/CommandLine.h"
-#include "app/StateController.h"
-#include "game/AnalyticsWiring.h"
-#include "game/AppIcon.h"
-#include "game/Lineup.h"
 #include "game/MatchStartStats.h"
-#include "game/MenuScreenAtStart.h"
-#include "ui/PausePanel.h"
-#include "game/EffectSwitches.h"
-#include "game/ProfileWiring.h"
-#include "game/Scenes.h"
-#include "services/RenderSetup.h"
-#include "match/GameFieldController.h"
+#include "game/Startup.h"
 #include "sim/GameState.h"
-#include "ui/MainPanelUIController.h"
-#include "sim/Random.h"
 #include "storage/PersistentUserData.h"
-#include "storage/UserDataManager.h"
+#include "ui/PausePanel.h"
 
 namespace {
 
@@ -176,43 +161,9 @@ class MatchCount {
   int m_last = -1;
 };
 
-void AddStartup(gf::Engine& engine, const Options& options) {
-  // Before the first scene: the simulation's pools, so no match allocates its states.
-  engine.AddStartupHook([] { gf::GameState::InitializePools(); });
-  engine.AddStartupHook([seed = options.seed] {
-    gf::RandomUtils::Shared().SetSeed(seed ? *seed : gf::Platform::Current().GuidHashSeed());
-    if (!seed) return;
-    // The engine's own source too (opponents' skins and names), so a seeded run draws the same
-    // pictures every time.
-    static gf::SeededRandomSource s_engineRandom(static_cast<uint32_t>(*seed));
-    gf::EngineRandom::SetSource(&s_engineRandom);
-  });
-  gf::MatchSettings::Current().autoplay = options.autoplay;
-  gf::MatchSettings::Current().autoStart = options.autoplay;
-  gf::MatchSettings::Current().autoRetries = options.autoplay ? options.matches - 1 : 0;
-  gf::MatchSettings::Current().debugStageThemaId = options.theme;
-  // The lineup shows the models only: no profile is read or written.
-  if (options.lineup) {
-    gf::AddLineupScenes(engine);
-    return;
-  }
-  if (!options.icon.empty()) {
-    gf::AddIconScenes(engine, options.icon);
-    return;
-  }
-  engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
-  engine.AddStartupHook([] {
-    static gf::Subscription s_rankUps = gf::FollowRankUpsToAnalytics(gf::UserDataManager::GetUserData());
-    gf::StartAnalyticsDelivery();
-    gf::KeepMatchReplays();
-  });
-  if (!options.menuScreen.empty()) gf::OpenMenuScreenAtStart(options.menuScreen);
-  gf::AddGameScenes(engine, {options.console, options.consoleOpen});
-}
-
 int RunHeadless(const Options& options) {
   gf::Engine engine;  // headless backend
-  AddStartup(engine, options);
+  const auto console = gf::AddGameStartup(engine, options, nullptr);  // no window: no overlay
   MatchCount matches;
   matches.Attach(engine, options.matches);
   engine.Boot();
@@ -254,22 +205,13 @@ int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
   // In a match Escape opens the pause panel; elsewhere it quits.
   backend->SetEscapeQuits([] { return !gf::MatchIsPausable(); });
   gf::Engine engine(std::move(owned));
-  // Before the other after-render hooks, so screenshots show the console.
-  std::optional<gf::DebugConsoleOverlay> console;
-  if (options.console) console.emplace(engine, backend->GetWindow()->Handle());
-  AddStartup(engine, options);
+  const auto console = gf::AddGameStartup(engine, options, backend->GetWindow()->Handle());
   FrameStats stats;
   if (options.stats) stats.Attach(engine, *backend);
   MatchCount matches;
   matches.Attach(engine, options.matches);
   gf::MatchStartStats matchStart;
   if (options.stats) matchStart.Attach(engine);
-  if (options.effects) engine.AddHook(gf::Engine::Phase::BeforeRender, [effects = *options.effects] { effects.Apply(); });
-  if (options.multisampling)
-    engine.AddHook(gf::Engine::Phase::BeforeRender, [samples = *options.multisampling] {
-      if (gf::Camera* camera = gf::Camera::Main())
-        if (auto* scene = camera->GetGameObject().GetComponent<gf::RenderTextureResolutionController>()) scene->m_samples = samples;
-    });
   engine.Boot();
 
   int status = 0;
