@@ -30,7 +30,9 @@ void AddSeeds(Engine& engine, std::optional<int32_t> seed) {
     if (!seed) return;
     // The engine's own source too (opponents' skins and names), so a seeded run draws the same
     // pictures every time.
-    static SeededRandomSource s_engineRandom(static_cast<uint32_t>(*seed));
+    // Reseeded at every start-up: a process may boot more than one engine (the tests do).
+    static SeededRandomSource s_engineRandom(0);
+    s_engineRandom = SeededRandomSource(static_cast<uint32_t>(*seed));
     EngineRandom::SetSource(&s_engineRandom);
   });
 }

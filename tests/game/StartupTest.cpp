@@ -1,6 +1,7 @@
 // The shared start-up on the headless engine: the random streams' seeds every front end starts with.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -24,46 +25,49 @@ struct SeedCase {
   bool engineSourceSeeded;      // the engine's random source follows it too
 };
 
-class StartupSeedTest : public testing::TestWithParam<SeedCase> {
- protected:
-  void TearDown() override {
-    EngineRandom::SetSource(nullptr);
-    MatchSettings::Current() = {};
-  }
+// What the first frame's draws would be after the start-up's hooks, on a fresh engine.
+struct FirstDraws {
+  int32_t stream = 0;
+  float engine = 0;
+  bool engineSourceKept = false;  // the default source is still installed
 };
 
-TEST_P(StartupSeedTest, SeedsFromTheFlagElseFromThePlatform) {
-  const SeedCase c = GetParam();
-  ScopedTempPlatform platform;
-  platform.Get().SetSeed(k_PLATFORM_SEED);
+FirstDraws StartUp(const GameOptions& options) {
   EngineRandom::SetSource(nullptr);
   IRandomSource* const defaultSource = &EngineRandom::Source();
-  GameOptions options;
-  options.seed = c.flag;
-  options.lineup = true;  // no profile, no menu: only the start-up is under test
   Engine engine;
   const auto console = AddGameStartup(engine, options, nullptr);
   EXPECT_EQ(console, nullptr) << "no window, no overlay";
-  int32_t drawn = 0;
-  float engineDrawn = 0;
-  bool engineSourceKept = false;
+  FirstDraws drawn;
   engine.AddStartupHook([&] {  // right after the start-up's own hooks, before the first scene
-    drawn = RandomUtils::Shared().Range(0, 1 << 30);
-    engineSourceKept = &EngineRandom::Source() == defaultSource;
-    engineDrawn = EngineRandom::Value();
+    drawn.stream = RandomUtils::Shared().Range(0, 1 << 30);
+    drawn.engineSourceKept = &EngineRandom::Source() == defaultSource;
+    drawn.engine = EngineRandom::Value();
   });
   engine.Boot();
-
-  StandaloneRandom expected(c.stream);
-  EXPECT_EQ(drawn, expected.Range(0, 1 << 30));
-  EXPECT_EQ(engineSourceKept, !c.engineSourceSeeded);
-  if (c.engineSourceSeeded) {
-    EXPECT_EQ(engineDrawn, SeededRandomSource(static_cast<uint32_t>(c.stream)).Value());
-  }
+  return drawn;
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, StartupSeedTest,
-                         testing::Values(SeedCase{std::nullopt, k_PLATFORM_SEED, false}, SeedCase{7, 7, true}));
+// One process, one start-up after another (as the tests boot many engines): each follows its own flag.
+TEST(StartupTest, SeedsFromTheFlagElseFromThePlatform) {
+  const SeedCase cases[] = {{std::nullopt, k_PLATFORM_SEED, false}, {7, 7, true}, {8, 8, true}, {std::nullopt, k_PLATFORM_SEED, false}};
+  ScopedTempPlatform platform;
+  platform.Get().SetSeed(k_PLATFORM_SEED);
+  for (const SeedCase& c : cases) {
+    SCOPED_TRACE(c.flag ? "--seed " + std::to_string(*c.flag) : std::string("no --seed"));
+    GameOptions options;
+    options.seed = c.flag;
+    options.lineup = true;  // no profile, no menu: only the start-up is under test
+    const FirstDraws drawn = StartUp(options);
+    EXPECT_EQ(drawn.stream, StandaloneRandom(c.stream).Range(0, 1 << 30));
+    EXPECT_EQ(drawn.engineSourceKept, !c.engineSourceSeeded);
+    if (c.engineSourceSeeded) {
+      EXPECT_EQ(drawn.engine, SeededRandomSource(static_cast<uint32_t>(c.stream)).Value());
+    }
+  }
+  EngineRandom::SetSource(nullptr);
+  MatchSettings::Current() = {};
+}
 
 }  // namespace
 }  // namespace gf::test
