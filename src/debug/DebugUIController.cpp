@@ -18,7 +18,6 @@
 #include "profile/RankData.h"
 #include "profile/SkinData.h"
 #include "profile/UserTempData.h"
-#include "services/NativeBridgeUtils.h"
 #include "sim/GameBoardShape.h"
 #include "sim/GameState.h"
 #include "storage/UserDataManager.h"
@@ -98,7 +97,9 @@ void DebugUIController::Start() {
   if (StateController* states = StateController::Current())
     states->GameState().AsObservable().DistinctUntilChanged().Subscribe([this](const State& s) { OnState(s); }).AddTo(
         Subscriptions());
-  DebugLogUI("--Native.locale=[" + NativeBridgeUtils::GetLocale() + "]--");
+  const std::string locale = Platform::Current().Locale();
+  LogInfo(locale.empty() ? std::string("locale null") : "Android lang: " + locale);
+  DebugLogUI("--Native.locale=[" + locale + "]--");
 }
 
 void DebugUIController::Update() {

@@ -154,22 +154,29 @@ void Engine::Step(double frameTime) {
 
 int Engine::Run(int maxFrames) {
   int frames = 0;
-  double last = m_backend->WallSeconds();
+  m_lastWallFrame = -1;
   while (!QuitRequested() && (maxFrames < 0 || frames < maxFrames)) {
-    if (m_backend->Suspended()) {
+    if (!RunFrame()) {
       m_backend->WaitWhileSuspended();
-      last = m_backend->WallSeconds();
       continue;
     }
-    const double start = m_backend->WallSeconds();
-    // The first frame has no predecessor to measure against: give it one target frame.
-    const double frameTime = frames == 0 ? 1.0 / std::max(1, m_targetFrameRate) : start - last;
-    last = start;
-    Step(frameTime);
     ++frames;
-    m_backend->WaitForNextFrame(start, m_targetFrameRate);
+    m_backend->WaitForNextFrame(m_lastWallFrame, m_targetFrameRate);
   }
   return frames;
+}
+
+bool Engine::RunFrame() {
+  if (m_backend->Suspended()) {
+    m_lastWallFrame = -1;  // the time away is never handed to a frame
+    return false;
+  }
+  const double start = m_backend->WallSeconds();
+  // A frame without a predecessor to measure against is given one target frame.
+  const double frameTime = m_lastWallFrame < 0 ? 1.0 / std::max(1, m_targetFrameRate) : start - m_lastWallFrame;
+  m_lastWallFrame = start;
+  Step(frameTime);
+  return true;
 }
 
 int Engine::AddHook(Phase phase, std::function<void()> hook) {

@@ -83,6 +83,10 @@ class Engine {
   // `maxFrames` frames have run (negative: no limit). Returns the number of frames run. While the
   // backend is Suspended() no frame runs, and the time away is not counted.
   int Run(int maxFrames = -1);
+  // One frame of Run, for a platform that calls its front end once a frame (the browser): false,
+  // and no frame, while the backend is Suspended(); otherwise a Step of the wall time since the
+  // previous frame run so (the first one, and the first after a suspension: one target frame).
+  bool RunFrame();
   void RequestQuit() { m_quitRequested = true; }
   bool QuitRequested() const { return m_quitRequested || m_backend->QuitRequested(); }
 
@@ -195,6 +199,7 @@ class Engine {
   double m_physicsAccumulator = 0;
   int m_frameCount = 0;
   int m_targetFrameRate = k_DEFAULT_TARGET_FRAME_RATE;
+  double m_lastWallFrame = -1;  // wall time of the last RunFrame; -1: the next one starts afresh
   bool m_inPhysics = false;
   bool m_quitRequested = false;
   bool m_booted = false;

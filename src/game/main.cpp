@@ -37,8 +37,8 @@
 // --multisampling N draws the scene with N samples per pixel (1, the default, 2 or 4).
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -48,35 +48,20 @@
 
 #include <stb_image_write.h>
 
-#include "core/EngineRandom.h"
+#include "app/StateController.h"
 #include "core/Log.h"
+#include "debug/imgui/DebugConsoleOverlay.h"
 #include "engine/Engine.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "engine/desktop/Window.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/UiDump.h"
-#include "debug/imgui/DebugConsoleOverlay.h"
-#include "game/AnalyticsWiring.h"
-#include "game/ReplayWiring.h"
 #include "game/CommandLine.h"
-#include "app/StateController.h"
-#include "game/AnalyticsWiring.h"
-#include "game/AppIcon.h"
-#include "game/Lineup.h"
 #include "game/MatchStartStats.h"
-#include "game/MenuScreenAtStart.h"
-#include "ui/PausePanel.h"
-#include "game/EffectSwitches.h"
-#include "game/ProfileWiring.h"
-#include "game/Scenes.h"
-#include "services/RenderSetup.h"
-#include "match/GameFieldController.h"
+#include "game/Startup.h"
 #include "sim/GameState.h"
-#include "ui/MainPanelUIController.h"
-#include "sim/Random.h"
 #include "storage/PersistentUserData.h"
-#include "storage/UserDataManager.h"
+#include "ui/PausePanel.h"
 
 namespace {
 
@@ -176,43 +161,9 @@ class MatchCount {
   int m_last = -1;
 };
 
-void AddStartup(gf::Engine& engine, const Options& options) {
-  // Before the first scene: the simulation's pools, so no match allocates its states.
-  engine.AddStartupHook([] { gf::GameState::InitializePools(); });
-  engine.AddStartupHook([seed = options.seed] {
-    gf::RandomUtils::Shared().SetSeed(seed ? *seed : gf::Platform::Current().GuidHashSeed());
-    if (!seed) return;
-    // The engine's own source too (opponents' skins and names), so a seeded run draws the same
-    // pictures every time.
-    static gf::SeededRandomSource s_engineRandom(static_cast<uint32_t>(*seed));
-    gf::EngineRandom::SetSource(&s_engineRandom);
-  });
-  gf::MatchSettings::Current().autoplay = options.autoplay;
-  gf::MatchSettings::Current().autoStart = options.autoplay;
-  gf::MatchSettings::Current().autoRetries = options.autoplay ? options.matches - 1 : 0;
-  gf::MatchSettings::Current().debugStageThemaId = options.theme;
-  // The lineup shows the models only: no profile is read or written.
-  if (options.lineup) {
-    gf::AddLineupScenes(engine);
-    return;
-  }
-  if (!options.icon.empty()) {
-    gf::AddIconScenes(engine, options.icon);
-    return;
-  }
-  engine.AddStartupHook([] { gf::FollowProfileSettings(gf::UserDataManager::GetUserData()); });
-  engine.AddStartupHook([] {
-    static gf::Subscription s_rankUps = gf::FollowRankUpsToAnalytics(gf::UserDataManager::GetUserData());
-    gf::StartAnalyticsDelivery();
-    gf::KeepMatchReplays();
-  });
-  if (!options.menuScreen.empty()) gf::OpenMenuScreenAtStart(options.menuScreen);
-  gf::AddGameScenes(engine, {options.console, options.consoleOpen});
-}
-
 int RunHeadless(const Options& options) {
   gf::Engine engine;  // headless backend
-  AddStartup(engine, options);
+  const auto console = gf::AddGameStartup(engine, options, nullptr);  // no window: no overlay
   MatchCount matches;
   matches.Attach(engine, options.matches);
   engine.Boot();
@@ -238,114 +189,150 @@ int RunHeadless(const Options& options) {
   return 0;
 }
 
-int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
+// The window's back buffer as read after a frame.
+struct Picture {
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+};
+
+// Writes `picture` to `name` as a PNG, saying so; null (nothing could be read back) or a failed
+// write is logged as an error. Returns whether the picture was written.
+bool SavePicture(const std::string& name, const Picture* picture) {
+  if (!picture || !stbi_write_png(name.c_str(), picture->width, picture->height, 4, picture->rgba.data(), picture->width * 4)) {
+    gf::LogError("[gridfire] could not write the screenshot ", name);
+    return false;
+  }
+  gf::LogInfo("[gridfire] wrote ", name, " (", picture->width, "x", picture->height, ")");
+  return true;
+}
+
+// What a windowed run mode works on: the engine, booted, on the window's backend.
+struct WindowedRun {
+  const Options& options;
+  gf::Engine& engine;
+  gf::DesktopBackend& backend;
+  const MatchCount& matches;
+};
+
+// The frames --screenshot-at and --results-shots keep: the listed ones, and those after the results
+// (known once the match has reached them, at `resultsFrame`).
+struct KeptFrames {
+  const Options& options;
+  int resultsFrame = -1;
+
+  bool Listed(int frame) const { return std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), frame); }
+  // Frames after the results, or -1 before them.
+  int AfterResults(int frame) const { return resultsFrame >= 0 ? frame - resultsFrame : -1; }
+  bool KeptAfterResults(int frame) const {
+    return std::binary_search(options.resultsShots.begin(), options.resultsShots.end(), AfterResults(frame));
+  }
+  bool Kept(int frame) const { return Listed(frame) || KeptAfterResults(frame); }
+};
+
+// --screenshot-at: several pictures of one run; with autoplay and no frame count it lasts until the
+// results (and the pictures after them).
+int RunShotSeries(const WindowedRun& run) {
+  const Options& options = run.options;
+  gf::Engine& engine = run.engine;
+  constexpr int k_MAX_AUTOPLAY_FRAMES = 20000;  // per match: a whole match with fly-in is about 5700
+  const bool untilResults = options.autoplay && options.frames < 0;
+  const int limit = options.frames >= 0 ? options.frames
+                    : untilResults      ? k_MAX_AUTOPLAY_FRAMES * options.matches
+                                        : options.screenshotAt.back();
+  KeptFrames kept{options};
+  int status = 0;
+  const int hook = engine.AddHook(gf::Engine::Phase::AfterRender, [&] {
+    const int frame = engine.FrameCount();
+    kept.resultsFrame = run.matches.Last();
+    const bool atFrame = kept.Listed(frame);
+    if (!atFrame && !kept.KeptAfterResults(frame)) return;
+    const std::string name = atFrame ? ShotName(options.screenshot, frame)
+                                     : ShotName(options.screenshot, kept.AfterResults(frame), "r");
+    Picture picture;
+    if (!SavePicture(name, run.backend.ReadPixels(picture.rgba, picture.width, picture.height) ? &picture : nullptr))
+      status = 1;
+  });
+  const int lastAfter = std::max(k_FRAMES_AFTER_RESULTS, options.resultsShots.empty() ? 0 : options.resultsShots.back());
+  for (int i = 0; i < limit && !engine.QuitRequested(); ++i) {
+    // Draw only the kept frames and the one before each (image effects read the previous frame).
+    const int next = engine.FrameCount() + 1;
+    run.backend.SetDrawing(kept.Kept(next) || kept.Kept(next + 1));
+    engine.Step(1.0 / 60.0);
+    if (untilResults && kept.resultsFrame >= 0 && engine.FrameCount() >= kept.resultsFrame + lastAfter &&
+        engine.FrameCount() >= options.screenshotAt.back())
+      break;
+  }
+  engine.RemoveHook(hook);
+  return status;
+}
+
+// --screenshot alone: fixed frame times, no pacing, so the picture depends only on the frame count.
+int RunShot(const WindowedRun& run) {
+  gf::Engine& engine = run.engine;
+  const int frames = run.options.frames < 0 ? 60 : std::max(run.options.frames, 1);
+  std::optional<Picture> captured;
+  const int hook = engine.AddHook(gf::Engine::Phase::AfterRender, [&] {
+    Picture picture;
+    if (engine.FrameCount() == frames && run.backend.ReadPixels(picture.rgba, picture.width, picture.height))
+      captured = std::move(picture);
+  });
+  for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
+    run.backend.SetDrawing(run.options.stats || engine.FrameCount() + 2 >= frames);
+    engine.Step(1.0 / 60.0);
+  }
+  engine.RemoveHook(hook);
+  return SavePicture(run.options.screenshot, captured ? &*captured : nullptr) ? 0 : 1;
+}
+
+// The window for a player, on the wall clock until it is closed or --frames have run; a soak of
+// --matches (no --frames) ends after the last match's results.
+int RunPlay(const WindowedRun& run) {
+  gf::Engine& engine = run.engine;
+  const bool soak = run.options.matches > 1 && run.options.frames < 0;
+  const int hook = !soak ? 0 : engine.AddHook(gf::Engine::Phase::AfterRender, [&] {
+    if (run.matches.Last() >= 0 && engine.FrameCount() >= run.matches.Last() + k_FRAMES_AFTER_RESULTS) engine.RequestQuit();
+  });
+  engine.Run(run.options.frames);
+  if (soak) engine.RemoveHook(hook);
+  return 0;
+}
+
+// The game's window: hidden and unpaced for pictures. Null (logged) when it cannot be opened.
+std::unique_ptr<gf::DesktopBackend> OpenWindow(const Options& options, gf::DesktopPlatform& platform) {
   gf::DesktopBackend::Options backendOptions;
   backendOptions.size = glm::ivec2(options.width, options.height);
   const bool screenshot = !options.screenshot.empty();
   backendOptions.visible = !screenshot;
   backendOptions.vsync = !screenshot;
-  auto owned = std::make_unique<gf::DesktopBackend>(backendOptions);
-  gf::DesktopBackend* backend = owned.get();
+  auto backend = std::make_unique<gf::DesktopBackend>(backendOptions);
   if (!backend->IsOpen()) {
     gf::LogError("[gridfire] the window could not be opened; is there a display with OpenGL ES 3.0?");
-    return 1;
+    return nullptr;
   }
   platform.SetWindow(backend->GetWindow()->Handle());
   // In a match Escape opens the pause panel; elsewhere it quits.
   backend->SetEscapeQuits([] { return !gf::MatchIsPausable(); });
+  return backend;
+}
+
+int RunWindowed(const Options& options, gf::DesktopPlatform& platform) {
+  std::unique_ptr<gf::DesktopBackend> owned = OpenWindow(options, platform);
+  if (!owned) return 1;
+  gf::DesktopBackend& backend = *owned;
   gf::Engine engine(std::move(owned));
-  // Before the other after-render hooks, so screenshots show the console.
-  std::optional<gf::DebugConsoleOverlay> console;
-  if (options.console) console.emplace(engine, backend->GetWindow()->Handle());
-  AddStartup(engine, options);
+  const auto console = gf::AddGameStartup(engine, options, backend.GetWindow()->Handle());
   FrameStats stats;
-  if (options.stats) stats.Attach(engine, *backend);
+  if (options.stats) stats.Attach(engine, backend);
   MatchCount matches;
   matches.Attach(engine, options.matches);
   gf::MatchStartStats matchStart;
   if (options.stats) matchStart.Attach(engine);
-  if (options.effects) engine.AddHook(gf::Engine::Phase::BeforeRender, [effects = *options.effects] { effects.Apply(); });
-  if (options.multisampling)
-    engine.AddHook(gf::Engine::Phase::BeforeRender, [samples = *options.multisampling] {
-      if (gf::Camera* camera = gf::Camera::Main())
-        if (auto* scene = camera->GetGameObject().GetComponent<gf::RenderTextureResolutionController>()) scene->m_samples = samples;
-    });
   engine.Boot();
 
-  int status = 0;
-  if (screenshot && !options.screenshotAt.empty()) {
-    // Several pictures of one run; with autoplay and no frame count it lasts until the results.
-    constexpr int k_MAX_AUTOPLAY_FRAMES = 20000;  // per match: a whole match with fly-in is about 5700
-    const bool untilResults = options.autoplay && options.frames < 0;
-    const int limit = options.frames >= 0 ? options.frames
-                      : untilResults      ? k_MAX_AUTOPLAY_FRAMES * options.matches
-                                          : options.screenshotAt.back();
-    int resultsFrame = -1;
-    const int hook = engine.AddHook(gf::Engine::Phase::AfterRender, [&] {
-      const int frame = engine.FrameCount();
-      resultsFrame = matches.Last();
-      const bool atFrame = std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), frame);
-      const int afterResults = resultsFrame >= 0 ? frame - resultsFrame : -1;
-      const bool atResults = std::binary_search(options.resultsShots.begin(), options.resultsShots.end(), afterResults);
-      if (!atFrame && !atResults) return;
-      std::vector<uint8_t> pixels;
-      int w = 0, h = 0;
-      const std::string name = atFrame ? ShotName(options.screenshot, frame)
-                                       : ShotName(options.screenshot, afterResults, "r");
-      if (!backend->ReadPixels(pixels, w, h) || !stbi_write_png(name.c_str(), w, h, 4, pixels.data(), w * 4)) {
-        gf::LogError("[gridfire] could not write the screenshot ", name);
-        status = 1;
-      } else {
-        gf::LogInfo("[gridfire] wrote ", name, " (", w, "x", h, ")");
-      }
-    });
-    // A kept frame, listed or after the results (those known once the match has reached them).
-    auto kept = [&](int frame) {
-      if (std::binary_search(options.screenshotAt.begin(), options.screenshotAt.end(), frame)) return true;
-      return resultsFrame >= 0 &&
-             std::binary_search(options.resultsShots.begin(), options.resultsShots.end(), frame - resultsFrame);
-    };
-    for (int i = 0; i < limit && !engine.QuitRequested(); ++i) {
-      // Draw only the kept frames and the one before each (image effects read the previous frame).
-      const int next = engine.FrameCount() + 1;
-      backend->SetDrawing(kept(next) || kept(next + 1));
-      engine.Step(1.0 / 60.0);
-      const int lastAfter = std::max(k_FRAMES_AFTER_RESULTS, options.resultsShots.empty() ? 0 : options.resultsShots.back());
-      if (untilResults && resultsFrame >= 0 && engine.FrameCount() >= resultsFrame + lastAfter &&
-          engine.FrameCount() >= options.screenshotAt.back())
-        break;
-    }
-    engine.RemoveHook(hook);
-  } else if (screenshot) {
-    // Fixed frame times, no pacing: the picture depends only on the frame count.
-    const int frames = options.frames < 0 ? 60 : std::max(options.frames, 1);
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    bool captured = false;
-    const int hook = engine.AddHook(gf::Engine::Phase::AfterRender, [&] {
-      if (engine.FrameCount() == frames) captured = backend->ReadPixels(pixels, w, h);
-    });
-    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
-      backend->SetDrawing(options.stats || engine.FrameCount() + 2 >= frames);
-      engine.Step(1.0 / 60.0);
-    }
-    engine.RemoveHook(hook);
-    if (!captured || !stbi_write_png(options.screenshot.c_str(), w, h, 4, pixels.data(), w * 4)) {
-      gf::LogError("[gridfire] could not write the screenshot ", options.screenshot);
-      status = 1;
-    } else {
-      gf::LogInfo("[gridfire] wrote ", options.screenshot, " (", w, "x", h, ")");
-    }
-  } else if (options.matches > 1 && options.frames < 0) {
-    // A soak in the window: it ends after the last match's results.
-    const int hook = engine.AddHook(gf::Engine::Phase::AfterRender, [&] {
-      if (matches.Last() >= 0 && engine.FrameCount() >= matches.Last() + k_FRAMES_AFTER_RESULTS) engine.RequestQuit();
-    });
-    engine.Run(options.frames);
-    engine.RemoveHook(hook);
-  } else {
-    engine.Run(options.frames);
-  }
+  const WindowedRun run{options, engine, backend, matches};
+  const int status = !options.screenshotAt.empty() ? RunShotSeries(run)
+                     : !options.screenshot.empty() ? RunShot(run)
+                                                   : RunPlay(run);
   if (options.stats) {
     stats.Print();
     matchStart.Print(stderr);

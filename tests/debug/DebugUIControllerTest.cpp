@@ -59,12 +59,15 @@ TEST_F(ConsoleTest, LogLinesReachTheirWindowOnceAndTheEngineLogAlways) {
   EXPECT_EQ(log.Lines().size(), 5u);
 }
 
-TEST_F(ConsoleTest, StartWritesTheLocaleLineAndTheIdentifierGoesToTheClipboard) {
+TEST_F(ConsoleTest, StartWritesThePlatformsLocaleAndTheIdentifierGoesToTheClipboard) {
   HeadlessPlatform platform(m_folder.Path());
   Platform::Install(&platform);
+  // The console asks the platform, never the environment: a browser has no LANG.
   const char* lang = std::getenv("LANG");
   const std::optional<std::string> savedLang = lang ? std::optional<std::string>(lang) : std::nullopt;
-  setenv("LANG", "ja_JP.UTF-8", 1);
+  setenv("LANG", "de_DE.UTF-8", 1);
+  platform.SetLocale("ja_JP");
+  LogCapture log;
   DebugUIController* console = MakeConsole();
   if (savedLang) {
     setenv("LANG", savedLang->c_str(), 1);
@@ -72,6 +75,7 @@ TEST_F(ConsoleTest, StartWritesTheLocaleLineAndTheIdentifierGoesToTheClipboard) 
     unsetenv("LANG");
   }
   EXPECT_NE(console->LogText(Category::General).find("--Native.locale=[ja_JP]--\n"), std::string::npos);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Android lang: ja_JP"));
   EXPECT_EQ(console->AdvertisingIdText(), "IDFA/ADID: unknown");
   EXPECT_FALSE(console->CopyAdvertisingIdToClipboard());
   EXPECT_EQ(platform.ClipboardText(), "");
@@ -81,6 +85,16 @@ TEST_F(ConsoleTest, StartWritesTheLocaleLineAndTheIdentifierGoesToTheClipboard) 
   EXPECT_TRUE(console->CopyAdvertisingIdToClipboard());
   EXPECT_EQ(platform.ClipboardText(), "ab-12");
   EXPECT_NE(console->LogText(Category::General).find("IDFA/ADID was copied to clipboard"), std::string::npos);
+  Platform::Install(nullptr);
+}
+
+TEST_F(ConsoleTest, APlatformWithoutALocaleGivesAnEmptyOne) {
+  HeadlessPlatform platform(m_folder.Path());
+  Platform::Install(&platform);
+  LogCapture log;
+  DebugUIController* console = MakeConsole();
+  EXPECT_NE(console->LogText(Category::General).find("--Native.locale=[]--\n"), std::string::npos);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "locale null"));
   Platform::Install(nullptr);
 }
 

@@ -132,5 +132,33 @@ TEST(EngineRunTest, TimeAwayWhileSuspendedIsNeverHandedToAFrame) {
   EXPECT_GE(engine.TimeSeconds(), 8.0 / 60.0 - 1e-9);
 }
 
+// The browser's way: the page calls once a frame, hidden or not. Each frame steps the wall time
+// since the last one; half a minute hidden, with calls meanwhile, reaches no frame.
+TEST(EngineRunTest, RunFrameStepsTheWallTimeAndNothingOfTheTimeAway) {
+  auto owned = std::make_unique<AwayBackend>();
+  AwayBackend* backend = owned.get();
+  Engine engine(std::move(owned));
+  engine.AddScene(0, "Empty", nullptr);
+  engine.Boot();
+  ASSERT_TRUE(engine.RunFrame());
+  EXPECT_DOUBLE_EQ(engine.FrameTime(), 1.0 / 60.0) << "the first frame: one target frame";
+  backend->now += 0.05;
+  ASSERT_TRUE(engine.RunFrame());
+  EXPECT_NEAR(engine.FrameTime(), 0.05, 1e-9);
+  backend->suspended = true;
+  for (int i = 0; i < 30; ++i) {
+    backend->now += 1.0;
+    EXPECT_FALSE(engine.RunFrame());
+  }
+  EXPECT_EQ(engine.FrameCount(), 2);
+  backend->suspended = false;
+  backend->now += 1.0;
+  ASSERT_TRUE(engine.RunFrame());
+  EXPECT_DOUBLE_EQ(engine.FrameTime(), 1.0 / 60.0) << "back from away: one target frame, not half a minute";
+  backend->now += 0.02;
+  ASSERT_TRUE(engine.RunFrame());
+  EXPECT_NEAR(engine.FrameTime(), 0.02, 1e-9);
+}
+
 }  // namespace
 }  // namespace gf::test

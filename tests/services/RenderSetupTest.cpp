@@ -1,21 +1,17 @@
 // The rendering set-up on the headless engine: the reduced texture's size and its rebuild when
-// the screen changes, the tilt-shift kernel, the effect switches, and the device locale.
+// the screen changes, the tilt-shift kernel and the effect switches.
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <optional>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "core/Log.h"
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/EngineTestUtil.h"
-#include "services/NativeBridgeUtils.h"
 #include "services/RenderSetup.h"
 
 namespace gf {
@@ -201,45 +197,6 @@ TEST_F(BareSwitchboardTest, MissingEffectsReadOffAndIgnoreWrites) {
   EXPECT_FALSE(board->EnableAmbientOcclusion());
   EXPECT_FALSE(board->EnableMotionBlur());
 }
-
-// ---- Locale -----------------------------------------------------------------------------------
-
-struct LangCase {
-  const char* lang;  // null: LANG unset
-  const char* locale;
-};
-
-class LocaleTest : public testing::TestWithParam<LangCase> {
- protected:
-  void SetUp() override {
-    const char* old = std::getenv("LANG");
-    m_saved = old ? std::optional<std::string>(old) : std::nullopt;
-    SetLogListener([this](LogLevel, std::string_view line) { m_lines.emplace_back(line); });
-  }
-  void TearDown() override {
-    SetLogListener(nullptr);
-    if (m_saved) setenv("LANG", m_saved->c_str(), 1);
-    else unsetenv("LANG");
-  }
-  std::vector<std::string> m_lines;
-
- private:
-  std::optional<std::string> m_saved;
-};
-
-TEST_P(LocaleTest, ComesFromLangAndIsEmptyWithoutOne) {
-  const LangCase c = GetParam();
-  if (c.lang) setenv("LANG", c.lang, 1);
-  else unsetenv("LANG");
-  EXPECT_EQ(NativeBridgeUtils::GetLocale(), c.locale);
-  const std::string expected = *c.locale ? std::string("Android lang: ") + c.locale : "locale null";
-  EXPECT_NE(std::find(m_lines.begin(), m_lines.end(), expected), m_lines.end()) << expected;
-}
-
-INSTANTIATE_TEST_SUITE_P(Langs, LocaleTest,
-                         testing::Values(LangCase{"en_US.UTF-8", "en_US"}, LangCase{"ja_JP", "ja_JP"},
-                                         LangCase{"de_DE@euro", "de_DE"}, LangCase{"C.UTF-8", ""},
-                                         LangCase{"", ""}, LangCase{nullptr, ""}));
 
 }  // namespace
 }  // namespace gf

@@ -15,27 +15,21 @@
 #include <vector>
 
 #include "app/StateController.h"
-#include "core/EngineRandom.h"
 #include "core/Log.h"
 #include "debug/DebugUIController.h"
 #include "debug/imgui/DebugConsoleOverlay.h"
 #include "engine/Engine.h"
-#include "engine/platform/web/WebPlatform.h"
 #include "engine/desktop/Window.h"
 #include "engine/input/Input.h"
+#include "engine/platform/web/WebPlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/web/WebBackend.h"
-#include "game/AnalyticsWiring.h"
-#include "game/ReplayWiring.h"
 #include "game/CommandLine.h"
-#include "game/ProfileWiring.h"
-#include "game/Scenes.h"
+#include "game/Startup.h"
 #include "match/GameFieldController.h"
-#include "match/MatchSettings.h"
 #include "sim/GameState.h"
-#include "sim/Random.h"
 #include "storage/UserDataManager.h"
 #include "ui/PausePanel.h"
 #include "ui/ScreenAwake.h"
@@ -47,20 +41,14 @@ namespace {
 std::unique_ptr<gf::Engine> s_engine;
 gf::WebBackend* s_backend = nullptr;
 std::unique_ptr<gf::DebugConsoleOverlay> s_console;
-double s_lastFrame = -1.0;  // wall seconds of the last frame run; -1: the next one starts afresh
 gf::GameOptions s_options;  // from the page's query
 
-
+// The page's frame callback, hidden or not: the engine's frame on the page's clock.
 void Frame() {
-  if (s_backend->Suspended()) {
-    s_lastFrame = -1.0;  // the time away is never handed to a frame
-    gf::PauseMatchIfRunning();  // back on the page, the player finds the match paused
+  if (!s_engine->RunFrame()) {
+    gf::PauseMatchIfRunning();  // hidden: back on the page, the player finds the match paused
     return;
   }
-  const double now = s_backend->WallSeconds();
-  const double frameTime = s_lastFrame < 0 ? 1.0 / 60.0 : now - s_lastFrame;
-  s_lastFrame = now;
-  s_engine->Step(frameTime);
   s_backend->NoteFrameEnd();
 }
 
@@ -81,31 +69,7 @@ EMSCRIPTEN_KEEPALIVE void gridfire_start() {
     return;
   }
   s_engine = std::make_unique<gf::Engine>(std::move(owned));
-  // Before the other after-render hooks, as on the desktop.
-  if (s_options.console) s_console = std::make_unique<gf::DebugConsoleOverlay>(*s_engine, s_backend->GetWindow()->Handle());
-  // Before the first scene: the simulation's pools, so no match allocates its states.
-  s_engine->AddStartupHook([] { gf::GameState::InitializePools(); });
-  if (const std::optional<int32_t> seed = s_options.seed) {
-    s_engine->AddStartupHook([seed = *seed] {
-      gf::RandomUtils::Shared().SetSeed(seed);
-      static gf::SeededRandomSource s_engineRandom(static_cast<uint32_t>(seed));
-      gf::EngineRandom::SetSource(&s_engineRandom);
-    });
-  }
-  gf::MatchSettings::Current().autoplay = s_options.autoplay;
-  gf::MatchSettings::Current().autoStart = s_options.autoplay;
-  gf::MatchSettings::Current().debugStageThemaId = s_options.theme;
-  if (s_options.effects)
-    s_engine->AddHook(gf::Engine::Phase::BeforeRender, [effects = *s_options.effects] { effects.Apply(); });
-  // The same wiring as the desktop: the services follow the profile's settings, rank-ups queue
-  // their analytics event.
-  s_engine->AddStartupHook([] {
-    gf::FollowProfileSettings(gf::UserDataManager::GetUserData());
-    static gf::Subscription s_rankUps = gf::FollowRankUpsToAnalytics(gf::UserDataManager::GetUserData());
-    gf::StartAnalyticsDelivery();
-    gf::KeepMatchReplays();
-  });
-  gf::AddGameScenes(*s_engine, {s_options.console, s_options.consoleOpen});
+  s_console = gf::AddGameStartup(*s_engine, s_options, s_backend->GetWindow()->Handle());
   gf::FollowScreenAwake(*s_engine, [](bool awake) {
     EM_ASM({ if (Module['gridfireKeepAwake']) Module['gridfireKeepAwake']($0 !== 0); }, awake ? 1 : 0);
   });
