@@ -235,6 +235,11 @@ std::optional<GameOptions> ParseCommandLine(int argc, const char* const* argv, s
     error = "--matches: needs --autoplay";
     return std::nullopt;
   }
+  // Each would start its own match from the menu.
+  if (o.replay && (o.autoplay || o.lineup || !o.icon.empty() || !o.menuScreen.empty())) {
+    error = "--replay: cannot be combined with --autoplay, --lineup, --icon or --menu-screen";
+    return std::nullopt;
+  }
   if (!o.resultsShots.empty() && (o.screenshot.empty() || o.screenshotAt.empty() || !o.autoplay)) {
     error = "--results-shots: needs --screenshot FILE, --screenshot-at and --autoplay";
     return std::nullopt;
@@ -248,7 +253,7 @@ std::string CommandLineHelp() {
       "                [--stats]\n"
       "                [--seed S] [--autoplay [--matches N]] [--lineup] [--icon KIND] [--theme T] [--menu-screen NAME] [--replay FILE] [--data-dir DIR] [--effects LIST]\n"
       "                [--multisampling N] [--no-console | --console-open]\n"
-      "       gridfire --headless [--frames N] [--seed S] [--autoplay [--matches N]] [--data-dir DIR] [--dump-ui] [--no-console]\n"
+      "       gridfire --headless [--frames N] [--seed S] [--autoplay [--matches N]] [--replay FILE] [--data-dir DIR] [--dump-ui] [--no-console]\n"
       "\n"
       "Keys: swipe with the mouse, the arrow keys or WASD to turn; click or Space to shoot.\n"
       "F1 or backquote opens the developer console. In a match Escape pauses; elsewhere Escape or closing the window quits.\n"

@@ -3,6 +3,7 @@
 // its results, REPLAY again, and QUIT — with the saved profile unchanged from the first results
 // on, and the replay ending on its record's last checkpoint. ReplayWatchDisplay (windowed, one
 // picture kept in GRIDFIRE_TEST_TMP/replay_watch): a replay at 2× following another participant.
+// ReplayFlag: `gridfire --replay FILE` through the built program, a sound file and unplayable ones.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "match/MatchSettings.h"
 #include "match/PlayerSignboardController.h"
 #include "match/ReplayWatch.h"
+#include "replay/MatchRecordFile.h"
 #include "replay/MatchSteps.h"
 #include "sim/GameState.h"
 #include "sim/Random.h"
@@ -36,6 +38,7 @@
 #include "ui/results/ResultsScreenUIController.h"
 
 #include "RunGame.h"
+#include "ToolRun.h"
 #include "replay/ReplayTestUtil.h"
 
 namespace gf {
@@ -238,6 +241,53 @@ TEST(ReplayWatchDisplay, AReplayAtTwiceTheSpeedFollowsAnotherParticipant) {
   const Color followed = run.ui->Find("UserNamePanel_5/Plate")->GetComponent<Image>()->m_color;
   const Color own = run.ui->Find("UserNamePanel_0/Plate")->GetComponent<Image>()->m_color;
   EXPECT_FALSE(followed == own);
+}
+
+TEST(ReplayFlag, PlaysASoundFileAndRefusesAnyOtherWithItsReason) {
+  const std::filesystem::path dir = std::filesystem::path(Env("GRIDFIRE_TEST_TMP", "/tmp")) / "replay_flag";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto write = [&dir](const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::filesystem::path path = dir / name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+  };
+  const MatchRecord record = test::RecordHeadless(79, 1, 4, 0, 700);
+  MatchRecord newer = record;
+  newer.simulationVersion += 1;
+  const std::vector<uint8_t> good = MatchRecordFile::Encode(record);
+  const std::vector<uint8_t> cut(good.begin(), good.end() - 9);
+  const std::string data = " --headless --frames 2 --data-dir " + test::ShellQuote((dir / "data").string());
+
+  struct Case {
+    std::string file;
+    const char* says;
+  };
+  const Case cases[] = {
+      {write("newer.gfr", MatchRecordFile::Encode(newer)), "recorded with simulation version"},
+      {write("cut.gfr", cut), "truncated"},
+      {write("huge.gfr", std::vector<uint8_t>(MatchRecordFile::k_MAX_BYTES * 2, 0x41)), "too large"},
+      {write("empty.gfr", {}), "not a replay file"},
+      {dir.string(), "not a regular file"},
+      {(dir / "missing.gfr").string(), "missing.gfr"},
+  };
+  for (const Case& c : cases) {
+    const test::RunResult r = test::RunTool("gridfire", "--replay " + test::ShellQuote(c.file) + data, test::Streams::ERR);
+    EXPECT_EQ(r.status, 3) << c.file << ": " << r.out;
+    EXPECT_EQ(r.out.rfind("gridfire: cannot play the replay " + c.file + ": ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.file << ": " << r.out;
+  }
+
+  // A sound one is watched once the menu is up; watching leaves no replay of its own behind.
+  const test::RunResult r = test::RunTool(
+      "gridfire", "--replay " + test::ShellQuote(write("good.gfr", good)) + " --headless --frames 400 --data-dir " +
+                      test::ShellQuote((dir / "data").string()),
+      test::Streams::OUT_AND_ERR);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("state MAIN_MENU"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("state GAMEPLAY (forced)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("board 1, theme 1, 4 participants, difficulty 0"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir / "data" / "Replays")) << "a replay is not kept again";
 }
 
 }  // namespace
