@@ -1,6 +1,7 @@
 #include "ui/ReplayControls.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
@@ -72,26 +73,30 @@ void BuildReplayControls(GameObject& root) {
   auto* controller = canvasObject->AddComponent<ReplayControlsUIController>();
 
   // A row at the foot of the screen, clear of the clock and the name strip at the top.
-  GameObject* bar = UiNode("ReplayBar", canvasObject->GetTransform(), RectLayout::At({0.5f, 0.0f}, {0.0f, 130.0f}, {760.0f, 150.0f}));
+  GameObject* bar = UiNode("ReplayBar", canvasObject->GetTransform(), RectLayout::At({0.5f, 0.0f}, {0.0f, 100.0f}, {640.0f, 120.0f}));
   Image* slab = bar->AddComponent<Image>();
   slab->m_sprite = &Sprites::RoundedRect(40);
   slab->m_type = ImageType::Sliced;
   slab->m_color = Palette::k_UI_SHADOW.WithAlpha(0.55f);
   slab->m_raycastTarget = false;
   Transform& b = bar->GetTransform();
-  GameObject* tag = UiNode("Tag", b, RectLayout::At({0.5f, 1.0f}, {0.0f, 36.0f}, {400.0f, 60.0f}));
-  Label(*tag, "ＲＥＰＬＡＹ", 44.0f, Color::Hex(0xFFE066));
+  GameObject* tag = UiNode("Tag", b, RectLayout::At({0.5f, 1.0f}, {0.0f, 28.0f}, {400.0f, 50.0f}));
+  Label(*tag, "ＲＥＰＬＡＹ", 36.0f, Color::Hex(0xFFE066));
 
-  Button* pause = MakeButton(b, "PlayPauseButton", k_PAUSE_LABEL, RectLayout::At({0.5f, 0.5f}, {-270.0f, 0.0f}, {170.0f, 120.0f}),
-                             Color::Hex(0x4FB3FF));
+  // Four buttons in a row, their labels smaller than a panel button's.
+  auto at = [](int slot) { return RectLayout::At({0.5f, 0.5f}, {-225.0f + 150.0f * slot, 0.0f}, {140.0f, 96.0f}); };
+  Button* pause = MakeButton(b, "PlayPauseButton", k_PAUSE_LABEL, at(0), Color::Hex(0x4FB3FF));
   controller->m_pauseText = pause->GetGameObject().GetComponentInChildren<Text>(true);
   for (size_t k = 0; k < std::size(ReplayControlsUIController::k_SPEEDS); ++k) {
     const int speed = ReplayControlsUIController::k_SPEEDS[k];
     const std::string label = (speed == 1 ? "１" : speed == 2 ? "２" : "４") + std::string("×");
-    controller->m_speedButtons.push_back(MakeButton(b, "Speed" + std::to_string(speed), label,
-                                                    RectLayout::At({0.5f, 0.5f}, {-60.0f + 180.0f * k, 0.0f}, {160.0f, 120.0f}),
+    controller->m_speedButtons.push_back(MakeButton(b, "Speed" + std::to_string(speed), label, at(static_cast<int>(k) + 1),
                                                     Palette::k_UI_SHADOW.WithAlpha(0.8f)));
   }
+  std::vector<Text*> labels;
+  bar->GetComponentsInChildren(labels, true);
+  for (Text* text : labels)
+    if (text->m_fontSize > 60.0f) text->m_fontSize = 56.0f;
   controller->m_bar = bar;
   controller->m_pauseButton = pause;
 }

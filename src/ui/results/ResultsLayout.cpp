@@ -111,6 +111,7 @@ TemplateRef ResultsGroupTemplate() {
     // The row of smaller buttons above them: REPLAY at the left.
     Button* replay = MakeButton(p, "ReplayButton", "ＲＥＰＬＡＹ", RectLayout::At({0.5f, 0.0f}, {-230, 255}, {420, 100}),
                                 Color::Hex(0x8A7CFF));
+    if (Text* label = replay->GetGameObject().GetComponentInChildren<Text>(true)) label->m_fontSize = 56.0f;
     Button* ad = MakeButton(p, "PlayAdButton", "ＢＯＮＵＳ", RectLayout::At({0.5f, 0.0f}, {0, 280}, {420, 130}),
                             Color::Hex(0x8AD46A));
 
