@@ -26,6 +26,7 @@
 #include "game/Scenes.h"
 #include "match/CameraController.h"
 #include "match/GameFieldController.h"
+#include "match/GameFieldUIController.h"
 #include "match/MatchSettings.h"
 #include "match/PlayerSignboardController.h"
 #include "match/ReplayWatch.h"
@@ -166,6 +167,12 @@ TEST(ReplayWatch, AMatchWatchedAgainEndsOnItsLastCheckpointAndLeavesTheProfileAl
   };
   EXPECT_TRUE(ring(other));
   EXPECT_FALSE(ring(0));
+  // The off-screen markers point from the followed one at everyone else, the local player too.
+  run.ui->Frames(1);
+  const auto& markers = GameFieldUIController::Current()->Markers();
+  ASSERT_EQ(static_cast<int>(markers.size()), record.PlayerCount() - 1);
+  for (int k = 0; k < other; ++k)
+    EXPECT_EQ(markers[static_cast<size_t>(k)]->text->m_text, record.participants[static_cast<size_t>(k)].name) << k;
 
   // ---- To the end: the record's last step, its last checkpoint, then the replay's results ----
   ASSERT_TRUE(run.FramesUntil([] { return Field()->IsOver(); }, 6000));
