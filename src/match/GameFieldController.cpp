@@ -40,10 +40,10 @@ bool Contains(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// The local player's remaining share of a speed boost, 0 … 1; 0 while none runs or once out.
-float BoostShare(const GameState& state) {
+// Participant `i`'s remaining share of a speed boost, 0 … 1; 0 while none runs or once out.
+float BoostShare(const GameState& state, int i) {
   // A slow hit runs on the same clock with a factor below one: not a boost, no gauge.
-  const PlayerState& p = state.m_playerStates[0];
+  const PlayerState& p = state.m_playerStates[i];
   if (!p.m_active || p.m_tempBoostMult <= FixedPoint::ONE) return 0.0f;
   const float share = static_cast<float>(p.m_boostEndTime - state.m_gameTime) * GameState::k_BOOST_INV_FRAMES;
   return std::clamp(share, 0.0f, 1.0f);
@@ -205,8 +205,8 @@ void GameFieldController::Update() {
     if (!more) return;
   }
 
-  // 6. The gauge: the local player's share of a running speed boost.
-  m_events->boostProgress.SetValue(BoostShare(*m_gameState));
+  // 6. The gauge: the followed participant's share of a running speed boost.
+  m_events->boostProgress.SetValue(BoostShare(*m_gameState, m_focus));
 
   // 7. Draw between the last two states.
   if (m_prevState) {

@@ -100,8 +100,8 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   // runs the very same steps. Always 1 for a match being played; other values are ignored.
   int PlaybackSpeed() const { return m_speed; }
   void SetPlaybackSpeed(int speed);
-  // The participant the camera, the ring and the off-screen markers follow: the local player,
-  // or in a replay whoever the viewer picked. Indices outside the match are ignored.
+  // The participant the camera, the ring, the boost gauge and the off-screen markers follow: the
+  // local player, or in a replay whoever the viewer picked. Indices outside the match are ignored.
   int Focus() const { return m_focus; }
   void SetFocus(int participant);
   // What a replay of the match so far needs (a checkpoint after the last step).
