@@ -1,7 +1,8 @@
 // Watching a replay in the whole game, by taps only. ReplayWatch (headless): an autoplayed match
 // to its results, REPLAY, the speed, pause and follow controls, the replay watched to its end and
 // its results, REPLAY again, and QUIT — with the saved profile unchanged from the first results
-// on, and the replay ending on its record's last checkpoint. ReplayWatchDisplay (windowed, one
+// on, and the replay ending on its record's last checkpoint; and no REPLAY for a match a console
+// command changed. ReplayWatchDisplay (windowed, one
 // picture kept in GRIDFIRE_TEST_TMP/replay_watch): a replay at 2× following another participant.
 // ReplayFlag: `gridfire --replay FILE` through the built program, a sound file and unplayable ones.
 #include <filesystem>
@@ -16,6 +17,7 @@
 
 #include "app/StateController.h"
 #include "app/MainMenuController.h"
+#include "debug/DebugUIController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ScreenFade.h"
@@ -201,6 +203,22 @@ TEST(ReplayWatch, AMatchWatchedAgainEndsOnItsLastCheckpointAndLeavesTheProfileAl
   ASSERT_TRUE(run.FramesUntil([] { return InState(State::MAIN_MENU); }, 120));
   run.ui->Frames(30);
   EXPECT_EQ(run.Saved(), saved);
+}
+
+// A console command changes the match outside its inputs: a replay would not show what happened.
+TEST(ReplayWatch, AMatchAConsoleCommandChangedOffersNoReplay) {
+  GameRun run("replay_watch_tampered", nullptr);
+  MatchSettings::Current().autoplay = true;
+  MatchSettings::Current().autoStart = true;
+  run.Boot();
+  ASSERT_TRUE(run.FramesUntil([] { return Field() && Field()->PlayStarted() && Step() > 30; }, 1500));
+  DebugUIController* console = FindObjectOfType<DebugUIController>();
+  ASSERT_NE(console, nullptr);
+  ASSERT_TRUE(console->RunBattleTool(DebugUIController::BattleTool::LOSE_BULLET_HIT));
+  ASSERT_TRUE(run.FramesUntil([] { return InState(State::RESULTS); }, 60));
+  ASSERT_TRUE(run.FramesUntil([&] { return run.ui->IsInteractable("QuitButton"); }, 900));
+  EXPECT_FALSE(run.ui->IsShown("ReplayButton"));
+  EXPECT_TRUE(run.ui->IsShown("RetryButton"));
 }
 
 TEST(ReplayWatchDisplay, AReplayAtTwiceTheSpeedFollowsAnotherParticipant) {
