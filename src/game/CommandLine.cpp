@@ -161,6 +161,12 @@ const std::vector<Flag>& Flags() {
          return std::string();
        }},
       {"--console-open", nullptr, "start with the developer console's panel open", Switch(&GameOptions::consoleOpen)},
+      {"--replay", "FILE", "watch the replay in FILE (a .gfr file from the data folder's Replays/) once the menu is up; exits with 3 for a file it cannot play",
+       [](GameOptions& o, std::string_view text) {
+         if (text.empty()) return Expected("a replay file", text);
+         o.replay = std::string(text);
+         return std::string();
+       }},
       {"--data-dir", "DIR", "keep the profile in DIR instead of the platform's data folder",
        [](GameOptions& o, std::string_view text) {
          if (text.empty()) return Expected("a folder (an empty one would mean the real profile)", text);
@@ -229,6 +235,11 @@ std::optional<GameOptions> ParseCommandLine(int argc, const char* const* argv, s
     error = "--matches: needs --autoplay";
     return std::nullopt;
   }
+  // Each would start its own match from the menu.
+  if (o.replay && (o.autoplay || o.lineup || !o.icon.empty() || !o.menuScreen.empty())) {
+    error = "--replay: cannot be combined with --autoplay, --lineup, --icon or --menu-screen";
+    return std::nullopt;
+  }
   if (!o.resultsShots.empty() && (o.screenshot.empty() || o.screenshotAt.empty() || !o.autoplay)) {
     error = "--results-shots: needs --screenshot FILE, --screenshot-at and --autoplay";
     return std::nullopt;
@@ -240,9 +251,9 @@ std::string CommandLineHelp() {
   std::string text =
       "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...] [--results-shots F,F,...]]\n"
       "                [--stats]\n"
-      "                [--seed S] [--autoplay [--matches N]] [--lineup] [--icon KIND] [--theme T] [--menu-screen NAME] [--data-dir DIR] [--effects LIST]\n"
+      "                [--seed S] [--autoplay [--matches N]] [--lineup] [--icon KIND] [--theme T] [--menu-screen NAME] [--replay FILE] [--data-dir DIR] [--effects LIST]\n"
       "                [--multisampling N] [--no-console | --console-open]\n"
-      "       gridfire --headless [--frames N] [--seed S] [--autoplay [--matches N]] [--data-dir DIR] [--dump-ui] [--no-console]\n"
+      "       gridfire --headless [--frames N] [--seed S] [--autoplay [--matches N]] [--replay FILE] [--data-dir DIR] [--dump-ui] [--no-console]\n"
       "\n"
       "Keys: swipe with the mouse, the arrow keys or WASD to turn; click or Space to shoot.\n"
       "F1 or backquote opens the developer console. In a match Escape pauses; elsewhere Escape or closing the window quits.\n"

@@ -14,6 +14,7 @@
 #include "ui/GameFieldHudLayout.h"
 #include "engine/ui/Button.h"
 #include "ui/PausePanel.h"
+#include "ui/ReplayControls.h"
 #include "ui/namestrip/NameStripLayout.h"
 #include "ui/namestrip/UserNamePanelParentUIController.h"
 #include "match/GameFieldUIController.h"
@@ -57,14 +58,19 @@ TemplateRef GameplayGroupTemplate() {
     driver->m_gameplayEffects = BuildEffects(root);
     BuildGameFieldHud(root);
     BuildNameStrip(root);
+    BuildReplayControls(root);
     BuildPausePanel(root);
-    // The off-screen markers keep clear of the strip as it grows and shrinks, and of the pause button.
+    // The off-screen markers keep clear of the strip as it grows and shrinks, of the pause button and of
+    // a replay's controls.
     auto* hud = root.GetComponentInChildren<GameFieldUIController>(true);
     auto* strip = root.GetComponentInChildren<UserNamePanelParentUIController>(true);
     if (hud && strip) hud->m_markerObstacles.push_back(strip->GetGameObject().GetComponent<RectTransform>());
     auto* pause = root.GetComponentInChildren<PausePanelUIController>(true);
     if (hud && pause && pause->m_pauseButton)
       hud->m_markerObstacles.push_back(pause->m_pauseButton->GetGameObject().GetComponent<RectTransform>());
+    auto* replay = root.GetComponentInChildren<ReplayControlsUIController>(true);
+    if (hud && replay && replay->m_bar)
+      hud->m_markerObstacles.push_back(replay->m_bar->GetComponent<RectTransform>());
   });
 }
 

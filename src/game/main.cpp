@@ -23,6 +23,7 @@
 // --lineup shows the fifteen characters side by side instead of the game; --icon the browser
 // app's icon (scripts/web.sh takes its pictures).
 // --menu-screen NAME opens a main-menu screen on arrival (skins, skins-locked, skin-popup, tournament).
+// --replay FILE watches a kept replay once the menu is up; exit status 3 for a file it cannot play.
 // --autoplay presses the main menu's start button by itself and lets the opponents' search play
 // participant 0 too (demos and display tests); it closes the first-match popups as a player would.
 // --matches N (with --autoplay) plays N matches in a row, pressing RETRY after each but the last;
@@ -358,6 +359,7 @@ int main(int argc, char** argv) {
   gf::DesktopPlatform platform;
   gf::Platform::Install(&platform);
   if (options->dataDir) platform.SetDataFolder(*options->dataDir);
+  if (options->replay && !gf::WatchReplayFileAtStart(*options->replay)) return 3;
   // Two games on one folder would each overwrite the other's profile. Without a home there is no
   // folder at all: the current directory is not ours to write in.
   if (const gf::FileResult locked = platform.LockDataFolder({gf::PersistentUserData::k_savedDataPath + 1}); !locked) {

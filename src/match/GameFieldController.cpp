@@ -40,10 +40,10 @@ bool Contains(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// The local player's remaining share of a speed boost, 0 … 1; 0 while none runs or once out.
-float BoostShare(const GameState& state) {
+// Participant `i`'s remaining share of a speed boost, 0 … 1; 0 while none runs or once out.
+float BoostShare(const GameState& state, int i) {
   // A slow hit runs on the same clock with a factor below one: not a boost, no gauge.
-  const PlayerState& p = state.m_playerStates[0];
+  const PlayerState& p = state.m_playerStates[i];
   if (!p.m_active || p.m_tempBoostMult <= FixedPoint::ONE) return 0.0f;
   const float share = static_cast<float>(p.m_boostEndTime - state.m_gameTime) * GameState::k_BOOST_INV_FRAMES;
   return std::clamp(share, 0.0f, 1.0f);
@@ -192,8 +192,8 @@ void GameFieldController::Update() {
     return;
   }
 
-  // 4. Real time; 5. every step owed, without a cap.
-  m_time += Time::DeltaTime();
+  // 4. Real time (a replay's faster speeds owe whole steps more); 5. every step owed, without a cap.
+  m_time += Time::DeltaTime() * m_speed;
   // A step is owed once a whole step of real time has passed; the tolerance keeps frame times of
   // exactly 1/60 s from losing a step to rounding in the two running sums.
   while (m_time - m_prevTime >= k_INV_PLAY_FPS - k_STEP_TOLERANCE) {
@@ -205,8 +205,8 @@ void GameFieldController::Update() {
     if (!more) return;
   }
 
-  // 6. The gauge: the local player's share of a running speed boost.
-  m_events->boostProgress.SetValue(BoostShare(*m_gameState));
+  // 6. The gauge: the followed participant's share of a running speed boost.
+  m_events->boostProgress.SetValue(BoostShare(*m_gameState, m_focus));
 
   // 7. Draw between the last two states.
   if (m_prevState) {
@@ -231,6 +231,22 @@ void GameFieldController::ChooseInputs() {
   MatchSteps::ChooseInputs(*m_gameState, m_inputArr, m_immediateChoices,
                            {m_player_number, s_difficulty, m_playStarted, autoplay});
   if (!autoplay) m_inputArr[0] = m_curInput;
+}
+
+void GameFieldController::SetPlaybackSpeed(int speed) {
+  if (m_playback && (speed == 1 || speed == 2 || speed == 4)) m_speed = speed;
+}
+
+void GameFieldController::SetFocus(int participant) {
+  if (participant < 0 || participant >= m_player_number || participant == m_focus) return;
+  if (!m_playback && participant != 0) return;
+  auto sign = [this](int i) {
+    GameObject* character = i < static_cast<int>(m_view.PlayerObjs().size()) ? m_view.PlayerObjs()[i].Get() : nullptr;
+    return character ? character->GetComponentInChildren<PlayerSignboardController>(true) : nullptr;
+  };
+  if (PlayerSignboardController* old = sign(m_focus)) old->SetRingShown(false);
+  m_focus = participant;
+  if (PlayerSignboardController* now = sign(m_focus)) now->SetRingShown(true);
 }
 
 void GameFieldController::SetPlayerPaused(bool paused) {
@@ -285,8 +301,15 @@ bool GameFieldController::Step() {
   if (TimerProvider* timer = TimerProvider::GetProvider(TimerType::GAME_TIMER))
     timer->Set(CalculateSecondsLeft(m_gameState->m_gameTime), k_TIME_LIMIT_FRAMES, "{0}");
 
-  // 11. The local player is out: results over the running match (repeats are ignored).
-  if (!m_gameState->m_playerStates[0].m_active) StateController::TransitionTo(State::RESULTS);
+  // 11. The local player is out: results over the running match (repeats are ignored). A replay
+  // runs on to its record's last step instead: beyond it the local inputs are unknown.
+  if (!m_playback && !m_gameState->m_playerStates[0].m_active) StateController::TransitionTo(State::RESULTS);
+  if (m_playback && m_prevState && m_gameState->m_gameTime >= m_playback->LastStep()) {
+    m_view.Render(m_prevState, m_gameState, 1.0f);
+    StateController::TransitionTo(State::RESULTS);
+    m_over = true;
+    return false;
+  }
 
   // 12. The match is over.
   if (!m_prevState) {

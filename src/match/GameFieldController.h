@@ -94,8 +94,21 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   int32_t MatchSeed() const { return m_matchSeed; }
   // Whether this match plays a record back (MatchSettings::playback) rather than being played.
   bool PlaysBack() const { return m_playback.has_value(); }
+  // The record being played back, or null.
+  const MatchRecord* PlaybackRecord() const { return m_playback ? &*m_playback : nullptr; }
+  // Steps per frame-time of a replay: 1, 2 or 4 whole steps of 1/60 s each, so a faster replay
+  // runs the very same steps. Always 1 for a match being played; other values are ignored.
+  int PlaybackSpeed() const { return m_speed; }
+  void SetPlaybackSpeed(int speed);
+  // The participant the camera, the ring, the boost gauge and the off-screen markers follow: the
+  // local player, or in a replay whoever the viewer picked. Indices outside the match are ignored.
+  int Focus() const { return m_focus; }
+  void SetFocus(int participant);
   // What a replay of the match so far needs (a checkpoint after the last step).
   MatchRecord Record() const { return m_recorder.Finish(); }
+  // Whether Record() would play back as this match went: it has stepped and no console command
+  // changed it.
+  bool Replayable() const { return m_recorder.Stepped() && !m_recorder.Tampered(); }
   bool PlayStarted() const { return m_playStarted; }
   bool IsOver() const { return m_over; }
   // The inputs the last step was given (participant 0: the player's, or the search's in autoplay).
@@ -221,6 +234,8 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   bool m_playStarted = false;
   bool m_paused = false;
   bool m_playerPaused = false;
+  int m_speed = 1;
+  int m_focus = 0;
   double m_frameStepSeconds = 0;
   double m_frameSearchSeconds = 0;
   ClearableList<int32_t> m_immediateChoices{32};

@@ -84,10 +84,22 @@ void GameFieldUIController::Update() {
   const glm::vec2 canvas = canvasRect.size;
   const auto& screen = field->m_playerScreenPositions;
   const GameState& state = *field->CurrentState();
+  // Marker k points at the k-th participant other than the followed one.
+  const int focus = field->Focus();
+  const auto other = [focus](size_t k) { return static_cast<int>(k) + (static_cast<int>(k) >= focus ? 1 : 0); };
+  if (focus != m_markerFocus) {
+    m_markerFocus = focus;
+    for (size_t k = 0; k < m_enemyPositions.size(); ++k)
+      if (EnemyPositionUIController* marker = m_enemyPositions[k].Get();
+          marker && other(k) < static_cast<int>(field->m_userInfos.size()))
+        marker->SetText(field->m_userInfos[static_cast<size_t>(other(k))]->GetName());
+  }
   std::vector<MarkerPlacement> placements;
-  for (size_t k = 0; k < m_enemyPositions.size() && k + 1 < screen.size(); ++k) {
+  for (size_t k = 0; k < m_enemyPositions.size() && static_cast<size_t>(other(k)) < screen.size(); ++k) {
     EnemyPositionUIController* marker = m_enemyPositions[k].Get();
-    if (marker) marker->SetPos(canvas * screen[0], canvas * screen[k + 1], canvas, state.m_playerStates[k + 1].m_active);
+    if (marker)
+      marker->SetPos(canvas * screen[static_cast<size_t>(focus)], canvas * screen[static_cast<size_t>(other(k))], canvas,
+                     state.m_playerStates[other(k)].m_active);
     placements.push_back(marker ? marker->Placement() : MarkerPlacement{});
   }
   // Markers sharing an edge move apart, and all of them off the HUD's own pieces.

@@ -62,6 +62,7 @@ class GameFieldUIController : public SceneSingleton<GameFieldUIController> {
 
   // The start sequence: ready text pops in, 1.6 s later the match starts and the start text pops.
   void PlayReadyGoAnimation();
+  // One marker per participant but the followed one (the driver's Focus), in participant order.
   const std::vector<Ref<EnemyPositionUIController>>& Markers() const { return m_enemyPositions; }
 
  protected:
@@ -72,6 +73,7 @@ class GameFieldUIController : public SceneSingleton<GameFieldUIController> {
  private:
   GameFieldController* m_gameField = nullptr;
   std::vector<Ref<EnemyPositionUIController>> m_enemyPositions;
+  int m_markerFocus = 0;  // the participant the markers point from (their names follow it)
   Sequence m_sequence;
 };
 

@@ -55,11 +55,11 @@ void GamePlayCameraController::ApplyFieldOfView() {
 }
 
 glm::vec3 GamePlayCameraController::FollowLookPoint(glm::vec3 player, std::span<const glm::vec3> positions,
-                                                    const GameState& state, float weight) {
+                                                    const GameState& state, float weight, int focus) {
   const int live = ActiveCount(state);
   glm::vec3 look = player * weight;
-  for (size_t i = 1; i < positions.size(); ++i)
-    if (state.m_playerStates[i].m_active)
+  for (size_t i = 0; i < positions.size(); ++i)
+    if (static_cast<int>(i) != focus && state.m_playerStates[i].m_active)
       look += positions[i] * ((1.0f - weight) / static_cast<float>(std::max(1, live - 1)));
   return look;
 }
@@ -111,7 +111,9 @@ Observable<GamePlayCameraController::FirstTimePopup> GamePlayCameraController::R
 void GamePlayCameraController::ShowTutorialAndRankList() {
   // Scenes without these popups (tests, tools) never touch the profile. An autoplayed match goes
   // through them too (the popups press their own BACK), so its pictures show what a player sees.
-  if (!TutorialRequests().HasObservers() && !RankListRequests().HasObservers()) {
+  // A replay shows no first-time popup: watching never touches the profile.
+  const GameFieldController* field = GameFieldController::Current();
+  if ((field && field->PlaysBack()) || (!TutorialRequests().HasObservers() && !RankListRequests().HasObservers())) {
     StartGamePlayCamera();
     return;
   }
@@ -196,19 +198,28 @@ Routine GamePlayCameraController::Follow(glm::vec3 handedLook) {
     const int n = static_cast<int>(field->PlayerObjs().size());
     const float dt = static_cast<float>(Time::DeltaTime());
 
-    // 1-2. Look point: the local player and the others (or the last opponent) by weight.
+    // A replay's viewer picked another participant: follow that one from now on.
+    if (field->Focus() != m_focus) {
+      m_focus = field->Focus();
+      playerPos = CharacterPosition(m_focus);
+      m_suddenDeath = false;
+    }
+    const int focus = m_focus;
+
+    // 1-2. Look point: the followed participant and the others (or the last opponent) by weight.
     const int a = ActiveCount(state);
     glm::vec3 look;
     if (!m_suddenDeath) {
-      for (int i = 1; i < n && i < GameState::k_MAX_PLAYER_NUMBER; ++i) positions[i] = CharacterPosition(i);
+      for (int i = 0; i < n && i < GameState::k_MAX_PLAYER_NUMBER; ++i)
+        if (i != focus) positions[i] = CharacterPosition(i);
       look = FollowLookPoint(playerPos, std::span<const glm::vec3>(positions.data(), std::min(n, GameState::k_MAX_PLAYER_NUMBER)), state,
-                             m_playerLookWeight);
+                             m_playerLookWeight, focus);
     } else {
       look = playerPos * m_playerLookWeight + enemyPos * (1.0f - m_playerLookWeight);
     }
     // 3. Positions for the next frame; a fallen participant's last place stays.
-    if (state.m_playerStates[0].m_active) playerPos = CharacterPosition(0);
-    if (m_suddenDeath && a > (state.m_playerStates[0].m_active ? 1 : 0)) enemyPos = CharacterPosition(m_suddenDeathEnemyIndex);
+    if (state.m_playerStates[focus].m_active) playerPos = CharacterPosition(focus);
+    if (m_suddenDeath && a > (state.m_playerStates[focus].m_active ? 1 : 0)) enemyPos = CharacterPosition(m_suddenDeathEnemyIndex);
 
     // 4. Smoothed follow.
     const float f = std::clamp(dt * m_cameraSmoothWeight, 0.0f, 1.0f);
@@ -235,11 +246,12 @@ Routine GamePlayCameraController::Follow(glm::vec3 handedLook) {
 }
 
 GamePlayCameraController::DeathReaction GamePlayCameraController::ReactToDeath(int index, PlayerDeadReason reason,
-                                                                               const GameState& state, float localX) {
+                                                                               const GameState& state, float localX,
+                                                                               int focus) {
   DeathReaction r;
   const bool shot = reason == PlayerDeadReason::BULLET_HIT || reason == PlayerDeadReason::SPECIAL_HIT;
   if (shot) r.shake = 0.5f;
-  if (index == 0) {
+  if (index == focus) {
     if (shot) r.sequence = Sequence::HIT;
     else if (reason == PlayerDeadReason::STAGE_FALL) {
       r.sequence = Sequence::FALL;
@@ -249,12 +261,12 @@ GamePlayCameraController::DeathReaction GamePlayCameraController::ReactToDeath(i
     }
   }
   const int a = ActiveCount(state);
-  if (index != 0 && a == 1) {
+  if (index != focus && a == 1) {
     r.win = true;
-  } else if (a == 2 && state.m_playerStates[0].m_active) {
+  } else if (a == 2 && state.m_playerStates[focus].m_active) {
     r.suddenDeath = true;
     for (int i = GameState::k_MAX_PLAYER_NUMBER - 1; i >= 0; --i)
-      if (state.m_playerStates[i].m_active) {
+      if (i != focus && state.m_playerStates[i].m_active) {
         r.suddenDeathEnemyIndex = i;
         break;
       }
@@ -265,7 +277,7 @@ GamePlayCameraController::DeathReaction GamePlayCameraController::ReactToDeath(i
 void GamePlayCameraController::OnDeath(int index, PlayerDeadReason reason) {
   const GameFieldController* field = GameFieldController::Current();
   if (!field || !field->CurrentState()) return;
-  const DeathReaction r = ReactToDeath(index, reason, *field->CurrentState(), CharacterPosition(0).x);
+  const DeathReaction r = ReactToDeath(index, reason, *field->CurrentState(), CharacterPosition(m_focus).x, m_focus);
   if (r.shake > 0) noiseTimer = r.shake;
   if (r.sequence != Sequence::NONE) StartRoutine(RunSequence(r.sequence, r.fallSide));
   if (r.win) m_win = true;

@@ -1,7 +1,7 @@
 #pragma once
 // GamePlayCameraController: the camera of a match, added to the main camera by the gameplay core.
 // It flies from a high overview down behind the local player and starts the HUD's start sequence,
-// then follows the local player from behind and above with smoothing, shakes on kills and reframes
+// then follows the local player (in a replay, whoever the viewer picked) from behind and above with smoothing, shakes on kills and reframes
 // for the endings: the local player shot, fallen or out of time, and the last duel won.
 // The fly-in and the follow run after each frame is drawn, so a frame is drawn with the pose the
 // previous frame computed.
@@ -66,11 +66,15 @@ class GamePlayCameraController : public Component {
     bool suddenDeath = false;        // start tracking the last opponent
     int suddenDeathEnemyIndex = -1;
   };
-  static DeathReaction ReactToDeath(int index, PlayerDeadReason reason, const GameState& state, float localX);
-  // Follow look point outside the sudden death: `player` × weight, plus each other participant
-  // active in `state` at positions[i] × (1 − weight) ÷ max(1, live − 1). positions[0] is unused.
+  // `focus` is the participant the camera follows (the local player unless a replay follows
+  // another) and `localX` its position across the board.
+  static DeathReaction ReactToDeath(int index, PlayerDeadReason reason, const GameState& state, float localX,
+                                    int focus = 0);
+  // Follow look point outside the sudden death: `player` (participant `focus`) × weight, plus each
+  // other participant active in `state` at positions[i] × (1 − weight) ÷ max(1, live − 1).
+  // positions[focus] is unused.
   static glm::vec3 FollowLookPoint(glm::vec3 player, std::span<const glm::vec3> positions, const GameState& state,
-                                   float weight);
+                                   float weight, int focus = 0);
 
   Sequence RunningSequence() const { return m_sequence; }
   bool SuddenDeath() const { return m_suddenDeath; }
@@ -100,6 +104,7 @@ class GamePlayCameraController : public Component {
   bool m_suddenDeath = false;
   bool m_win = false;
   int m_suddenDeathEnemyIndex = -1;
+  int m_focus = 0;  // the participant followed, as of the last frame
 };
 
 }  // namespace gf

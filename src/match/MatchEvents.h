@@ -82,7 +82,7 @@ struct MatchEvents {
   Subject<SignboardEvent> signboardMade;
   Subject<KillEvent> kill;
   Subject<CrownEvent> crown;               // every participant after each ranking change
-  ReactiveProperty<float> boostProgress;   // the local player's boost gauge, 0 … 1
+  ReactiveProperty<float> boostProgress;   // the followed participant's boost gauge (Focus), 0 … 1
 };
 
 }  // namespace gf

@@ -51,6 +51,12 @@ void PlayerSignboardController::ApplyLocalLook() {
   if (m_localRingPrefab && character && !m_localRing) m_localRing = Instantiate(m_localRingPrefab, character);
 }
 
+void PlayerSignboardController::SetRingShown(bool shown) {
+  Transform* character = GetTransform().Parent();
+  if (shown && m_localRingPrefab && character && !m_localRing) m_localRing = Instantiate(m_localRingPrefab, character);
+  if (GameObject* ring = m_localRing.Get()) ring->SetActive(shown);
+}
+
 void PlayerSignboardController::SetCrown(bool on) {
   if (on) {
     if (!m_crownObject && m_crownPrefab) m_crownObject = Instantiate(m_crownPrefab, &GetTransform());

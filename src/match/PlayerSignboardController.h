@@ -45,6 +45,9 @@ class PlayerSignboardController : public Component {
   void SetCrown(bool on);
   GameObject* Crown() const { return m_crownObject.Get(); }
   GameObject* LocalRing() const { return m_localRing.Get(); }
+  // The ring under this character (made on first use) or none: a replay moves it to whoever the
+  // camera follows. The name keeps its colours.
+  void SetRingShown(bool shown);
 
  protected:
   void Awake() override;

@@ -6,6 +6,9 @@
 namespace gf {
 
 // The next match plays `record` back (MatchSettings::playback) and the game goes to it now.
+// While it plays, the driver's PlaysBack() is true: the HUD shows the replay's controls (pause,
+// 1× / 2× / 4×), a tap on the name strip picks whom the camera follows, nothing is recorded or
+// kept, and its results screen writes nothing to the profile.
 void WatchReplay(MatchRecord record);
 
 }  // namespace gf

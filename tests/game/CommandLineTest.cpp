@@ -59,6 +59,8 @@ const BadLine k_badLines[] = {
     {"--matches 2", "--matches: needs --autoplay"},
     {"--autoplay --matches 0", "--matches: expected a whole number from 1 to 1000000, got '0'"},
     {"--screenshot a.png --screenshot-at 5 --results-shots 9", "--results-shots: needs --screenshot FILE, --screenshot-at and --autoplay"},
+    {"--replay ''", "--replay: expected a replay file, got ''"},
+    {"--replay a.gfr --autoplay", "--replay: cannot be combined with --autoplay, --lineup, --icon or --menu-screen"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, GameCommandLineTest, ::testing::ValuesIn(k_badLines), [](const auto& info) {
@@ -72,7 +74,7 @@ TEST(GameHelpTest, DescribesEveryFlagAndTheKeys) {
   const test::RunResult run = test::RunTool("gridfire", "--help");
   EXPECT_EQ(run.status, 0);
   for (const char* part : {"--help", "--headless", "--frames N", "--size WxH", "--screenshot FILE", "--screenshot-at",
-                           "--stats", "--seed S", "--autoplay", "--matches N", "--data-dir DIR", "--no-console", "--console-open",
+                           "--stats", "--seed S", "--autoplay", "--matches N", "--replay FILE", "--data-dir DIR", "--no-console", "--console-open",
                            "Escape", "Space", "F1"})
     EXPECT_NE(run.out.find(part), std::string::npos) << part;
 }

@@ -32,6 +32,7 @@ struct DeathCase {
   Seq sequence;
   bool fallSide, win, suddenDeath;
   int enemy;
+  int focus = 0;  // the participant followed (a replay may follow another)
 };
 void PrintTo(const DeathCase& c, std::ostream* out) { *out << c.name; }
 
@@ -46,13 +47,19 @@ const DeathCase k_DEATHS[] = {
     {"LastOpponentDown", 9, R::BULLET_HIT, {0}, 20, 0.5f, Seq::NONE, false, true, false, -1},
     {"OpponentOutWithThreeLeft", 2, R::BULLET_HIT, {0, 5, 7}, 20, 0.5f, Seq::NONE, false, false, false, -1},
     {"TwoOpponentsLeftWithoutTheLocal", 2, R::BULLET_HIT, {5, 7}, 20, 0.5f, Seq::NONE, false, false, false, -1},
+    // A replay following participant 5: its death is the one that moves the camera.
+    {"FollowedShot", 5, R::BULLET_HIT, {0, 3}, 10, 0.5f, Seq::HIT, false, false, false, -1, 5},
+    {"FollowedFallsRightHalf", 5, R::STAGE_FALL, {0, 3}, 40, 0, Seq::FALL, true, false, false, -1, 5},
+    {"LocalShotWhileAnotherIsFollowed", 0, R::BULLET_HIT, {3, 5, 7}, 10, 0.5f, Seq::NONE, false, false, false, -1, 5},
+    {"FollowedLeftInADuelWithALowerOne", 7, R::BULLET_HIT, {2, 5}, 20, 0.5f, Seq::NONE, false, false, true, 2, 5},
+    {"FollowedWinsTheLastDuel", 0, R::BULLET_HIT, {5}, 20, 0.5f, Seq::NONE, false, true, false, -1, 5},
 };
 
 class DeathReactionTest : public ::testing::TestWithParam<DeathCase> {};
 
 TEST_P(DeathReactionTest, ChoosesTheSequence) {
   const DeathCase& c = GetParam();
-  const auto r = GamePlayCameraController::ReactToDeath(c.index, c.reason, WithActive(c.activeAfter), c.localX);
+  const auto r = GamePlayCameraController::ReactToDeath(c.index, c.reason, WithActive(c.activeAfter), c.localX, c.focus);
   EXPECT_EQ(r.shake, c.shake);
   EXPECT_EQ(r.sequence, c.sequence);
   EXPECT_EQ(r.fallSide, c.fallSide);
@@ -79,6 +86,9 @@ TEST(FollowLookPoint, WeighsThePlayerAgainstTheMeanOfTheLiveOpponents) {
     const glm::vec3 look = GamePlayCameraController::FollowLookPoint(player, at, state, c.weight);
     EXPECT_NEAR(glm::length(look - c.expected), 0.0f, 1e-4f) << "weight " << c.weight;
   }
+  // Following participant 2 (a replay): the others are 0 and 1.
+  const glm::vec3 followed = GamePlayCameraController::FollowLookPoint(player, at, state, 0.5f, 2);
+  EXPECT_NEAR(glm::length(followed - (player * 0.5f + (at[0] + at[1]) * 0.25f)), 0.0f, 1e-4f);
   // Alone on the board: the player's share only.
   state = WithActive({0});
   EXPECT_NEAR(glm::length(GamePlayCameraController::FollowLookPoint(player, at, state, 0.25f) - player * 0.25f), 0.0f,

@@ -125,6 +125,8 @@ UserNamePanelUIController* BuildPanel(Transform& strip, int index) {
   panel->m_ownNameColor = k_OWN_NAME;
   panel->m_otherNameColor = Color::White();
   panel->m_plate = plate->GetComponent<RectTransform>();
+  panel->m_followedPlateColor = k_OWN_PLATE.WithAlpha(0.85f);
+  panel->m_otherPlateColor = Palette::k_UI_SHADOW.WithAlpha(0.62f);
   panel->m_killCountRoot = kills;
   panel->m_killCountText = killText;
   panel->m_crown = crown;

@@ -43,6 +43,22 @@ void UserNamePanelParentUIController::Start() {
   }
   GetTransform().SetLocalScale({ScaleForActiveCount(m_activeCount), ScaleForActiveCount(m_activeCount), 1.0f});
 
+  // A replay: a tap on a panel has the camera follow that participant, its plate marking it.
+  if (field->PlaysBack()) {
+    for (int i = 0; i < shown; ++i) {
+      UserNamePanelUIController* panel = m_userNamePanels[i].Get();
+      if (!panel) continue;
+      panel->SetFollowed(i == field->Focus());
+      panel->MakeTappable([this, i] {
+        GameFieldController* driver = m_gameField.Get();
+        if (!driver) return;
+        driver->SetFocus(i);
+        for (int j = 0; j < m_activeCount; ++j)
+          if (UserNamePanelUIController* p = m_userNamePanels[j].Get()) p->SetFollowed(j == driver->Focus());
+      });
+    }
+  }
+
   // 2. Eliminations, once per participant; the last one standing is never eliminated.
   auto onResult = [this](const ResultData& entry) {
     if (m_resultsSeen >= m_activeCount - 1) return;

@@ -1,8 +1,8 @@
 #pragma once
 // The match's name strip: one panel per participant, re-ordered by the driver's kill ranking on a
 // 0.3 s tick, crowns on the leaders, shrinking while many are still in, the eliminated parked as
-// results rows at the end in order of place. Lives with the gameplay group, behind the results
-// screen too.
+// results rows at the end in order of place. In a replay a tap on a panel has the camera follow
+// that participant. Lives with the gameplay group, behind the results screen too.
 #include <map>
 #include <vector>
 

@@ -5,6 +5,7 @@
 
 #include "engine/Easing.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "ui/namestrip/RankBadgeUIController.h"
 
@@ -55,6 +56,20 @@ void UserNamePanelUIController::Set(int screenIndex, float offsetX, const std::s
   }
   RefreshKillCount();
   if (RankBadgeUIController* icon = m_rank.Get()) icon->SetRank(rank);
+}
+
+void UserNamePanelUIController::MakeTappable(std::function<void()> onTap) {
+  Image* plate = m_plate.Get() ? m_plate.Get()->GetGameObject().GetComponent<Image>() : nullptr;
+  if (!plate || GetGameObject().GetComponent<Button>()) return;
+  plate->m_raycastTarget = true;
+  Button* tap = GetGameObject().AddComponent<Button>();
+  tap->m_targetGraphic = plate;
+  tap->OnClick().Subscribe([onTap = std::move(onTap)](const Unit&) { onTap(); }).AddTo(Subscriptions());
+}
+
+void UserNamePanelUIController::SetFollowed(bool followed) {
+  if (Image* plate = m_plate.Get() ? m_plate.Get()->GetGameObject().GetComponent<Image>() : nullptr)
+    plate->m_color = followed ? m_followedPlateColor : m_otherPlateColor;
 }
 
 void UserNamePanelUIController::Lose(const ResultData& resultData, float duration, std::function<void()> complete) {

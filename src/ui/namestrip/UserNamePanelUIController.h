@@ -38,6 +38,8 @@ class UserNamePanelUIController : public Component {
   Color m_ownNameColor = Color::White();
   Color m_otherNameColor = Color::White();
   Ref<RectTransform> m_plate;  // the backing plate; its right edge follows the name's
+  Color m_followedPlateColor = Color::White();  // a replay: the plate of the participant followed
+  Color m_otherPlateColor = Color::White();     // … and of everyone else
   NamePanelLoserRow m_loserDisplay;
   Ref<GameObject> m_killCountRoot;
   Ref<Text> m_killCountText;
@@ -56,6 +58,10 @@ class UserNamePanelUIController : public Component {
   void SetCrown(bool visible);
   // No kill count, no crown.
   void Hide();
+  // A replay: the whole panel takes taps (calling `onTap`), the plate catching them.
+  void MakeTappable(std::function<void()> onTap);
+  // A replay: the plate in the followed participant's colour, or everyone else's.
+  void SetFollowed(bool followed);
   // Takes position `screenIndex`; with `needMove`, glides to local (x, y) over `duration` and returns
   // that tween (otherwise an empty one).
   Tween SetScreenIndex(int screenIndex, float offsetX, float offsetY, float duration, bool needMove = false);

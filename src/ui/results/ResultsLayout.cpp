@@ -97,12 +97,16 @@ TemplateRef ResultsGroupTemplate() {
     GameObject* expTextNode = UiNode("ExpText", p, RectLayout::At({0.5f, 1.0f}, {120, -1070}, {380, 100}));
     Text* expText = Label(*expTextNode, "", 80.0f);
 
-    BuildRankDisplay(p, RectLayout::At({0.5f, 0.0f}, {0, 330}, {600, 210}));
+    BuildRankDisplay(p, RectLayout::At({0.5f, 0.0f}, {0, 415}, {600, 210}));
 
     Button* retry = MakeButton(p, "RetryButton", "ＲＥＴＲＹ", RectLayout::At({0.5f, 0.0f}, {-230, 120}, {420, 150}),
                                Color::Hex(0xFF8A3D));
     Button* quit = MakeButton(p, "QuitButton", "ＱＵＩＴ", RectLayout::At({0.5f, 0.0f}, {230, 120}, {420, 150}),
                               Color::Hex(0x4FB3FF));
+    // The row of smaller buttons above them: REPLAY at the left.
+    Button* replay = MakeButton(p, "ReplayButton", "ＲＥＰＬＡＹ", RectLayout::At({0.5f, 0.0f}, {-230, 255}, {420, 100}),
+                                Color::Hex(0x8A7CFF));
+    if (Text* label = replay->GetGameObject().GetComponentInChildren<Text>(true)) label->m_fontSize = 56.0f;
     Button* ad = MakeButton(p, "PlayAdButton", "ＢＯＮＵＳ", RectLayout::At({0.5f, 0.0f}, {0, 280}, {420, 130}),
                             Color::Hex(0x8AD46A));
 
@@ -110,6 +114,7 @@ TemplateRef ResultsGroupTemplate() {
     screen->m_titleText = titleText;
     screen->m_retryButton = retry;
     screen->m_quitButton = quit;
+    screen->m_replayButton = replay;
     screen->m_playAdButton = ad;
     screen->m_expIconImage = expImage;
     screen->m_expText = expText;

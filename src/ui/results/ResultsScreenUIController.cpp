@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "match/GameFieldController.h"
+#include "match/ReplayWatch.h"
 #include "services/SoundController.h"
 #include "services/VibrationController.h"
 #include "storage/UserDataManager.h"
@@ -59,10 +60,15 @@ void ResultsScreenUIController::Awake() {
   if (!m_playAdButton.Get()) LogError("[ResultsScreen] m_playAdButton is missing?");
   if (retry) retry->m_interactable = false;
   if (quit) quit->m_interactable = false;
+  if (Button* replay = m_replayButton.Get()) replay->m_interactable = false;
+  const GameFieldController* shownField = GameFieldController::Current();
+  m_afterReplay = shownField && shownField->PlaysBack();
   m_expInitialEffectCompleted.AsObservable().Where([](const bool& done) { return done; }).Take(1).Subscribe([this](const bool&) {
     SetButtonEnabled(m_retryButton.Get(), true);
     SetButtonEnabled(m_quitButton.Get(), true);
-    if (MatchSettings::Current().autoplay && MatchSettings::Current().autoRetries > 0) StartRoutine(AutoplayRetry());
+    SetButtonEnabled(m_replayButton.Get(), true);
+    if (MatchSettings::Current().autoplay && MatchSettings::Current().autoRetries > 0 && !m_afterReplay)
+      StartRoutine(AutoplayRetry());
   }).AddTo(Subscriptions());
 
   // 3-4. Empty rows, refilled whenever another place settles.
@@ -76,6 +82,8 @@ void ResultsScreenUIController::Awake() {
   if (Text* exp = m_expText.Get()) exp->m_text.clear();
   SetShown(ObjectOf(retry), false);
   SetShown(ObjectOf(m_playAdButton.Get()), false);
+  // A match changed by a console command would not play back as it went.
+  SetShown(ObjectOf(m_replayButton.Get()), shownField && (m_afterReplay || shownField->Replayable()));
   if (RectTransform* back = m_cameraCanvasBack.Get()) back->GetGameObject().GetComponentsInChildren(m_resultEffectParticles, true);
   for (ParticleSystem* p : m_resultEffectParticles) p->Stop();
   SetShown(m_panel.Get(), false);
@@ -86,12 +94,18 @@ void ResultsScreenUIController::Start() {
   if (!m_expInitialEffectCompleted.Value()) {
     SetButtonEnabled(m_retryButton.Get(), false);
     SetButtonEnabled(m_quitButton.Get(), false);
+    SetButtonEnabled(m_replayButton.Get(), false);
   }
   m_fade = FindObjectOfType<StateTransitionEffectController>();
   if (Button* retry = m_retryButton.Get())
-    retry->OnClick().Subscribe([this](const Unit&) { Leave(State::GAMEPLAY, true); }).AddTo(Subscriptions());
+    retry->OnClick().Subscribe([this](const Unit&) {
+      if (!m_afterReplay) Leave([] { StateController::TransitionTo(State::GAMEPLAY, true); });
+    }).AddTo(Subscriptions());
   if (Button* quit = m_quitButton.Get())
-    quit->OnClick().Subscribe([this](const Unit&) { Leave(State::MAIN_MENU, false); }).AddTo(Subscriptions());
+    quit->OnClick().Subscribe([this](const Unit&) { Leave([] { StateController::TransitionTo(State::MAIN_MENU, false); }); })
+        .AddTo(Subscriptions());
+  if (Button* replay = m_replayButton.Get())
+    replay->OnClick().Subscribe([this](const Unit&) { WatchAgain(); }).AddTo(Subscriptions());
 
   FillTable();
   double delay = k_RESULT_DISPLAY_DELAY + k_LOSE_ADDITIONL_DELAY;
@@ -104,24 +118,39 @@ void ResultsScreenUIController::Start() {
   StartRoutine([](ResultsScreenUIController* self, double wait) -> Routine {
     co_await WaitSeconds(wait);
     SetShown(self->m_panel.Get(), true);
+    // A replay of a match left with the local player still in ends without its place.
+    if (!self->m_isSetOwn && self->m_afterReplay) {
+      if (Text* title = self->m_titleText.Get()) title->m_text = "ＲＥＰＬＡＹ";
+      self->MarkCompleted();
+      co_return;
+    }
     // The local player's place is settled before the screen opens; a late one is waited for.
     if (!self->m_isSetOwn) co_await WaitUntil([self] { return self->m_isSetOwn; });
     self->StartRoutine(self->ApplyGetExp(self->m_ownData, k_EXP_WAIT));
   }(this, delay));
 }
 
-void ResultsScreenUIController::Leave(State state, bool force) {
+void ResultsScreenUIController::Leave(std::function<void()> go) {
   if (m_leaving || !m_expInitialEffectCompleted.Value()) return;
   m_leaving = true;
   if (!m_fade) {
-    StateController::TransitionTo(state, force);
+    go();
     return;
   }
   StateTransitionEffectController* fade = m_fade;
-  fade->Show(k_TRANSITION, [fade, state, force] {
-    StateController::TransitionTo(state, force);
+  fade->Show(k_TRANSITION, [fade, go = std::move(go)] {
+    go();
     fade->Hide(k_TRANSITION, nullptr);
   });
+}
+
+void ResultsScreenUIController::WatchAgain() {
+  const GameFieldController* field = GameFieldController::Current();
+  if (!field || (!m_afterReplay && !field->Replayable())) return;
+  // The record as it stands now: the match may still run on behind the screen. A replay's own
+  // record is taken whole (its re-recording would start at another frame).
+  MatchRecord record = m_afterReplay ? *field->PlaybackRecord() : field->Record();
+  Leave([record = std::move(record)]() mutable { WatchReplay(std::move(record)); });
 }
 
 void ResultsScreenUIController::FillTable() {
@@ -153,6 +182,15 @@ void ResultsScreenUIController::SetOwn(const ResultData& own) {
   m_isSetOwn = true;
   m_ownData = own;
   m_isWin = own.BattleRank == 1;
+  if (m_afterReplay) {
+    // The replay's own result; the profile is not touched.
+    if (Text* title = m_titleText.Get()) title->m_text = m_isWin ? "ＷＩＮ" : "ＬＯＳＥ．．．";
+    const GameFieldController* field = GameFieldController::Current();
+    const int kills = field && !field->m_userInfos.empty() ? field->m_userInfos[0]->GetKillCountForBattle() : 0;
+    if (Text* killText = m_killCountNumText.Get()) killText->m_text = std::to_string(kills);
+    m_readTutorial = false;
+    return;
+  }
   UserData& user = UserDataManager::GetUserData();
   if (m_isWin) {
     if (Text* title = m_titleText.Get()) title->m_text = "ＷＩＮ";
@@ -171,6 +209,10 @@ void ResultsScreenUIController::SetOwn(const ResultData& own) {
 
 Routine ResultsScreenUIController::ApplyGetExp(ResultData own, double wait) {
   LogInfo("[ResultsScreen] ApplyGetExp ", own.ToString());
+  if (m_afterReplay) {
+    MarkCompleted();
+    co_return;
+  }
   if (!own.IsOwn()) co_return;
   const int amount = own.GetTotalExp();
   SetShown(ObjectOf(m_expIconImage.Get()), true);

@@ -3,7 +3,12 @@
 // the win or lose title, the table of places (filled as they settle), the local player's kills and
 // the experience won; the experience flies as stars into the rank display, a rank-up opens the
 // rank-up popup, and every third loss of the run the tutorial's hint page. Retry and quit wait
-// until all of that has finished.
+// until all of that has finished. REPLAY watches the match again (ReplayWatch).
+//
+// After a replay the screen shows the replay's result and nothing else: no experience, no count,
+// no tutorial page, nothing written to the profile; it leads to the menu (QUIT) or to the same
+// replay again (REPLAY), and RETRY is not offered.
+#include <functional>
 #include <vector>
 
 #include "app/State.h"
@@ -44,6 +49,7 @@ class ResultsScreenUIController : public Component {
   Ref<Button> m_retryButton;
   Ref<Button> m_quitButton;
   Ref<Button> m_playAdButton;  // kept hidden
+  Ref<Button> m_replayButton;  // shown when the match can be played back
   std::vector<Ref<ResultDataUIController>> m_resultDataControllers;  // row 0 the winner
   Ref<Image> m_expIconImage;
   Ref<Text> m_expText;
@@ -57,6 +63,8 @@ class ResultsScreenUIController : public Component {
   bool Awarded() const { return m_awarded; }
   bool IsSetOwn() const { return m_isSetOwn; }
   bool IsWin() const { return m_isWin; }
+  // The match behind the screen was a replay.
+  bool AfterReplay() const { return m_afterReplay; }
 
   // Each rank-up won on this screen from below the over-ranks, with the rank reached: the one
   // analytics event of the game listens here.
@@ -74,7 +82,9 @@ class ResultsScreenUIController : public Component {
   Routine AutoplayRetry();
   void MarkCompleted();
   void OpenTutorial();
-  void Leave(State state, bool force);
+  // Fades out, then `go` (once, and only after the award).
+  void Leave(std::function<void()> go);
+  void WatchAgain();
 
   ReactiveProperty<bool> m_expInitialEffectCompleted{false};
   std::vector<ParticleSystem*> m_resultEffectParticles;
@@ -84,6 +94,7 @@ class ResultsScreenUIController : public Component {
   bool m_isWin = false;
   bool m_readTutorial = false;
   bool m_leaving = false;
+  bool m_afterReplay = false;
   StateTransitionEffectController* m_fade = nullptr;
 };
 
