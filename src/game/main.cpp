@@ -59,6 +59,7 @@
 #include "engine/ui/UiDump.h"
 #include "game/CommandLine.h"
 #include "game/MatchStartStats.h"
+#include "game/ReplayWiring.h"
 #include "game/Startup.h"
 #include "sim/GameState.h"
 #include "storage/PersistentUserData.h"
