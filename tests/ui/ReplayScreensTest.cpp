@@ -174,5 +174,26 @@ TEST_F(ReplayScreensTest, AnEmptyShelfSaysSoAndBackReturnsToTheRecord) {
   EXPECT_TRUE(ui->IsShown("GameRecordPopup/Window"));
 }
 
+// The entry shows the day's best; at midnight (UTC) it offers the new day's match, which it starts.
+TEST_F(ReplayScreensTest, TheDailyEntryShowsTheDaysBestAndStartsTheDaysMatch) {
+  ASSERT_TRUE(ReplayShelf::Keep(Kept(k_NOON - 600, 2, 2, 2, 3, k_TODAY), false));
+  ASSERT_TRUE(ReplayShelf::Keep(Kept(k_NOON - 90000, 2, 2, 1, 5, k_TODAY - 1), true));  // yesterday's
+  Boot();
+  ASSERT_TRUE(ui->IsShown("DailyButton"));
+  EXPECT_EQ(ui->TextOf("DailyButton/Face/DailyText"), "best 2nd · 3 kills");
+
+  clock.Set(UtcTime(std::chrono::seconds((k_TODAY + 1) * 86400)));
+  ui->Frames(1);
+  EXPECT_EQ(ui->TextOf("DailyButton/Face/DailyText"), "today's match") << "a new day, a new match";
+
+  ASSERT_TRUE(ui->Click("DailyButton"));
+  ui->Frames(60);
+  ASSERT_TRUE(InMatch());
+  ASSERT_TRUE(s_asked.daily);
+  EXPECT_EQ(*s_asked.daily, DailyMatchForDay(k_TODAY + 1));
+  EXPECT_NE(s_asked.daily->seed, DailyMatchForDay(k_TODAY).seed);
+  EXPECT_FALSE(s_asked.playback);
+}
+
 }  // namespace
 }  // namespace gf
