@@ -137,7 +137,8 @@ std::vector<Entry> ListMatches() {
   return out;
 }
 
-std::optional<MatchRecord> Load(const std::string& name, std::string* why) {
+std::optional<MatchRecord> Load(const std::string& name, std::string* why, MatchRecordFile::Refusal* refusal) {
+  if (refusal) *refusal = MatchRecordFile::Refusal::DAMAGED;
   const std::string folder = FolderPath();
   if (folder.empty() || name.find('/') != std::string::npos || StartsWith(name, ".")) {
     if (why) *why = "no such replay";
@@ -149,6 +150,7 @@ std::optional<MatchRecord> Load(const std::string& name, std::string* why) {
     return std::nullopt;
   }
   MatchRecordFile::Decoded decoded = MatchRecordFile::Decode(read.bytes);
+  if (refusal) *refusal = decoded.refusal;
   if (!decoded.record && why) *why = decoded.error;
   return std::move(decoded.record);
 }

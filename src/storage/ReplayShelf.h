@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "replay/MatchRecord.h"
+#include "replay/MatchRecordFile.h"
 
 namespace gf::ReplayShelf {
 
@@ -44,7 +45,9 @@ std::vector<Entry> List();
 // The same, each match once: a won match by its best file only.
 std::vector<Entry> ListMatches();
 
-// The replay in the folder's file `name`, or nothing with the reason in `why`.
-std::optional<MatchRecord> Load(const std::string& name, std::string* why = nullptr);
+// The replay in the folder's file `name`, or nothing with the reason in `why` (and its kind in
+// `refusal`: DAMAGED also for a file that cannot be read).
+std::optional<MatchRecord> Load(const std::string& name, std::string* why = nullptr,
+                                MatchRecordFile::Refusal* refusal = nullptr);
 
 }  // namespace gf::ReplayShelf

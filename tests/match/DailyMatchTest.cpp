@@ -34,6 +34,7 @@ TEST_F(DailyMatchTest, TheSameForEveryProfileOnADayAndNewTheNext) {
   EXPECT_EQ(big.PlayerCount(), 12);
   EXPECT_EQ(small.difficulty, 0);
   EXPECT_EQ(big.difficulty, 4);
+  EXPECT_EQ(small.dailyDay, day) << "the record knows the day, for the day's best";
   EXPECT_EQ(big.seed, small.seed);
   EXPECT_EQ(big.board, small.board);
   EXPECT_EQ(big.theme, small.theme);

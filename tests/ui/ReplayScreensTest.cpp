@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "engine/ui/testing/UiDriver.h"
 #include "match/MatchSettings.h"
 #include "sim/SimulationVersion.h"
+#include "replay/MatchRecordFile.h"
 #include "storage/ReplayShelf.h"
 #include "ui/MainMenuLayout.h"
 #include "ui/rank/RankPopups.h"
@@ -112,6 +114,11 @@ TEST_F(ReplayScreensTest, TheRecordListsTheKeptMatchesNewestFirstAndATapWatchesO
   ASSERT_TRUE(ReplayShelf::Keep(won, true));
   ASSERT_TRUE(ReplayShelf::Keep(left, false));
   std::ofstream(ReplayShelf::FolderPath() + "/Replay-001798718000-00000001.gfr") << "not a replay";
+  MatchRecord older = Kept(k_NOON - 300, 1, 1, 2, 0);
+  older.simulationVersion = k_SIMULATION_VERSION - 1;
+  const std::vector<uint8_t> olderBytes = MatchRecordFile::Encode(older);
+  std::ofstream(ReplayShelf::FolderPath() + "/Replay-001798718100-00000002.gfr", std::ios::binary)
+      .write(reinterpret_cast<const char*>(olderBytes.data()), static_cast<std::streamsize>(olderBytes.size()));
   Boot();
 
   ASSERT_TRUE(ui->Click("RecordButton"));
@@ -128,7 +135,8 @@ TEST_F(ReplayScreensTest, TheRecordListsTheKeptMatchesNewestFirstAndATapWatchesO
     const char* kills;
   };
   const Row rows[] = {
-      {"UNPLAYABLE", "not a replay file (no \"GFRP\" identifier)", "", ""},
+      {"UNPLAYABLE", "from another version of the game", "", ""},
+      {"UNPLAYABLE", "damaged file", "", ""},
       {"2026-12-31 11:30", "Board 1 · Night city", "–", "0 kills"},
       {"2026-12-31 11:00", "Board 6 · Snow · Daily", "1st", "2 kills"},  // once, though kept twice
       {"2026-12-31 10:00", "Board 2 · Meadow", "3rd", "1 kill"},
@@ -142,15 +150,19 @@ TEST_F(ReplayScreensTest, TheRecordListsTheKeptMatchesNewestFirstAndATapWatchesO
     EXPECT_EQ(ui->TextOf(row + "/Place"), rows[i].place);
     EXPECT_EQ(ui->TextOf(row + "/Kills"), rows[i].kills);
   }
-  EXPECT_FALSE(ui->IsShown("ReplayListPopup/Window/ReplayScrollView/Content/Row4"));
+  EXPECT_FALSE(ui->IsShown("ReplayListPopup/Window/ReplayScrollView/Content/Row5"));
   EXPECT_EQ(ui->TextOf("ReplayListPopup/Window/ReplayScrollView/EmptyText"), "");
 
-  // The damaged one takes no tap; the won one plays back, the popups gone.
+  // The unplayable ones take no tap; the won one plays back, the popups gone.
   EXPECT_FALSE(ui->IsInteractable("ReplayListPopup/Window/ReplayScrollView/Content/Row0"));
+  EXPECT_FALSE(ui->IsInteractable("ReplayListPopup/Window/ReplayScrollView/Content/Row1"));
   ui->Click("ReplayListPopup/Window/ReplayScrollView/Content/Row0");
   ui->Frames(30);
   EXPECT_FALSE(InMatch());
-  ASSERT_TRUE(ui->Click("ReplayListPopup/Window/ReplayScrollView/Content/Row2"));
+  ui->Drag("ReplayListPopup/Window/ReplayScrollView/Content/Row3", {0, 120}, 8);  // a drag is no tap
+  ui->Frames(30);
+  EXPECT_FALSE(InMatch());
+  ASSERT_TRUE(ui->Click("ReplayListPopup/Window/ReplayScrollView/Content/Row3"));
   ui->Frames(30);
   ASSERT_TRUE(InMatch());
   EXPECT_EQ(s_matches, 1);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/Clock.h"
+#include "core/Log.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -67,10 +68,10 @@ ReplayRowTexts ReplayRowOf(const MatchRecord& r) {
   return t;
 }
 
-ReplayRowTexts UnplayableRow(const std::string& why) {
+ReplayRowTexts UnplayableRow(MatchRecordFile::Refusal refusal) {
   ReplayRowTexts t;
   t.when = "UNPLAYABLE";
-  t.board = why;
+  t.board = refusal == MatchRecordFile::Refusal::DAMAGED ? "damaged file" : "from another version of the game";
   return t;
 }
 
@@ -107,9 +108,11 @@ void ReplayListPopupUIController::Open(Action) {
     if (!row) break;
     row->SetActive(true);
     std::string why;
-    m_records[i] = ReplayShelf::Load(entries[i].name, &why);
+    MatchRecordFile::Refusal refusal = MatchRecordFile::Refusal::NONE;
+    m_records[i] = ReplayShelf::Load(entries[i].name, &why, &refusal);
     const std::optional<MatchRecord>& record = m_records[i];
-    const ReplayRowTexts texts = record ? ReplayRowOf(*record) : UnplayableRow(why);
+    if (!record) LogWarning("[Replays] ", entries[i].name, " cannot be played: ", why);
+    const ReplayRowTexts texts = record ? ReplayRowOf(*record) : UnplayableRow(refusal);
     auto text = [&](const char* child) { return row->GetTransform().Find(child)->GetGameObject().GetComponent<Text>(); };
     text("When")->m_text = texts.when;
     text("Board")->m_text = texts.board;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "replay/MatchRecord.h"
+#include "replay/MatchRecordFile.h"
 #include "ui/rank/RankPopups.h"
 
 namespace gf {
@@ -18,13 +19,13 @@ class RectTransform;
 // What one row of the list says.
 struct ReplayRowTexts {
   std::string when;    // "2026-12-31 19:30" in local time, or "UNPLAYABLE"
-  std::string board;   // "Board 6 · Meadow" (and " · Daily"), or why it cannot be played
+  std::string board;   // "Board 6 · Meadow" (and " · Daily"), or in short why it cannot be played
   std::string place;   // "1st", "2nd" …; "–" unknown
   std::string kills;   // "3 kills"
 };
-// The row of a kept record, and of a file that could not be read (`why`).
+// The row of a kept record, and of a file that could not be played (how it was refused).
 ReplayRowTexts ReplayRowOf(const MatchRecord& record);
-ReplayRowTexts UnplayableRow(const std::string& why);
+ReplayRowTexts UnplayableRow(MatchRecordFile::Refusal refusal);
 
 class ReplayListPopupUIController : public BackButtonPopupUIController {
  public:
