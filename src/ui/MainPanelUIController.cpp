@@ -14,6 +14,7 @@
 #include "storage/UserDataManager.h"
 #include "ui/SettingsController.h"
 #include "ui/TutorialPopupUIController.h"
+#include "ui/rank/ReplayListPopup.h"
 #include "ui/widgets/CommonDialogPopupUIController.h"
 
 namespace gf {
@@ -77,10 +78,7 @@ int64_t MainPanelUIController::Today() {
 }
 
 std::string MainPanelUIController::DailyLine(int place, int kills) {
-  if (place <= 0) return "today's match";
-  const int tens = place % 100;
-  const char* suffix = tens >= 11 && tens <= 13 ? "th" : place % 10 == 1 ? "st" : place % 10 == 2 ? "nd" : place % 10 == 3 ? "rd" : "th";
-  return "best " + std::to_string(place) + suffix + " · " + std::to_string(kills) + (kills == 1 ? " kill" : " kills");
+  return place > 0 ? "best " + PlaceText(place) + " · " + KillsText(kills) : "today's match";
 }
 
 void MainPanelUIController::ShowDailyBest() {

@@ -24,6 +24,7 @@
 #include "storage/ReplayShelf.h"
 #include "ui/MainMenuLayout.h"
 #include "ui/rank/RankPopups.h"
+#include "ui/rank/ReplayListPopup.h"
 #include "StorageTestUtil.h"
 
 namespace gf {
@@ -205,6 +206,14 @@ TEST_F(ReplayScreensTest, TheDailyEntryShowsTheDaysBestAndStartsTheDaysMatch) {
   EXPECT_EQ(*s_asked.daily, DailyMatchForDay(k_TODAY + 1));
   EXPECT_NE(s_asked.daily->seed, DailyMatchForDay(k_TODAY).seed);
   EXPECT_FALSE(s_asked.playback);
+}
+
+TEST(ReplayRows, PlacesReadAsOrdinals) {
+  const std::pair<int, const char*> cases[] = {{0, "–"}, {1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"},
+                                               {11, "11th"}, {12, "12th"}, {13, "13th"}, {21, "21st"}};
+  for (const auto& [place, text] : cases) EXPECT_EQ(PlaceText(place), text) << place;
+  EXPECT_EQ(KillsText(1), "1 kill");
+  EXPECT_EQ(KillsText(0), "0 kills");
 }
 
 }  // namespace

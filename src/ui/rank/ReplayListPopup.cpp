@@ -35,12 +35,6 @@ const char* ThemeName(int theme) {
   }
 }
 
-std::string Ordinal(int n) {
-  const int tens = n % 100;
-  const char* suffix = tens >= 11 && tens <= 13 ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
-  return std::to_string(n) + suffix;
-}
-
 Text* RowText(GameObject& row, const char* name, const RectLayout& layout, float size, Color color, TextAnchor alignment) {
   Text* text = Label(*UiNode(name, row.GetTransform(), layout), "", size, color);
   text->m_alignment = alignment;
@@ -48,6 +42,19 @@ Text* RowText(GameObject& row, const char* name, const RectLayout& layout, float
 }
 
 }  // namespace
+
+std::string PlaceText(int place) {
+  if (place <= 0) return "–";
+  const int tens = place % 100;
+  const char* suffix = tens >= 11 && tens <= 13 ? "th"
+                       : place % 10 == 1       ? "st"
+                       : place % 10 == 2       ? "nd"
+                       : place % 10 == 3       ? "rd"
+                                               : "th";
+  return std::to_string(place) + suffix;
+}
+
+std::string KillsText(int kills) { return std::to_string(kills) + (kills == 1 ? " kill" : " kills"); }
 
 ReplayRowTexts ReplayRowOf(const MatchRecord& r) {
   ReplayRowTexts t;
@@ -63,8 +70,8 @@ ReplayRowTexts ReplayRowOf(const MatchRecord& r) {
   t.board = "Board " + std::to_string(r.board + 1);
   if (const char* theme = ThemeName(r.theme)) t.board += std::string(" · ") + theme;
   if (r.dailyDay > 0) t.board += " · Daily";
-  t.place = r.place > 0 ? Ordinal(r.place) : "–";
-  t.kills = std::to_string(r.kills) + (r.kills == 1 ? " kill" : " kills");
+  t.place = PlaceText(r.place);
+  t.kills = KillsText(r.kills);
   return t;
 }
 

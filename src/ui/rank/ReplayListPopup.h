@@ -23,6 +23,10 @@ struct ReplayRowTexts {
   std::string place;   // "1st", "2nd" …; "–" unknown
   std::string kills;   // "3 kills"
 };
+// "1st", "2nd", "3rd", "4th" …; "–" for an unknown place (0).
+std::string PlaceText(int place);
+// "1 kill", "3 kills".
+std::string KillsText(int kills);
 // The row of a kept record, and of a file that could not be played (how it was refused).
 ReplayRowTexts ReplayRowOf(const MatchRecord& record);
 ReplayRowTexts UnplayableRow(MatchRecordFile::Refusal refusal);
