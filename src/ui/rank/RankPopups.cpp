@@ -184,9 +184,9 @@ GameRecordPopupUIController* BuildRecord(Transform& canvas) {
   Text* total = column("Total", -210, 520, "Rank\nPlays\nWins\nLosses\nWin rate\nExperience\nKills\nKills per match", "ＴＯＴＡＬ");
   Text* recent = column("Recent", -830, 340, "Wins\nLosses\nWin rate\nKills\nKills per match", "ＬＡＳＴ １０");
   Button* replays = MakeButton(window->GetTransform(), "ReplaysButton", "ＲＥＰＬＡＹＳ",
-                               RectLayout::At({0.5f, 0.0f}, {-225, 100}, {420, 130}), Color::Hex(0xFF8A3D));
+                               RectLayout::At({0.5f, 0.0f}, {-210, 100}, {390, 130}), Color::Hex(0xFF8A3D));
   if (Text* label = replays->GetGameObject().GetComponentInChildren<Text>()) label->m_fontSize = 54.0f;
-  Button* back = MakeButton(window->GetTransform(), "BackButton", "ＢＡＣＫ", RectLayout::At({0.5f, 0.0f}, {225, 100}, {420, 130}),
+  Button* back = MakeButton(window->GetTransform(), "BackButton", "ＢＡＣＫ", RectLayout::At({0.5f, 0.0f}, {210, 100}, {390, 130}),
                             Color::Hex(0x4FB3FF));
   auto* popup = window->AddComponent<GameRecordPopupUIController>();
   popup->m_panelRoot = root;
