@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/StateController.h"
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -136,7 +137,8 @@ void GameFieldController::Awake() {
   setup.theme = m_stageNumber;
   setup.difficulty = s_difficulty;
   setup.localSearch = m_playback ? m_playback->localSearch : settings.autoplay;
-  setup.playedAt = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  setup.playedAt = std::chrono::duration_cast<std::chrono::seconds>(Clock::UtcNow().time_since_epoch()).count();
+  setup.dailyDay = daily && !m_playback ? daily->day : 0;
   m_recorder.Begin(std::move(setup));
   LogInfo("[GameField] board ", m_boardNumber, ", theme ", m_stageNumber, ", ", m_player_number,
           " participants, difficulty ", s_difficulty);
@@ -497,7 +499,10 @@ void GameFieldController::HandOverRecord() {
   int place = 0;
   for (auto e = m_gameState->GetResultsEnumerator(); e.MoveNext();)
     if (e.Current() == 0) place = e.CurrentRank();
-  keep(m_recorder.Finish(), place);
+  MatchRecord record = m_recorder.Finish();
+  record.place = place;
+  record.kills = m_userInfos.empty() ? 0 : m_userInfos[0]->GetKillCountForBattle();
+  keep(record, place);
 }
 
 // ---- Tear-down ------------------------------------------------------------------------------------

@@ -38,8 +38,8 @@ struct MatchSettings {
   // The seed of the next match instead of one drawn from the shared stream (then cleared).
   std::optional<int32_t> nextMatchSeed;
   // Each match's record once, when it ends or when its driver is torn down before (after at
-  // least one step), with the local player's place (0 while unsettled); not called for a match
-  // a console command changed.
+  // least one step), with the local player's place (0 while unsettled) and kills in it, the place
+  // also given apart; not called for a match a console command changed.
   std::function<void(const MatchRecord&, int place)> onMatchRecorded;
 
   static MatchSettings& Current() {

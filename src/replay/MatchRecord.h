@@ -53,6 +53,10 @@ struct MatchRecord {
   std::vector<InputEvent> inputs;         // ascending steps, at most one per step, never NONE
   std::vector<Checkpoint> checkpoints;    // ascending steps
   int64_t playedAt = 0;                   // Unix seconds, UTC; 0 unknown
+  // How it went for the local player, for the lists of kept matches (a re-run needs neither).
+  int32_t place = 0;                      // 1 = won; 0 unknown or left before it was settled
+  int32_t kills = 0;
+  int64_t dailyDay = 0;                   // the daily match of this UTC day (DailyMatch::day); 0 none
 
   int32_t PlayerCount() const { return static_cast<int32_t>(participants.size()); }
   // The last step the match ran (the last checkpoint's), 0 when there is none.

@@ -19,6 +19,8 @@ constexpr int32_t k_MAX_WORD = (1 << 13) - 1;
 constexpr int k_REPEAT = 7;
 static_assert(k_MAX_STEP <= k_MAX_WORD, "a gap must fit its word");
 constexpr size_t k_MAX_CHECKPOINTS = k_MAX_STEP / MatchRecord::k_CHECKPOINT_STEPS + 2;
+// Days since 1970 up to the year 9999.
+constexpr int64_t k_MAX_DAY = 2932896;
 
 std::string Range(const char* what, int64_t value, int64_t lo, int64_t hi) {
   if (value >= lo && value <= hi) return {};
@@ -74,6 +76,9 @@ std::string Validate(const MatchRecord& r) {
     if (c.step > k_MAX_STEP) return Range("a checkpoint step", c.step, 1, k_MAX_STEP);
     last = c.step;
   }
+  if (!(why = Range("the place", r.place, 0, r.PlayerCount())).empty()) return why;
+  if (!(why = Range("the kills", r.kills, 0, GameState::k_MAX_PLAYER_NUMBER)).empty()) return why;
+  if (!(why = Range("the daily match's day", r.dailyDay, 0, k_MAX_DAY)).empty()) return why;
   if (!r.inputs.empty() && r.inputs.back().step > r.LastStep())
     return "an input comes after the last checkpoint (step " + std::to_string(r.inputs.back().step) + ")";
   return {};
@@ -119,6 +124,9 @@ std::vector<uint8_t> Encode(const MatchRecord& r) {
   m.add_CheckpointSteps(stepsVec);
   m.add_CheckpointHashes(hashesVec);
   m.add_PlayedAt(r.playedAt);
+  m.add_Place(static_cast<int8_t>(r.place));
+  m.add_Kills(static_cast<int8_t>(r.kills));
+  m.add_DailyDay(r.dailyDay);
   fb::FinishSizePrefixedMatchRecordDataBuffer(b, m.Finish());
   return {b.GetBufferPointer(), b.GetBufferPointer() + b.GetSize()};
 }
@@ -168,6 +176,9 @@ Decoded Decode(std::span<const uint8_t> bytes) {
   r.localSearch = m.LocalSearch() == 1;
   r.firstStartedStep = m.FirstStartedStep();
   r.playedAt = m.PlayedAt();
+  r.place = m.Place();
+  r.kills = m.Kills();
+  r.dailyDay = m.DailyDay();
   if (const auto* ps = m.Participants()) {
     if (ps->size() > static_cast<uint32_t>(GameState::k_MAX_PLAYER_NUMBER))
       return Refuse(Refusal::DAMAGED, "the replay has " + std::to_string(ps->size()) + " participants");

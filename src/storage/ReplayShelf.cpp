@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* k_RECENT_PREFIX = "Replay-";
 constexpr const char* k_BEST_PREFIX = "Best-";
+constexpr const char* k_DAILY_PREFIX = "Daily-";
 constexpr const char* k_SUFFIX = ".gfr";
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -28,6 +29,12 @@ std::string FileName(const char* prefix, const MatchRecord& r) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%s%012" PRId64 "-%08x%s", prefix, std::max<int64_t>(r.playedAt, 0),
                 static_cast<uint32_t>(r.seed), k_SUFFIX);
+  return buf;
+}
+
+std::string DailyFileName(int64_t day) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s%08" PRId64 "%s", k_DAILY_PREFIX, std::max<int64_t>(day, 0), k_SUFFIX);
   return buf;
 }
 
@@ -64,23 +71,45 @@ bool Keep(const MatchRecord& record, bool won) {
     LogError("[Replays] Couldn't create ", folder, ": ", made.error);
     return false;
   }
+  std::vector<std::string> names{FileName(k_RECENT_PREFIX, record)};
+  if (won) names.push_back(FileName(k_BEST_PREFIX, record));
+  if (record.dailyDay > 0 && record.place > 0) {  // a match left unsettled is no result
+    const std::optional<MatchRecord> kept = DailyBest(record.dailyDay);
+    if (!kept || BetterResult(record, *kept)) names.push_back(DailyFileName(record.dailyDay));
+  }
   bool ok = true;
-  for (const char* prefix : won ? std::vector{k_RECENT_PREFIX, k_BEST_PREFIX} : std::vector{k_RECENT_PREFIX}) {
-    if (FileResult written = platform.WriteFileAtomically(folder + "/" + FileName(prefix, record), bytes); !written) {
+  for (const std::string& name : names) {
+    if (FileResult written = platform.WriteFileAtomically(folder + "/" + name, bytes); !written) {
       LogError("[Replays] Couldn't write the replay: ", written.error);
       ok = false;
     }
   }
-  std::vector<std::string> recent, best;
+  std::vector<std::string> recent, best, daily;
   for (const std::string& name : files.ListFiles(folder)) {
     if (IsReplayName(name, k_RECENT_PREFIX)) recent.push_back(name);
     else if (IsReplayName(name, k_BEST_PREFIX)) best.push_back(name);
+    else if (IsReplayName(name, k_DAILY_PREFIX)) daily.push_back(name);
     else if (StartsWith(name, ".") && name.find(std::string(k_SUFFIX) + ".tmp-") != std::string::npos)
       files.Remove(folder + "/" + name);  // a write the process never finished (the folder is ours while locked)
   }
   DropOldest(files, folder, recent, k_MAX_RECENT);
   DropOldest(files, folder, best, k_MAX_BEST);
+  DropOldest(files, folder, daily, k_MAX_DAILY);
   return ok;
+}
+
+bool BetterResult(const MatchRecord& a, const MatchRecord& b) {
+  // An unknown place sorts after every real one.
+  const auto rank = [](const MatchRecord& r) { return r.place > 0 ? r.place : GameState::k_MAX_PLAYER_NUMBER + 1; };
+  if (rank(a) != rank(b)) return rank(a) < rank(b);
+  return a.kills > b.kills;
+}
+
+std::optional<MatchRecord> DailyBest(int64_t day) {
+  if (day <= 0) return std::nullopt;
+  std::optional<MatchRecord> r = Load(DailyFileName(day));
+  if (r && r->dailyDay != day) return std::nullopt;  // a renamed file is not that day's
+  return r;
 }
 
 std::vector<Entry> List() {
@@ -98,7 +127,18 @@ std::vector<Entry> List() {
   return out;
 }
 
-std::optional<MatchRecord> Load(const std::string& name, std::string* why) {
+std::vector<Entry> ListMatches() {
+  std::vector<Entry> out;
+  for (Entry& e : List()) {
+    // List puts a won match's best file first, its recent one right after.
+    if (!out.empty() && OrderKey(out.back().name) == OrderKey(e.name)) continue;
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+std::optional<MatchRecord> Load(const std::string& name, std::string* why, MatchRecordFile::Refusal* refusal) {
+  if (refusal) *refusal = MatchRecordFile::Refusal::DAMAGED;
   const std::string folder = FolderPath();
   if (folder.empty() || name.find('/') != std::string::npos || StartsWith(name, ".")) {
     if (why) *why = "no such replay";
@@ -110,6 +150,7 @@ std::optional<MatchRecord> Load(const std::string& name, std::string* why) {
     return std::nullopt;
   }
   MatchRecordFile::Decoded decoded = MatchRecordFile::Decode(read.bytes);
+  if (refusal) *refusal = decoded.refusal;
   if (!decoded.record && why) *why = decoded.error;
   return std::move(decoded.record);
 }

@@ -17,6 +17,7 @@ namespace {
 
 const Color k_START = Color::Hex(0xFF8A3D);
 const Color k_TOURNAMENT = Color::Hex(0x9B6BFF);
+const Color k_DAILY = Color::Hex(0x23B59C);
 const Color k_ENTRY = Color::Hex(0x4FB3FF);
 const Color k_SETTING = Color::Hex(0x5C7C9E);
 const Color k_FIELD_TEXT = Color::Hex(0x2B4A6B);
@@ -92,6 +93,19 @@ SettingsController* AddSettings(Transform& canvas, MainPanelUIController& panel)
   return settings;
 }
 
+// Under the rank display at the top left, clear of the start in either orientation: the day's
+// match, with the day's best result (or an invitation) under its label.
+void AddDailyEntry(Transform& canvas, MainPanelUIController& panel) {
+  Button* daily = MakeButton(canvas, "DailyButton", "ＤＡＩＬＹ", RectLayout::At({0, 1}, {310, -690}, {560, 130}), k_DAILY);
+  Transform& face = *daily->GetTransform().Find("Face");
+  GameObject& label = face.Find("Label")->GetGameObject();
+  label.GetComponent<RectTransform>()->m_layout.anchoredPosition.y = 18.0f;
+  label.GetComponent<Text>()->m_fontSize = 56.0f;
+  GameObject* line = UiNode("DailyText", face, RectLayout::At({0.5f, 0}, {0, 26}, {520, 44}));
+  panel.m_dailyButton = daily;
+  panel.m_dailyText = Label(*line, "", 34.0f, Color::Hex(0xFFF1A8));
+}
+
 // The bottom: start, the tournament, and a row of entries to the other screens and popups.
 void AddEntries(Transform& canvas, MainPanelUIController& panel) {
   panel.m_startButton = MakeButton(canvas, "StartButton", "ＳＴＡＲＴ", RectLayout::At({0.5f, 0}, {0, 500}, {620, 190}), k_START);
@@ -151,6 +165,7 @@ void AddMainPanel(GameObject& mainPanel) {
   Transform& canvas = canvasObject->GetTransform();
   auto* panel = canvasObject->AddComponent<MainPanelUIController>();
   AddEntries(canvas, *panel);
+  AddDailyEntry(canvas, *panel);
   panel->m_userName = AddNameField(canvas);
   AddSettings(canvas, *panel);
   AddDialog(mainPanel);

@@ -2,15 +2,19 @@
 
 #include "app/StateController.h"
 #include "app/StateTransitionEffectController.h"
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "match/MatchSettings.h"
+#include "storage/ReplayShelf.h"
 #include "storage/UserDataManager.h"
 #include "ui/SettingsController.h"
 #include "ui/TutorialPopupUIController.h"
+#include "ui/rank/ReplayListPopup.h"
 #include "ui/widgets/CommonDialogPopupUIController.h"
 
 namespace gf {
@@ -23,6 +27,7 @@ void MainPanelUIController::Awake() {
   m_fade = FindObjectOfType<StateTransitionEffectController>();
   m_transition = false;
   Bind(m_startButton, &MainPanelUIController::OnStartButton);
+  Bind(m_dailyButton, &MainPanelUIController::OnDailyButton);
   Bind(m_tournamentButton, &MainPanelUIController::OnTournamentButton);
   Bind(m_showSkinPanelButton, &MainPanelUIController::OnSkinButton);
   Bind(m_showSettingPanelButton, &MainPanelUIController::OnSettingsButton);
@@ -42,6 +47,7 @@ void MainPanelUIController::Awake() {
 
 void MainPanelUIController::Start() {
   if (SettingsController* settings = m_settingPanel.Get()) settings->Close(true);
+  ShowDailyBest();
   bool& autoStart = MatchSettings::Current().autoStart;
   if (!autoStart) return;
   autoStart = false;
@@ -60,6 +66,32 @@ void MainPanelUIController::OnStartButton() {
   } else {
     StateController::TransitionTo(State::GAMEPLAY);
   }
+}
+
+void MainPanelUIController::Update() {
+  // A menu left open over midnight (UTC) offers the new day's match.
+  if (m_dailyShown != Today()) ShowDailyBest();
+}
+
+int64_t MainPanelUIController::Today() {
+  return UtcDayOf(std::chrono::duration_cast<std::chrono::seconds>(Clock::UtcNow().time_since_epoch()).count());
+}
+
+std::string MainPanelUIController::DailyLine(int place, int kills) {
+  return place > 0 ? "best " + PlaceText(place) + " · " + KillsText(kills) : "today's match";
+}
+
+void MainPanelUIController::ShowDailyBest() {
+  m_dailyShown = Today();
+  const std::optional<MatchRecord> best = ReplayShelf::DailyBest(m_dailyShown);
+  if (Text* text = m_dailyText.Get()) text->m_text = best ? DailyLine(best->place, best->kills) : DailyLine(0, 0);
+}
+
+void MainPanelUIController::OnDailyButton() {
+  if (m_transition) return;
+  // Today's match, at the player's own size and difficulty (the driver takes those from the rank).
+  MatchSettings::Current().nextDaily = DailyMatchForDay(Today());
+  OnStartButton();
 }
 
 void MainPanelUIController::OnTournamentButton() {

@@ -1,9 +1,10 @@
 #pragma once
-// The main panel of the main menu: start (fade out, match, fade in), the tournament, skin and
-// settings entries, the name field bound to the profile's Name, the tutorial, rank list, record and
-// rank-reset entries. Once start was pressed the entries that lead elsewhere are ignored; the popup
+// The main panel of the main menu: start (fade out, match, fade in), the day's daily match (the
+// same way in), the tournament, skin and settings entries, the name field bound to the profile's
+// Name, the tutorial, rank list, record and rank-reset entries. Once start was pressed the entries that lead elsewhere are ignored; the popup
 // entries are not. Screens that come with their own panels hear the entries through the streams
 // below and open themselves.
+#include <cstdint>
 #include <string>
 
 #include "core/Reactive.h"
@@ -16,6 +17,7 @@ class Button;
 class GameObject;
 class InputField;
 class SettingsController;
+class Text;
 class StateTransitionEffectController;
 
 class MainPanelUIController : public Component {
@@ -27,6 +29,8 @@ class MainPanelUIController : public Component {
 
   // Layout.
   Ref<Button> m_startButton;
+  Ref<Button> m_dailyButton;
+  Ref<Text> m_dailyText;  // under the daily entry's label: the day's best result, if any
   Ref<Button> m_tournamentButton;
   Ref<Button> m_showSkinPanelButton;
   Ref<Button> m_showSettingPanelButton;
@@ -49,12 +53,20 @@ class MainPanelUIController : public Component {
   void OnStartButton();
   bool InTransition() const { return m_transition; }
 
+  // The daily entry's line for the kept best result of the day (place 0: none kept yet).
+  static std::string DailyLine(int place, int kills);
+  // The UTC day (since 1970) on the clock (core Clock, which tests replace).
+  static int64_t Today();
+
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
 
  private:
   void Bind(const Ref<Button>& button, void (MainPanelUIController::*handler)());
+  void OnDailyButton();
+  void ShowDailyBest();
   void OnTournamentButton();
   void OnSkinButton();
   void OnSettingsButton();
@@ -66,6 +78,7 @@ class MainPanelUIController : public Component {
 
   StateTransitionEffectController* m_fade = nullptr;
   bool m_transition = false;
+  int64_t m_dailyShown = -1;  // the day the daily entry shows
   Subject<Unit> m_showTournament;
   Subject<Unit> m_showSkinPanelAction;
   Subject<Unit> m_openRankList;

@@ -29,8 +29,11 @@
 #include "match/PlayerSignboardController.h"
 #include "sim/GameState.h"
 #include "sim/Random.h"
+#include "sim/SimulationVersion.h"
 #include "storage/DataFolder.h"
+#include "storage/ReplayShelf.h"
 #include "storage/UserDataManager.h"
+#include "ui/MainPanelUIController.h"
 #include "ui/rank/RankUpPopupUIController.h"
 
 #include "RunGame.h"
@@ -173,14 +176,41 @@ bool InState(State s) {
   return states && states->GameState().Value() == s;
 }
 
+// A kept match for the replay list (the session's own matches are ended by the console, which
+// keeps none).
+MatchRecord KeptMatch(int64_t at, int board, int theme, int place, int kills, int64_t dailyDay = 0) {
+  MatchRecord r;
+  r.simulationVersion = k_SIMULATION_VERSION;
+  r.seed = static_cast<int32_t>(at);
+  r.board = board;
+  r.theme = theme;
+  r.participants = {{"Player", 1, 1, 1}, {"A", 2, 2, 2}, {"B", 3, 3, 3}, {"C", 4, 4, 4}};
+  r.checkpoints = {{300, 1}};
+  r.playedAt = at;
+  r.place = place;
+  r.kills = kills;
+  r.dailyDay = dailyDay;
+  return r;
+}
+
 TEST_F(FirstSession, EveryScreenFitsAndTheFirstMatchShowsTheBoard) {
+  // Today's daily match played once: the menu's entry shows its result.
+  ASSERT_TRUE(ReplayShelf::Keep(KeptMatch(1798700000, 4, 2, 1, 3), true));
+  ASSERT_TRUE(ReplayShelf::Keep(KeptMatch(1798710000, 2, 4, 3, 0, MainPanelUIController::Today()), false));
   // ---- The menu and its buttons ----
   ui->Frames(30);
   Take("menu");
-  for (const char* b : {"StartButton", "TournamentButton", "SkinButton", "RankListButton", "RecordButton", "TutorialButton",
-                        "SettingsButton", "NameField"})
+  for (const char* b : {"StartButton", "DailyButton", "TournamentButton", "SkinButton", "RankListButton", "RecordButton",
+                        "TutorialButton", "SettingsButton", "NameField"})
     ExpectInside(b);
   ExpectButtonInItsColour("StartButton");
+  ExpectButtonInItsColour("DailyButton");
+  EXPECT_EQ(ui->TextOf("DailyButton/Face/DailyText"), "best 3rd · 0 kills");
+  for (const char* other : {"StartButton", "TournamentButton", "RankDisplay", "NameField"}) {
+    const Rect a = ui->ScreenRect("DailyButton"), b = ui->ScreenRect(other);
+    EXPECT_TRUE(a.Max().x <= b.min.x || b.Max().x <= a.min.x || a.Max().y <= b.min.y || b.Max().y <= a.min.y)
+        << "the daily entry overlaps " << other;
+  }
 
   // ---- The first match: the rank list, then the tutorial, each closed by a tap ----
   ASSERT_TRUE(Tap("StartButton"));
@@ -251,7 +281,13 @@ TEST_F(FirstSession, EveryScreenFitsAndTheFirstMatchShowsTheBoard) {
   };
   const PopupCase popups[] = {
       {"rank_list", {"RankListButton"}, "RankListPopup/Window", {"RankListPopup/Window/BackButton"}, "RankListPopup/Window/BackButton"},
-      {"record", {"RecordButton"}, "GameRecordPopup/Window", {"GameRecordPopup/Window/BackButton"}, "GameRecordPopup/Window/BackButton"},
+      {"record", {"RecordButton"}, "GameRecordPopup/Window", {"GameRecordPopup/Window/BackButton", "GameRecordPopup/Window/ReplaysButton"},
+       "GameRecordPopup/Window/BackButton"},
+      // The kept matches, newest first; closing the list leaves the record open.
+      {"replays", {"RecordButton", "GameRecordPopup/Window/ReplaysButton"}, "ReplayListPopup/Window",
+       {"ReplayListPopup/Window/BackButton", "ReplayListPopup/Window/ReplayScrollView/Content/Row0",
+        "ReplayListPopup/Window/ReplayScrollView/Content/Row1"},
+       "ReplayListPopup/Window/BackButton"},
       {"tutorial", {"TutorialButton"}, "Tutorial", {"Tutorial/BackButton", "Tutorial/NextButton"}, "Tutorial/BackButton"},
       {"settings", {"SettingsButton"}, "SettingsPanel", {"SoundButton", "RankResetButton"}, "SettingsButton"},
       {"rank_reset", {"SettingsButton", "RankResetButton"}, "Dialog", {"Dialog/OkButton", "Dialog/CancelButton"}, "Dialog/CancelButton"},
@@ -272,10 +308,16 @@ TEST_F(FirstSession, EveryScreenFitsAndTheFirstMatchShowsTheBoard) {
     ASSERT_TRUE(Tap(c.close));
     ui->Frames(30);
     EXPECT_FALSE(ui->IsShown(c.shown)) << "closed by " << c.close;
-    // The settings column stays open after the dialog: folded away again.
+    // The settings column stays open after the dialog: folded away again; so does the record
+    // after its replay list.
     if (std::string(c.name) == "rank_reset") {
       Tap("SettingsButton");
       ui->Frames(25);
+    }
+    if (std::string(c.name) == "replays") {
+      ASSERT_TRUE(ui->IsShown("GameRecordPopup/Window"));
+      Tap("GameRecordPopup/Window/BackButton");
+      ui->Frames(30);
     }
   }
   Take("menu_again");

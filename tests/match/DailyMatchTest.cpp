@@ -1,9 +1,13 @@
+#include <chrono>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "MatchTestUtil.h"
+#include "core/Clock.h"
 #include "replay/DailyMatch.h"
+#include "storage/ReplayShelf.h"
+#include "storage/StorageTestUtil.h"
 
 namespace gf {
 namespace {
@@ -34,6 +38,7 @@ TEST_F(DailyMatchTest, TheSameForEveryProfileOnADayAndNewTheNext) {
   EXPECT_EQ(big.PlayerCount(), 12);
   EXPECT_EQ(small.difficulty, 0);
   EXPECT_EQ(big.difficulty, 4);
+  EXPECT_EQ(small.dailyDay, day) << "the record knows the day, for the day's best";
   EXPECT_EQ(big.seed, small.seed);
   EXPECT_EQ(big.board, small.board);
   EXPECT_EQ(big.theme, small.theme);
@@ -44,6 +49,45 @@ TEST_F(DailyMatchTest, TheSameForEveryProfileOnADayAndNewTheNext) {
   EXPECT_NE(next.participants, small.participants);
   // A daily match ignores the board and theme a test or the console asked for (the fixture's).
   EXPECT_EQ(MatchSettings::Current().debugBoardNumber, 0);
+}
+
+// A daily match played to its end lands on the shelf as the day's best, with the player's place
+// and kills; another match of the day that does no better leaves it.
+TEST_F(DailyMatchTest, APlayedDailyMatchIsKeptAsTheDaysBest) {
+  test::TempDataFolder folder;
+  FixedClock clock(UtcTime(std::chrono::seconds(1798718400)));
+  ScopedClock pinned(clock);
+  MatchSettings::Current().onMatchRecorded = [](const MatchRecord& r, int place) { ReplayShelf::Keep(r, place == 1); };
+  MatchSettings::Current().autoplay = true;
+  const int64_t day = 20818;
+  MatchSettings::Current().nextDaily = DailyMatchForDay(day);
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Frames(1);
+  driver->StartGame();
+  while (!driver->IsOver()) engine->Step(1.0 / 60.0);
+  int place = 0;
+  for (auto e = driver->CurrentState()->GetResultsEnumerator(); e.MoveNext();)
+    if (e.Current() == 0) place = e.CurrentRank();
+  const int kills = driver->m_userInfos[0]->GetKillCountForBattle();
+  Destroy(&driver->GetGameObject());
+  Frames(1);
+  const std::optional<MatchRecord> best = ReplayShelf::DailyBest(day);
+  ASSERT_TRUE(best);
+  EXPECT_EQ(best->place, place);
+  EXPECT_EQ(best->kills, kills);
+  EXPECT_EQ(best->seed, DailyMatchForDay(day).seed);
+
+  // The same match again, left at once: no result, the best stays.
+  clock.Advance(std::chrono::minutes(5));
+  MatchSettings::Current().nextDaily = DailyMatchForDay(day);
+  driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Frames(1);
+  driver->StartGame();
+  for (int i = 0; i < 30; ++i) engine->Step(1.0 / 60.0);
+  Destroy(&driver->GetGameObject());
+  Frames(1);
+  EXPECT_EQ(ReplayShelf::DailyBest(day), best);
+  EXPECT_EQ(ReplayShelf::List().size(), 2u + (place == 1)) << "both kept as recent matches";
 }
 
 TEST(DailyMatch, DaysStartAtUtcMidnightAndEachHasItsOwnSeed) {

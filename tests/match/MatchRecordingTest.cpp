@@ -177,13 +177,19 @@ TEST_F(RecordingTest, TheMatchIsHandedOnOnceUnlessTheConsoleChangedIt) {
   MatchSettings::Current().autoplay = true;
   GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
   Run(driver, 1.0 / 60.0);
-  const MatchRecord played = driver->Record();
+  MatchRecord played = driver->Record();
   int place = 0;
   for (auto e = driver->CurrentState()->GetResultsEnumerator(); e.MoveNext();)
     if (e.Current() == 0) place = e.CurrentRank();
+  const int kills = driver->m_userInfos[0]->GetKillCountForBattle();
   Destroy(&driver->GetGameObject());
   Frames(1);
   ASSERT_EQ(kept.size(), 1u);
+  EXPECT_GT(place, 0);
+  EXPECT_EQ(kept[0].first.place, place) << "the result travels in the record, for the lists of kept matches";
+  EXPECT_EQ(kept[0].first.kills, kills);
+  played.place = place;
+  played.kills = kills;
   EXPECT_EQ(kept[0].first, played);
   EXPECT_EQ(kept[0].second, place);
 
@@ -195,6 +201,7 @@ TEST_F(RecordingTest, TheMatchIsHandedOnOnceUnlessTheConsoleChangedIt) {
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[1].first.LastStep(), 30);
   EXPECT_EQ(kept[1].second, 0);
+  EXPECT_EQ(kept[1].first.place, 0) << "no place for a match left before it was settled";
 
   driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
   Run(driver, 1.0 / 60.0, 30);

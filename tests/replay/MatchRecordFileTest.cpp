@@ -1,4 +1,7 @@
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,9 @@ MatchRecord Sample() {
   for (int s = 300; s <= 5400; s += 300) r.checkpoints.push_back({s, 0x9E3779B97F4A7C15ull * s});
   r.checkpoints.push_back({5401, 42});
   r.playedAt = 1798675200;
+  r.place = 2;
+  r.kills = 3;
+  r.dailyDay = 20818;
   return r;
 }
 
@@ -44,6 +50,21 @@ TEST(MatchRecordFile, RoundTripsEveryField) {
   busy.inputs.clear();
   for (int s = 7; s < 5400; s += 19) busy.inputs.push_back({s, static_cast<Input>(1 + s % 6)});
   EXPECT_LT(File::Encode(busy).size(), 2048u) << busy.inputs.size() << " inputs";
+}
+
+// The match's result was added to the layout later: a file from before reads as one of unknown
+// result, and a record without a result is written byte for byte as before.
+TEST(MatchRecordFile, AFileFromBeforeTheResultReadsAsAnUnknownResult) {
+  const char* source = std::getenv("GRIDFIRE_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::ifstream in(std::string(source) + "/tools/gridfire_save/replay_corpus/autoplay.gfr", std::ios::binary);
+  const std::vector<uint8_t> old{std::istreambuf_iterator<char>(in), {}};
+  const File::Decoded d = File::Decode(old);
+  ASSERT_TRUE(d.record) << d.error;
+  EXPECT_EQ(d.record->place, 0);
+  EXPECT_EQ(d.record->kills, 0);
+  EXPECT_EQ(d.record->dailyDay, 0);
+  EXPECT_EQ(File::Encode(*d.record), old);
 }
 
 TEST(MatchRecordFile, AnotherVersionIsRefusedWithItsReason) {
@@ -87,6 +108,9 @@ TEST(MatchRecordFile, ImpossibleValuesAreRefused) {
       {"no checkpoint", [](MatchRecord& r) { r.checkpoints.clear(); }},
       {"checkpoints out of order", [](MatchRecord& r) { std::swap(r.checkpoints[0], r.checkpoints[1]); }},
       {"checkpoint past the time limit", [](MatchRecord& r) { r.checkpoints.back().step = File::k_MAX_STEP + 1; }},
+      {"place past the participants", [](MatchRecord& r) { r.place = r.PlayerCount() + 1; }},
+      {"negative kills", [](MatchRecord& r) { r.kills = -1; }},
+      {"negative daily day", [](MatchRecord& r) { r.dailyDay = -5; }},
   };
   for (const Case& c : cases) {
     MatchRecord r = Sample();

@@ -79,5 +79,67 @@ TEST(ReplayShelf, RoundTripsAndRefusesWhatIsNotAReplay) {
   EXPECT_EQ(ReplayShelf::List().size(), 3u);
 }
 
+constexpr int64_t k_DAY = 20818;  // 2026-12-31
+
+// A daily match's file of its day changes only for a better result (a better place, or more kills
+// on the same place); a match left unsettled is no result; the last k_MAX_DAILY days stay.
+TEST(ReplayShelf, KeepsEachDaysBestDailyResult) {
+  test::TempDataFolder folder;
+  auto daily = [](int64_t at, int place, int kills, int64_t day = k_DAY) {
+    MatchRecord r = Played(at);
+    r.participants.resize(4, {"Opponent", 3, 3, 3});
+    r.place = place;
+    r.kills = kills;
+    r.dailyDay = day;
+    return r;
+  };
+  EXPECT_FALSE(ReplayShelf::DailyBest(k_DAY));
+  struct Step {
+    int64_t at;
+    int place, kills;
+    int64_t keptAt;  // the day's best after it
+  };
+  const Step steps[] = {
+      {1000, 0, 0, 0},     // left before it was settled: nothing
+      {1100, 3, 1, 1100},  // the first result
+      {1200, 3, 1, 1100},  // as good: the first stays
+      {1300, 4, 3, 1100},  // a worse place, whatever the kills
+      {1400, 3, 2, 1400},  // same place, more kills
+      {1500, 2, 0, 1500},  // a better place
+      {1600, 0, 3, 1500},  // unsettled
+  };
+  for (const Step& s : steps) {
+    ASSERT_TRUE(ReplayShelf::Keep(daily(s.at, s.place, s.kills), s.place == 1));
+    const std::optional<MatchRecord> best = ReplayShelf::DailyBest(k_DAY);
+    EXPECT_EQ(best ? best->playedAt : 0, s.keptAt) << "after the match at " << s.at;
+  }
+  EXPECT_EQ(ReplayShelf::DailyBest(k_DAY)->place, 2);
+  EXPECT_FALSE(ReplayShelf::DailyBest(k_DAY + 1)) << "another day's match is another";
+  EXPECT_EQ(KeptTimes(false).size(), std::size(steps)) << "each is a recent replay too";
+
+  // A damaged day file is replaced by the next result.
+  std::ofstream(ReplayShelf::FolderPath() + "/Daily-00020818.gfr") << "garbage";
+  EXPECT_FALSE(ReplayShelf::DailyBest(k_DAY));
+  ASSERT_TRUE(ReplayShelf::Keep(daily(1700, 4, 0), false));
+  EXPECT_EQ(ReplayShelf::DailyBest(k_DAY)->playedAt, 1700);
+
+  for (int64_t d = 1; d <= static_cast<int64_t>(ReplayShelf::k_MAX_DAILY); ++d)
+    ASSERT_TRUE(ReplayShelf::Keep(daily(2000 + d, 2, 0, k_DAY + d), false));
+  EXPECT_FALSE(ReplayShelf::DailyBest(k_DAY)) << "the oldest day goes";
+  EXPECT_TRUE(ReplayShelf::DailyBest(k_DAY + 1));
+}
+
+// The list of matches shows a won match once, by its best file.
+TEST(ReplayShelf, ListsEachMatchOnce) {
+  test::TempDataFolder folder;
+  ASSERT_TRUE(ReplayShelf::Keep(Played(100), true));
+  ASSERT_TRUE(ReplayShelf::Keep(Played(200), false));
+  ASSERT_TRUE(ReplayShelf::Keep(Played(300), true));
+  EXPECT_EQ(ReplayShelf::List().size(), 5u);
+  std::vector<std::pair<int64_t, bool>> matches;
+  for (const ReplayShelf::Entry& e : ReplayShelf::ListMatches()) matches.emplace_back(ReplayShelf::Load(e.name)->playedAt, e.best);
+  EXPECT_EQ(matches, (std::vector<std::pair<int64_t, bool>>{{300, true}, {200, false}, {100, true}}));
+}
+
 }  // namespace
 }  // namespace gf

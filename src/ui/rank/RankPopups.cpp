@@ -12,6 +12,7 @@
 #include "ui/Widgets.h"
 #include "ui/rank/FirstMatchPopups.h"
 #include "ui/rank/RankListRows.h"
+#include "ui/rank/ReplayListPopup.h"
 #include "ui/rank/RankUpPopupUIController.h"
 #include "ui/widgets/PanelRootUIController.h"
 
@@ -71,6 +72,13 @@ void RankListPopupUIController::Open(Action) {
 void GameRecordPopupUIController::Awake() {
   BackButtonPopupUIController::Awake();
   s_instance = this;
+  if (Button* replays = m_replaysButton.Get()) {
+    replays->OnClick().Subscribe([this](const Unit&) {
+      BeforeClick([this] {
+        if (ReplayListPopupUIController* list = m_replayList.Get()) list->Open();
+      });
+    }).AddTo(Subscriptions());
+  }
 }
 
 void GameRecordPopupUIController::OnDestroy() {
@@ -134,7 +142,7 @@ void BuildRankList(Transform& canvas) {
   popup->m_rankScrollView = list;
 }
 
-void BuildRecord(Transform& canvas) {
+GameRecordPopupUIController* BuildRecord(Transform& canvas) {
   PanelRootUIController* root = MakePanelRoot(canvas, "GameRecordPopup");
   GameObject* window = MakeWindow(*root, "ＲＥＣＯＲＤ", {960, 1500});
   auto column = [&](const char* name, float y, float height, const std::string& labels, const std::string& heading) {
@@ -156,14 +164,55 @@ void BuildRecord(Transform& canvas) {
   };
   Text* total = column("Total", -210, 520, "Rank\nPlays\nWins\nLosses\nWin rate\nExperience\nKills\nKills per match", "ＴＯＴＡＬ");
   Text* recent = column("Recent", -830, 340, "Wins\nLosses\nWin rate\nKills\nKills per match", "ＬＡＳＴ １０");
-  Button* back = MakeButton(window->GetTransform(), "BackButton", "ＢＡＣＫ", RectLayout::At({0.5f, 0.0f}, {0, 100}, {420, 130}),
+  Button* replays = MakeButton(window->GetTransform(), "ReplaysButton", "ＲＥＰＬＡＹＳ",
+                               RectLayout::At({0.5f, 0.0f}, {-210, 100}, {390, 130}), Color::Hex(0xFF8A3D));
+  if (Text* label = replays->GetGameObject().GetComponentInChildren<Text>()) label->m_fontSize = 54.0f;
+  Button* back = MakeButton(window->GetTransform(), "BackButton", "ＢＡＣＫ", RectLayout::At({0.5f, 0.0f}, {210, 100}, {390, 130}),
                             Color::Hex(0x4FB3FF));
   auto* popup = window->AddComponent<GameRecordPopupUIController>();
   popup->m_panelRoot = root;
   popup->m_backButton = back;
+  popup->m_replaysButton = replays;
   popup->m_totalRecordValueText = total;
   popup->m_recentRecordValueText = recent;
+  return popup;
 }
+
+// Over the record popup, which opens it.
+void BuildReplayList(Transform& canvas, GameRecordPopupUIController& record) {
+  PanelRootUIController* root = MakePanelRoot(canvas, "ReplayListPopup");
+  GameObject* window = MakeWindow(*root, "ＲＥＰＬＡＹＳ", {960, 1560});
+  GameObject* view = UiNode("ReplayScrollView", window->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 10}, {880, 1160}));
+  Image* viewImage = view->AddComponent<Image>();
+  viewImage->m_sprite = &Sprites::RoundedRect(36);
+  viewImage->m_type = ImageType::Sliced;
+  viewImage->m_color = Color::Hex(0x1C3550);
+  view->AddComponent<Mask>();
+  GameObject* content = UiNode("Content", view->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0, 0}, {880, 0}, {0.5f, 1.0f}));
+  GridLayoutGroup* grid = content->AddComponent<GridLayoutGroup>();
+  grid->m_cellSize = {860, ReplayListPopupUIController::k_ROW_HEIGHT};
+  grid->m_spacing = {0, ReplayListPopupUIController::k_ROW_SPACING};
+  grid->m_padding = {10, 6};
+  grid->m_constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  grid->m_constraintCount = 1;
+  ScrollRect* scroll = view->AddComponent<ScrollRect>();
+  scroll->m_content = content->GetComponent<RectTransform>();
+  scroll->m_viewport = view->GetComponent<RectTransform>();
+  scroll->m_horizontal = false;
+  GameObject* empty = UiNode("EmptyText", view->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 0}, {800, 100}));
+  Text* emptyText = Label(*empty, "", 52.0f, Color::Hex(0xBFE3FF));
+  Button* back = MakeButton(window->GetTransform(), "BackButton", "ＢＡＣＫ", RectLayout::At({0.5f, 0.0f}, {0, 100}, {420, 130}),
+                            Color::Hex(0x4FB3FF));
+  auto* popup = window->AddComponent<ReplayListPopupUIController>();
+  popup->m_panelRoot = root;
+  popup->m_backButton = back;
+  popup->m_content = content->GetComponent<RectTransform>();
+  popup->m_emptyText = emptyText;
+  popup->m_recordPopup = &record;
+  record.m_replayList = popup;
+}
+
+
 
 }  // namespace
 
@@ -175,7 +224,7 @@ TemplateRef RankPopupsTemplate() {
     canvas->m_expand = true;      // the windows stay whole in landscape and on tall phones
     canvasObject->AddComponent<RectTransform>()->m_layout = RectLayout::Fill();
     BuildRankList(canvasObject->GetTransform());
-    BuildRecord(canvasObject->GetTransform());
+    BuildReplayList(canvasObject->GetTransform(), *BuildRecord(canvasObject->GetTransform()));
     BuildRankUpPopup(canvasObject->GetTransform());
     root.AddComponent<FirstMatchPopups>();
   });

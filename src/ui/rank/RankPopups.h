@@ -1,7 +1,7 @@
 #pragma once
 // The rank list popup (every rank of the table with its reward, scrolled to the player's) and the
-// play-record popup (lifetime and recent figures). Both live for the run; each opening fills them
-// afresh, and a closing runs the close action once.
+// play-record popup (lifetime and recent figures, and the entry to the kept replays). They live for
+// the run; each opening fills them afresh, and a closing runs the close action once.
 #include <functional>
 
 #include "engine/Object.h"
@@ -12,6 +12,7 @@ namespace gf {
 
 class Button;
 class CommonRankScrollViewController;
+class ReplayListPopupUIController;
 class Text;
 class RectTransform;
 class Transform;
@@ -54,6 +55,8 @@ class GameRecordPopupUIController : public BackButtonPopupUIController {
   // Layout.
   Ref<Text> m_totalRecordValueText;
   Ref<Text> m_recentRecordValueText;
+  Ref<Button> m_replaysButton;  // opens m_replayList over the record
+  Ref<ReplayListPopupUIController> m_replayList;
 
   static GameRecordPopupUIController* s_instance;
 
