@@ -6,7 +6,6 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Sprites.h"
 #include "match/GameFieldController.h"
 #include "ui/PausePanel.h"
 #include "ui/Widgets.h"
@@ -74,11 +73,7 @@ void BuildReplayControls(GameObject& root) {
 
   // A row at the foot of the screen, clear of the clock and the name strip at the top.
   GameObject* bar = UiNode("ReplayBar", canvasObject->GetTransform(), RectLayout::At({0.5f, 0.0f}, {0.0f, 100.0f}, {640.0f, 120.0f}));
-  Image* slab = bar->AddComponent<Image>();
-  slab->m_sprite = &Sprites::RoundedRect(40);
-  slab->m_type = ImageType::Sliced;
-  slab->m_color = Palette::k_UI_SHADOW.WithAlpha(0.55f);
-  slab->m_raycastTarget = false;
+  Panel(*bar, Palette::k_UI_SHADOW.WithAlpha(0.55f), 40);
   Transform& b = bar->GetTransform();
   GameObject* tag = UiNode("Tag", b, RectLayout::At({0.5f, 1.0f}, {0.0f, 28.0f}, {400.0f, 50.0f}));
   Label(*tag, "ＲＥＰＬＡＹ", 36.0f, Color::Hex(0xFFE066));

@@ -183,10 +183,7 @@ void BuildReplayList(Transform& canvas, GameRecordPopupUIController& record) {
   PanelRootUIController* root = MakePanelRoot(canvas, "ReplayListPopup");
   GameObject* window = MakeWindow(*root, "ＲＥＰＬＡＹＳ", {960, 1560});
   GameObject* view = UiNode("ReplayScrollView", window->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 10}, {880, 1160}));
-  Image* viewImage = view->AddComponent<Image>();
-  viewImage->m_sprite = &Sprites::RoundedRect(36);
-  viewImage->m_type = ImageType::Sliced;
-  viewImage->m_color = Color::Hex(0x1C3550);
+  Panel(*view, Color::Hex(0x1C3550), 36, Press::Catch);
   view->AddComponent<Mask>();
   GameObject* content = UiNode("Content", view->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0, 0}, {880, 0}, {0.5f, 1.0f}));
   GridLayoutGroup* grid = content->AddComponent<GridLayoutGroup>();

@@ -10,7 +10,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Sprites.h"
 #include "match/ReplayWatch.h"
 #include "storage/ReplayShelf.h"
 #include "ui/Widgets.h"
@@ -87,10 +86,7 @@ GameObject* ReplayListPopupUIController::RowAt(size_t index) {
   RectTransform* content = m_content.Get();
   if (!content) return nullptr;
   GameObject* row = UiNode("Row" + std::to_string(index), content->GetTransform(), RectLayout::Fill());
-  Image* panel = row->AddComponent<Image>();
-  panel->m_sprite = &Sprites::RoundedRect(30);
-  panel->m_type = ImageType::Sliced;
-  panel->m_color = k_ROW;
+  Image* panel = Panel(*row, k_ROW, 30, Press::Catch);
   Button* button = row->AddComponent<Button>();
   button->m_targetGraphic = panel;
   // Left: when and where; right: how it went.
