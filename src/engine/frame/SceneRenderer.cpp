@@ -60,6 +60,14 @@ void Reset(CameraPass& pass) {
   pass.effects = std::move(effects);
 }
 
+// Stable like std::stable_sort, which takes a buffer from the heap each call; these lists are a
+// handful long.
+template <typename T, typename Less>
+void SortStable(std::vector<T*>& list, Less less) {
+  for (size_t i = 1; i < list.size(); ++i)
+    for (size_t j = i; j > 0 && less(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
+}
+
 unsigned LayerBit(const Component& c) {
   const int layer = c.GetGameObject().Layer();
   return layer >= 0 && layer < 32 ? 1u << layer : 0u;
@@ -109,7 +117,7 @@ void CollectRenderFrame(RenderFrame& frame, glm::ivec2 screen) {
   SceneParts& parts = Reused();
   parts.Clear();
   FindSceneParts(frame, parts);
-  std::stable_sort(parts.cameras.begin(), parts.cameras.end(), [](Camera* a, Camera* b) { return a->m_depth < b->m_depth; });
+  SortStable(parts.cameras, [](Camera* a, Camera* b) { return a->m_depth < b->m_depth; });
   // The interface first: models inside canvases are its own and stay out of the cameras' passes.
   UiSystem::Draw(frame.ui, screen);
   parts.claimed.assign(frame.ui.claimed.begin(), frame.ui.claimed.end());

@@ -57,6 +57,14 @@ Canvas* CanvasOf(GameObject* object) {
   return nullptr;
 }
 
+// Stable like std::stable_sort, which takes a buffer from the heap each call; these lists are a
+// handful long.
+template <typename T, typename Less>
+void SortStable(std::vector<T*>& list, Less less) {
+  for (size_t i = 1; i < list.size(); ++i)
+    for (size_t j = i; j > 0 && less(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
+}
+
 Rect Intersect(const Rect& a, const Rect& b) {
   const glm::vec2 mn = glm::max(a.min, b.min), mx = glm::min(a.Max(), b.Max());
   return Rect{mn, glm::max(mx - mn, glm::vec2(0.0f))};
@@ -328,7 +336,7 @@ void UiSystem::Collect(glm::ivec2 screen, UiDrawList* list, std::vector<Target>*
                                   return !c->Enabled() || (p && CanvasOf(&p->GetGameObject()));
                                 }),
                  canvases.end());
-  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->m_sortingOrder < b->m_sortingOrder; });
+  SortStable(canvases, [](Canvas* a, Canvas* b) { return a->m_sortingOrder < b->m_sortingOrder; });
 
   for (Canvas* canvas : canvases) {
     Space space;
