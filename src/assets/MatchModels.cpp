@@ -17,6 +17,7 @@
 #include "assets/EffectModels.h"
 #include "engine/render/ParticleSystem.h"
 #include "match/FieldObjectControllers.h"
+#include "match/FieldSpace.h"
 #include "match/GameFieldController.h"
 #include "profile/BulletData.h"
 #include "profile/SkinData.h"
@@ -177,7 +178,7 @@ ModelData BuildRoad(int mask, bool raised) {
 ModelData BuildPole() {
   MeshMerger m(Lit(Color::White(), 0.2f));
   // Scale 1 reaches one floor (7.5 units) up from the ground.
-  m.Add(K().cylinder, Pose({0, GameFieldController::k_FLOOR_HEIGHT * 0.5f, 0}, {0, 0, 0}, {0.26f, GameFieldController::k_FLOOR_HEIGHT, 0.26f}),
+  m.Add(K().cylinder, Pose({0, FieldSpace::k_FLOOR_HEIGHT * 0.5f, 0}, {0, 0, 0}, {0.26f, FieldSpace::k_FLOOR_HEIGHT, 0.26f}),
         Color::White() * 0.95f);
   m.Add(K().cylinder, Pose({0, 0.1f, 0}, {0, 0, 0}, {0.44f, 0.2f, 0.44f}), Color::White() * 0.8f);
   ModelData model;
@@ -229,7 +230,7 @@ void RegisterMatchAssets() {
 
   // Items by ItemType.
   for (int type = 0; type < GameState::k_ITEM_TYPE_COUNT; ++type)
-    AddModelTemplate(GameFieldController::k_ITEM_PATH + std::to_string(type), std::make_shared<ModelData>(BuildItem(type)),
+    AddModelTemplate(FieldSpace::k_ITEM_PATH + std::to_string(type), std::make_shared<ModelData>(BuildItem(type)),
                 [](GameObject& root) {
                   root.AddComponent<ItemController>();
                   if (root.GetTransform().ChildCount() > 0) root.GetTransform().GetChild(0)->GetGameObject().AddComponent<ItemBob>();
@@ -241,14 +242,14 @@ void RegisterMatchAssets() {
     if (!*names[mask]) continue;
     for (bool raised : {false, true}) {
       auto model = std::make_shared<ModelData>(BuildRoad(mask, raised));
-      const std::string path = std::string(GameFieldController::k_ROAD_PATH) + (raised ? "RoadUp_" : "Road_") + names[mask];
+      const std::string path = std::string(FieldSpace::k_ROAD_PATH) + (raised ? "RoadUp_" : "Road_") + names[mask];
       AddModelTemplate(path, model, [](GameObject& root) { root.GetTransform().SetLocalPosition({0.5f, 0.0f, 1.5f}); });
     }
   }
-  AddModelTemplate(GameFieldController::k_POLE_PATH, std::make_shared<ModelData>(BuildPole()));
-  AddModelTemplate(GameFieldController::k_ARROW_PATH, std::make_shared<ModelData>(BuildArrow()));
+  AddModelTemplate(FieldSpace::k_POLE_PATH, std::make_shared<ModelData>(BuildPole()));
+  AddModelTemplate(FieldSpace::k_ARROW_PATH, std::make_shared<ModelData>(BuildArrow()));
   for (int theme = 1; theme <= 4; ++theme)
-    Resources::Add<Material>(std::string(GameFieldController::k_ROAD_MATERIAL_PATH) + std::to_string(theme),
+    Resources::Add<Material>(std::string(FieldSpace::k_ROAD_MATERIAL_PATH) + std::to_string(theme),
                              std::shared_ptr<const Material>(Lit(k_ROAD_THEMES[theme - 1], theme == 4 ? 0.5f : 0.15f)));
   RegisterStageAssets();
 }

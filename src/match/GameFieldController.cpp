@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "match/CameraController.h"
+#include "match/FieldSpace.h"
 #include "match/KillRanking.h"
 #include "match/PlayerSignboardController.h"
 #include "match/scenery/StageScenery.h"
@@ -104,7 +105,19 @@ void GameFieldController::Awake() {
 
   // 4. Characters and name boards; 5. bullet and item views, road tables.
   m_playerScreenPositions.assign(m_player_number, glm::vec2(0.0f));
-  m_view.Build(*this);
+  FieldViewLinks links;
+  links.root = &GetTransform();
+  links.participants = std::span<IUserInfo* const>(m_userInfos).first(m_player_number);
+  links.signboardPrefab = m_playerSignboardPrefab;
+  links.effects = m_gameplayEffects;
+  links.events = m_events.get();
+  links.deaths = m_subjectPlayerDead.get();
+  links.screenPositions = &m_playerScreenPositions;
+  links.creditKill = [this](int killer, int dead) {
+    AddKill(killer, dead);
+    UpdatePlayerRanking();
+  };
+  m_view.Build(std::move(links));
   m_scenery.LoadTemplates();
   MatchRecord setup;
   for (IUserInfo* user : m_userInfos)
@@ -149,7 +162,7 @@ void GameFieldController::Awake() {
   CreateRoadsAndPoles(m_stageNumber);
   {
     const GameBoardShape& shape = GameBoardShape::k_BOARDS[m_boardNumber];
-    scenery->AddDynamite(shape.m_dynamitePos, static_cast<float>(shape.m_height[0]) * k_HEIGHT_MULT, m_boardNumber, m_gameplayEffects);
+    scenery->AddDynamite(shape.m_dynamitePos, static_cast<float>(shape.m_height[0]) * FieldSpace::k_HEIGHT_MULT, m_boardNumber, m_gameplayEffects);
     if (Transform* roads = GetTransform().Find("Roads")) StageScenery::AddBlockComponents(*roads);
   }
 

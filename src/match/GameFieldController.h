@@ -39,37 +39,14 @@ class GamePlayEffectController;
 class TouchController;
 class TimerProvider;
 
-// One death as the field view shows it: the participant's state, its index and the reason.
-struct PlayerDeadEvent {
-  PlayerState player;
-  int index = 0;
-  PlayerDeadReason reason = PlayerDeadReason::NONE;
-};
-
 class GameFieldController : public SceneSingleton<GameFieldController> {
  public:
   // ---- Constants ----
   static constexpr float k_PLAY_FPS = 60.0f;                     // simulation steps per second
   static constexpr double k_INV_PLAY_FPS = 0.016666666666666666;  // one step, seconds
   static constexpr double k_STEP_TOLERANCE = 1e-9;               // seconds of rounding allowed per step
-  static constexpr float k_FLOOR_HEIGHT_RANGE = 15.0f;           // world units of the board's height range
-  static constexpr float k_FLOOR_HEIGHT = 7.5f;                  // world units of one floor
-  // World units per board height unit: the height range over the board's largest height.
-  static constexpr float k_HEIGHT_MULT = k_FLOOR_HEIGHT_RANGE / static_cast<float>(GameBoardShape::k_MAX_HEIGHT);
-  static constexpr float k_NO_TURN_PLAYER_SCALE = 1.3f;          // a trapped character is drawn larger
-  static constexpr int k_UP = DIRMASK_UP, k_RIGHT = DIRMASK_RIGHT, k_DOWN = DIRMASK_DOWN,
-                       k_LEFT = DIRMASK_LEFT;  // connection bits
-  static constexpr int k_WARNING_FRAMES = GameFieldScenery::k_WARNING_FRAMES;
   static constexpr int k_TIME_LIMIT_FRAMES = GameState::k_TIME_LIMIT;
-  // Start sizes of the special bullet queues by BulletType (SUPER grows on demand).
-  static constexpr std::array<int, 5> k_SPECIAL_POOL_SIZES{0, 4, 0, 4, 8};
-
-  // Resource paths of the scene's models (registered by the asset library).
-  static constexpr const char* k_ITEM_PATH = "GameField/Prefabs/Items/Item_";     // + ItemType 0 … 6
-  static constexpr const char* k_ROAD_PATH = GameFieldScenery::k_ROAD_PATH;     // + piece name
-  static constexpr const char* k_POLE_PATH = GameFieldScenery::k_POLE_PATH;
-  static constexpr const char* k_ARROW_PATH = "GameField/Prefabs/TurnArrow";
-  static constexpr const char* k_ROAD_MATERIAL_PATH = GameFieldScenery::k_ROAD_MATERIAL_PATH;  // + theme 1 … 4
+  // The board's world units, connection bits and model paths: match/FieldSpace.h.
 
   // ---- Statics ----
   static int s_difficulty;                 // AI difficulty of the current match (MatchSettings may set it)
@@ -245,8 +222,7 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   std::unique_ptr<MatchEvents> m_events = std::make_unique<MatchEvents>();
 
   // ---- Rooms ----
-  friend class GameFieldView;  // reads the match and publishes what the drawing reveals
-  GameFieldView m_view;
+  GameFieldView m_view;  // sees the driver through the FieldViewLinks it is built with
   // ---- Scenery ----
   GameFieldScenery m_scenery;
 };

@@ -11,7 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/StaticBatch.h"
-#include "match/GameFieldController.h"
+#include "match/FieldSpace.h"
 #include "match/scenery/BlockDestroyController.h"
 #include "match/scenery/BlockWarningManager.h"
 #include "match/scenery/DynamiteController.h"
@@ -24,7 +24,6 @@ namespace gf {
 namespace {
 constexpr float k_RAD_TO_DEG = 57.2957795f;
 constexpr float k_POSITION_EPSILON = 0.001f;  // world units; poles and pieces share cell centres
-using Field = GameFieldController;  // the field's units and connection bits
 
 // The theme's material on the first mesh of a piece.
 void ApplyMaterial(GameObject& object, const std::shared_ptr<Material>& material) {
@@ -45,12 +44,12 @@ void GameFieldScenery::LoadTemplates() {
   for (int mask = 0; mask < 16; ++mask) {
     m_roadMap[mask] = m_roadUpMap[mask] = nullptr;
     if (!*names[mask]) continue;
-    const std::string ground = std::string(k_ROAD_PATH) + "Road_" + names[mask];
-    const std::string raised = std::string(k_ROAD_PATH) + "RoadUp_" + names[mask];
+    const std::string ground = std::string(FieldSpace::k_ROAD_PATH) + "Road_" + names[mask];
+    const std::string raised = std::string(FieldSpace::k_ROAD_PATH) + "RoadUp_" + names[mask];
     if (Resources::Exists(ground)) m_roadMap[mask] = Resources::LoadTemplate(ground);
     if (Resources::Exists(raised)) m_roadUpMap[mask] = Resources::LoadTemplate(raised);
   }
-  m_pole = Resources::Exists(k_POLE_PATH) ? Resources::LoadTemplate(k_POLE_PATH) : nullptr;
+  m_pole = Resources::Exists(FieldSpace::k_POLE_PATH) ? Resources::LoadTemplate(FieldSpace::k_POLE_PATH) : nullptr;
 }
 
 bool GameFieldScenery::ComputeRoadPose(const GameBoardShape& shape, int z, int x, int y, RoadPose& pose) {
@@ -61,9 +60,9 @@ bool GameFieldScenery::ComputeRoadPose(const GameBoardShape& shape, int z, int x
   pose = RoadPose{};
   pose.mask = c;
   auto edge = [&](int nx, int ny) {
-    return static_cast<float>(shape.m_vertHeight[GameBoardShape::GetEdgeIndex(x, nx, y, ny, z)]) * Field::k_HEIGHT_MULT;
+    return static_cast<float>(shape.m_vertHeight[GameBoardShape::GetEdgeIndex(x, nx, y, ny, z)]) * FieldSpace::k_HEIGHT_MULT;
   };
-  if (c == (Field::k_UP | Field::k_DOWN)) {
+  if (c == (FieldSpace::k_UP | FieldSpace::k_DOWN)) {
     // Along z: pitched and stretched to span its two edges.
     const float I = edge(x, y - 1), J = edge(x, y + 1);
     const float delta = std::fabs(J - I);
@@ -71,7 +70,7 @@ bool GameFieldScenery::ComputeRoadPose(const GameBoardShape& shape, int z, int x
     pose.euler = {I <= J ? 360.0f - a : a, 0.0f, 0.0f};
     pose.scale = {1.0f, 1.0f, std::sqrt(1.0f + (delta / 3.0f) * (delta / 3.0f))};
     pose.height = (I + J) * 0.5f;
-  } else if (c == (Field::k_LEFT | Field::k_RIGHT)) {
+  } else if (c == (FieldSpace::k_LEFT | FieldSpace::k_RIGHT)) {
     // Along x: rolled and stretched likewise.
     const float I = edge(x - 1, y), J = edge(x + 1, y);
     const float delta = std::fabs(J - I);
@@ -80,13 +79,13 @@ bool GameFieldScenery::ComputeRoadPose(const GameBoardShape& shape, int z, int x
     pose.scale = {std::sqrt(1.0f + delta * delta), 1.0f, 1.0f};
     pose.height = (I + J) * 0.5f;
   } else {
-    pose.height = static_cast<float>(shape.m_height[i]) * Field::k_HEIGHT_MULT;
+    pose.height = static_cast<float>(shape.m_height[i]) * FieldSpace::k_HEIGHT_MULT;
   }
   return true;
 }
 
 void GameFieldScenery::Build(Transform& parent, int boardNumber, int stageNum) {
-  const std::string materialPath = std::string(k_ROAD_MATERIAL_PATH) + std::to_string(stageNum);
+  const std::string materialPath = std::string(FieldSpace::k_ROAD_MATERIAL_PATH) + std::to_string(stageNum);
   // Shared by every piece; the renderers only read it.
   const std::shared_ptr<Material> material =
       Resources::Exists(materialPath) ? std::const_pointer_cast<Material>(Resources::Load<Material>(materialPath)) : nullptr;
@@ -143,7 +142,7 @@ void GameFieldScenery::Build(Transform& parent, int boardNumber, int stageNum) {
       const glm::vec3 p = piece->GetTransform().Position();
       if (std::fabs(p.x - at.x) > k_POSITION_EPSILON || std::fabs(p.z - at.z) > k_POSITION_EPSILON) continue;
       const glm::vec3 scale = pole.LocalScale();
-      pole.SetLocalScale({scale.x, p.y / Field::k_FLOOR_HEIGHT, scale.z});
+      pole.SetLocalScale({scale.x, p.y / FieldSpace::k_FLOOR_HEIGHT, scale.z});
       break;
     }
   }

@@ -23,10 +23,6 @@ class Transform;
 
 class GameFieldScenery {
  public:
-  static constexpr const char* k_ROAD_PATH = "GameField/Prefabs/Roads/";       // + piece name
-  static constexpr const char* k_POLE_PATH = "GameField/Prefabs/Roads/Pole";
-  static constexpr const char* k_ROAD_MATERIAL_PATH = "Materials/Road_Stage";  // + theme 1 … 4
-
   // Pose of the road piece of tile (x, y) on floor z: local position offset (x, height, 3y), rotation
   // in degrees and scale.
   struct RoadPose {
@@ -36,7 +32,8 @@ class GameFieldScenery {
     glm::vec3 scale{1.0f};
   };
 
-  // Looks up the road and pole templates under their resource paths (missing ones draw nothing).
+  // Looks up the road and pole templates under their resource paths (FieldSpace; missing ones draw
+  // nothing).
   void LoadTemplates();
   // Replaces what was built before with the pieces and poles of board `boardNumber` in theme
   // `stageNum` (1 … 4), under a "Roads" object made under `parent`.

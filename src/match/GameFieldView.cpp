@@ -8,10 +8,12 @@
 #include "engine/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "match/CameraController.h"
-#include "match/GameFieldController.h"
+#include "match/FieldSpace.h"
+#include "match/MatchEvents.h"
 #include "match/MatchSettings.h"
 #include "match/death/DeadMoveController.h"
 #include "match/PlayerSignboardController.h"
+#include "profile/IUserInfo.h"
 #include "profile/SkinData.h"
 #include "profile/BulletData.h"
 #include "sim/MathUtils.h"
@@ -25,6 +27,9 @@ constexpr float k_ITEM_HEIGHT = 0.4f;         // items rest this far above it
 constexpr float k_ITEM_GRAVITY = 0.026665f;   // world units per frame² of a dropped item's arc
 constexpr float k_HOP_HEIGHT = 16.5f;         // a stunned hop peaks at a quarter of this
 constexpr float k_ARROW_HEIGHT = 1.25f;
+constexpr float k_NO_TURN_PLAYER_SCALE = 1.3f;  // a trapped character is drawn larger
+// Start sizes of the special bullet queues by BulletType (SUPER grows on demand).
+constexpr std::array<int, 5> k_SPECIAL_POOL_SIZES{0, 4, 0, 4, 8};
 
 float Yaw(Direction d) { return 90.0f * static_cast<float>(static_cast<int>(d)); }
 
@@ -93,49 +98,50 @@ float GameFieldView::InterpolateHeight(std::span<const uint32_t> vertHeight, std
   // Straight corridors blend between the heights of their two edges; everything else is flat.
   int nearX = cx, nearY = cy, farX = cx, farY = cy;
   float f;
-  if (c == (GameFieldController::k_UP | GameFieldController::k_DOWN)) {
+  if (c == (FieldSpace::k_UP | FieldSpace::k_DOWN)) {
     if (cy >= 1 && connected(cx, cy - 1)) nearY = cy - 1;
     if (cy + 1 <= 16 && connected(cx, cy + 1)) farY = cy + 1;
     f = y - static_cast<float>(cy);
-  } else if (c == (GameFieldController::k_LEFT | GameFieldController::k_RIGHT)) {
+  } else if (c == (FieldSpace::k_LEFT | FieldSpace::k_RIGHT)) {
     if (cx >= 1 && connected(cx - 1, cy)) nearX = cx - 1;
     if (cx + 1 <= 62 && connected(cx + 1, cy)) farX = cx + 1;
     f = x - static_cast<float>(cx);
   } else {
-    return static_cast<float>(heights[i]) * GameFieldController::k_HEIGHT_MULT;
+    return static_cast<float>(heights[i]) * FieldSpace::k_HEIGHT_MULT;
   }
   auto edge = [&](int nx, int ny) {
-    if (nx == cx && ny == cy) return static_cast<float>(heights[i]) * GameFieldController::k_HEIGHT_MULT;
-    return static_cast<float>(vertHeight[GameBoardShape::GetEdgeIndex(cx, nx, cy, ny, logicZ)]) * GameFieldController::k_HEIGHT_MULT;
+    if (nx == cx && ny == cy) return static_cast<float>(heights[i]) * FieldSpace::k_HEIGHT_MULT;
+    return static_cast<float>(vertHeight[GameBoardShape::GetEdgeIndex(cx, nx, cy, ny, logicZ)]) * FieldSpace::k_HEIGHT_MULT;
   };
   const float m = edge(nearX, nearY);
   const float o = edge(farX, farY);
-  if (c == (GameFieldController::k_UP | GameFieldController::k_DOWN)) dy = o - m; else dx = o - m;
+  if (c == (FieldSpace::k_UP | FieldSpace::k_DOWN)) dy = o - m; else dx = o - m;
   return f * o + (1.0f - f) * m;
 }
 
-void GameFieldView::Build(GameFieldController& field) {
-  m_field = &field;
+void GameFieldView::Build(FieldViewLinks links) {
+  m_links = std::move(links);
+  m_participants = static_cast<int>(m_links.participants.size());
   CreateCharacters();
   InitBulletPool();
   for (int type = 1; type < static_cast<int>(BulletType::MAX); ++type)
-    InitSpecialBulletPool(static_cast<BulletType>(type), GameFieldController::k_SPECIAL_POOL_SIZES[type]);
+    InitSpecialBulletPool(static_cast<BulletType>(type), k_SPECIAL_POOL_SIZES[type]);
   for (int type = 0; type < GameState::k_ITEM_TYPE_COUNT; ++type)
-    m_itemPrefabs[type] = Resources::Exists(GameFieldController::k_ITEM_PATH + std::to_string(type))
-                              ? Resources::LoadTemplate(GameFieldController::k_ITEM_PATH + std::to_string(type))
+    m_itemPrefabs[type] = Resources::Exists(FieldSpace::k_ITEM_PATH + std::to_string(type))
+                              ? Resources::LoadTemplate(FieldSpace::k_ITEM_PATH + std::to_string(type))
                               : nullptr;
-  if (Resources::Exists(GameFieldController::k_ARROW_PATH)) {
-    m_arrowObj = Instantiate(Resources::LoadTemplate(GameFieldController::k_ARROW_PATH), &Root());
+  if (Resources::Exists(FieldSpace::k_ARROW_PATH)) {
+    m_arrowObj = Instantiate(Resources::LoadTemplate(FieldSpace::k_ARROW_PATH), &Root());
     if (m_arrowObj) m_arrowObj->SetActive(false);
   }
 }
 
 void GameFieldView::CreateCharacters() {
-  m_playerObjs.assign(m_field->m_player_number, nullptr);
-  m_playerObjEnables.assign(m_field->m_player_number, false);
+  m_playerObjs.assign(m_participants, nullptr);
+  m_playerObjEnables.assign(m_participants, false);
   const auto& skins = SkinData::Table();
-  for (int i = 0; i < m_field->m_player_number; ++i) {
-    const int skinId = std::clamp(m_field->m_userInfos[i]->GetSkinIdForNextBattle(), 1, static_cast<int>(skins.size()));
+  for (int i = 0; i < m_participants; ++i) {
+    const int skinId = std::clamp(m_links.participants[i]->GetSkinIdForNextBattle(), 1, static_cast<int>(skins.size()));
     TemplateRef model = skins[skinId - 1].LoadPrefab();
     // Without a model the participant still needs a node for the camera and the HUD to follow.
     GameObject* character = model ? Instantiate(model, &Root()) : nullptr;
@@ -145,16 +151,16 @@ void GameFieldView::CreateCharacters() {
     }
     character->SetActive(false);
     m_playerObjs[i] = character;
-    if (m_field->m_playerSignboardPrefab) {
-      GameObject* board = Instantiate(m_field->m_playerSignboardPrefab, &character->GetTransform());
+    if (m_links.signboardPrefab) {
+      GameObject* board = Instantiate(m_links.signboardPrefab, &character->GetTransform());
       if (PlayerSignboardController* sign = board ? board->GetComponent<PlayerSignboardController>() : nullptr) {
-        sign->SetText(m_field->m_userInfos[i]->GetName());
+        sign->SetText(m_links.participants[i]->GetName());
         sign->SetPlayerId(i);
       } else if (board) {
         board->SetActive(false);
         LogError("[Character] Couldn't get PlayerSignboardController?");
       }
-      if (board) m_field->m_events->signboardMade.OnNext({board, m_field->m_userInfos[i]->GetName(), i});
+      if (board) m_links.events->signboardMade.OnNext({board, m_links.participants[i]->GetName(), i});
     }
   }
 }
@@ -177,10 +183,10 @@ GameObject* GameFieldView::InstantiateSpecialBullet(BulletType type) {
 }
 
 void GameFieldView::InitBulletPool() {
-  m_bulletPrefabs.assign(m_field->m_player_number, nullptr);
+  m_bulletPrefabs.assign(m_participants, nullptr);
   const auto& bullets = BulletData::Table();
-  for (int i = 0; i < m_field->m_player_number; ++i) {
-    const int id = std::clamp(m_field->m_userInfos[i]->GetBulletIdForNextBattle(), 1, static_cast<int>(bullets.size()));
+  for (int i = 0; i < m_participants; ++i) {
+    const int id = std::clamp(m_links.participants[i]->GetBulletIdForNextBattle(), 1, static_cast<int>(bullets.size()));
     m_bulletPrefabs[i] = bullets[id - 1].LoadPrefab();
     auto& queue = m_bulletObjPool[i];
     for (int k = 0; k < GameState::k_BULLET_PER_PLAYER; ++k) queue.push_back(InstantiateBullet(i));
@@ -216,8 +222,8 @@ GameObject* GameFieldView::GetBulletObject(int userIndex, BulletType type) {
   }
   // An empty queue grows by one; objects come back through ReleaseBulletObject.
   if (!object) {
-    object = normal && userIndex >= 0 && userIndex < m_field->m_player_number ? InstantiateBullet(userIndex)
-                                                                     : InstantiateSpecialBullet(type);
+    object = normal && userIndex >= 0 && userIndex < m_participants ? InstantiateBullet(userIndex)
+                                                                    : InstantiateSpecialBullet(type);
   }
   if (object) SetParticlesPlaying(*object, true);
   return object;
@@ -230,7 +236,7 @@ void GameFieldView::ReleaseBulletObject(int userIndex, GameObject* object, Bulle
   else m_specialBulletObjPool[static_cast<int>(type)].push_back(object);
 }
 
-Transform& GameFieldView::Root() const { return m_field->GetTransform(); }
+Transform& GameFieldView::Root() const { return *m_links.root; }
 
 GameObject* GameFieldView::Character(int participant) const {
   return participant >= 0 && participant < static_cast<int>(m_playerObjs.size()) ? m_playerObjs[participant].Get()
@@ -246,12 +252,12 @@ GameObject* GameFieldView::ItemObject(ItemType type, int slot) const {
 // ---- One frame ------------------------------------------------------------------------------------
 
 void GameFieldView::SetPlayerScreenPos() {
-  for (int i = 0; i < m_field->m_player_number; ++i) {
+  for (int i = 0; i < m_participants; ++i) {
     GameObject* character = m_playerObjs[i].Get();
     if (!character) continue;
     glm::vec3 viewport;
     if (CameraController::WorldToViewport(character->GetTransform().Position(), viewport))
-      m_field->m_playerScreenPositions[i] = glm::vec2(viewport);
+      (*m_links.screenPositions)[i] = glm::vec2(viewport);
   }
 }
 
@@ -268,7 +274,7 @@ void GameFieldView::Render(const GameState* prev, const GameState* next, float t
 
 void GameFieldView::RenderBullets(const GameState& prev, const GameState& next, float t, float u) {
   const Heights heights = HeightsOf(prev);
-  MatchEvents& out = *m_field->m_events;
+  MatchEvents& out = *m_links.events;
   // Every slot the state can use: a participant who fires often fills slots beyond n × 4.
   for (int b = 0; b < GameState::k_MAX_BULLET_NUMBER; ++b) {
     const BulletState& P = prev.m_bulletStates[b];
@@ -296,7 +302,7 @@ void GameFieldView::RenderBullets(const GameState& prev, const GameState& next, 
       O->GetTransform().SetLocalPosition({wx, h, 3.0f * wy});
       O->GetTransform().SetLocalEulerAngles({0.0f, Yaw(S.m_direction), 0.0f});
       if (justFired) {
-        GameObject* shooter = P.m_parent >= 0 && P.m_parent < m_field->m_player_number ? m_playerObjs[P.m_parent].Get() : nullptr;
+        GameObject* shooter = P.m_parent >= 0 && P.m_parent < m_participants ? m_playerObjs[P.m_parent].Get() : nullptr;
         out.fired.OnNext({P.m_parent, shooter});
       }
       continue;
@@ -307,10 +313,9 @@ void GameFieldView::RenderBullets(const GameState& prev, const GameState& next, 
     if (N.m_hitting && N.m_hitPlayerId >= 0 && N.m_hitPlayerId < GameState::k_MAX_PLAYER_NUMBER) {
       const PlayerState& hit = next.m_playerStates[N.m_hitPlayerId];
       if (hit.m_deadReason == PlayerDeadReason::BULLET_HIT || hit.m_deadReason == PlayerDeadReason::SPECIAL_HIT) {
-        m_field->AddKill(P.m_parent, N.m_hitPlayerId);
-        m_field->UpdatePlayerRanking();
+        m_links.creditKill(P.m_parent, N.m_hitPlayerId);
       } else if (hit.m_deadReason == PlayerDeadReason::NONE) {
-        GameObject* target = N.m_hitPlayerId < m_field->m_player_number ? m_playerObjs[N.m_hitPlayerId].Get() : nullptr;
+        GameObject* target = N.m_hitPlayerId < m_participants ? m_playerObjs[N.m_hitPlayerId].Get() : nullptr;
         out.pingArmour.OnNext({O, target, hit.m_direction, N.m_direction});
       }
     }
@@ -375,7 +380,7 @@ void GameFieldView::RenderItems(const GameState& prev, const GameState& next, fl
 void GameFieldView::RenderCharacters(const GameState& prev, const GameState& next, float t, float u, float s) {
   const Heights heights = HeightsOf(prev);
   GameObject* arrow = m_arrowObj.Get();
-  for (int i = 0; i < m_field->m_player_number; ++i) {
+  for (int i = 0; i < m_participants; ++i) {
     const PlayerState& P = prev.m_playerStates[i];
     const PlayerState& N = next.m_playerStates[i];
     GameObject* C = m_playerObjs[i].Get();
@@ -390,10 +395,10 @@ void GameFieldView::RenderCharacters(const GameState& prev, const GameState& nex
         if (m_playerObjEnables[i]) {
           // The death becomes visible: the character is no longer moved here but thrown by its
           // dead-move, and the death is told once.
-          if (!AddDeadMove(*C, N.m_deadReason, m_field->m_gameplayEffects)) C->SetActive(false);
+          if (!AddDeadMove(*C, N.m_deadReason, m_links.effects)) C->SetActive(false);
           LogInfo("[GameField] participant ", i, " out (reason ", static_cast<int>(N.m_deadReason), ") at match frame ",
                   next.m_gameTime);
-          if (m_field->m_subjectPlayerDead) m_field->m_subjectPlayerDead->OnNext(PlayerDeadEvent{N, i, N.m_deadReason});
+          if (m_links.deaths) m_links.deaths->OnNext(PlayerDeadEvent{N, i, N.m_deadReason});
         } else {
           C->SetActive(true);
         }
@@ -404,8 +409,8 @@ void GameFieldView::RenderCharacters(const GameState& prev, const GameState& nex
         continue;
       }
       // Trapped (no turning) characters are drawn larger.
-      if (P.m_noTurnEndTime != N.m_noTurnEndTime) node.SetLocalScale(glm::vec3(GameFieldController::k_NO_TURN_PLAYER_SCALE));
-      else if (m_field->m_gameState->m_gameTime >= P.m_noTurnEndTime) node.SetLocalScale(glm::vec3(1.0f));
+      if (P.m_noTurnEndTime != N.m_noTurnEndTime) node.SetLocalScale(glm::vec3(k_NO_TURN_PLAYER_SCALE));
+      else if (next.m_gameTime >= P.m_noTurnEndTime) node.SetLocalScale(glm::vec3(1.0f));
     }
 
     // Place between the two records, on P's floor.

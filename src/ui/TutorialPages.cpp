@@ -12,9 +12,10 @@
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprites.h"
-#include "match/GameFieldController.h"
+#include "match/FieldSpace.h"
 #include "profile/BulletData.h"
 #include "profile/SkinData.h"
+#include "sim/GameState.h"
 #include "ui/Icons.h"
 #include "ui/Palette.h"
 #include "ui/Widgets.h"
@@ -109,7 +110,7 @@ void Place(GameObject* node, vec2 at) {
 }
 
 std::string SkinPath(int id) { return SkinData::Table()[id - 1].PrefabPath(); }
-std::string ItemPath(ItemType type) { return GameFieldController::k_ITEM_PATH + std::to_string(static_cast<int>(type)); }
+std::string ItemPath(ItemType type) { return FieldSpace::k_ITEM_PATH + std::to_string(static_cast<int>(type)); }
 
 // A page: the title over the picture, the caption under it. Returns the picture node.
 Transform& Page(Transform& content, int index, const std::string& title, const std::string& caption) {

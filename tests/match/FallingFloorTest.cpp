@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/render/MeshRenderer.h"
+#include "match/FieldSpace.h"
 #include "match/GameFieldScenery.h"
 #include "match/scenery/BlockDestroyController.h"
 #include "match/scenery/BlockWarningManager.h"
@@ -65,14 +66,14 @@ void RegisterSceneModels() {
   for (int mask = 0; mask < 16; ++mask) {
     if (!*names[mask]) continue;
     for (const char* kind : {"Road_", "RoadUp_"})
-      Resources::AddTemplate(std::string(GameFieldController::k_ROAD_PATH) + kind + names[mask], [mesh](GameObject& root) {
+      Resources::AddTemplate(std::string(FieldSpace::k_ROAD_PATH) + kind + names[mask], [mesh](GameObject& root) {
         root.GetTransform().SetLocalPosition({0.5f, 0.0f, 1.5f});
         root.AddComponent<MeshRenderer>(mesh, std::make_shared<Material>());
       });
   }
-  Resources::AddTemplate(GameFieldController::k_POLE_PATH, [](GameObject&) {});
-  Resources::AddTemplate(GameFieldController::k_ARROW_PATH, [](GameObject&) {});
-  Resources::Add<Material>(std::string(GameFieldController::k_ROAD_MATERIAL_PATH) + "1", std::make_shared<const Material>());
+  Resources::AddTemplate(FieldSpace::k_POLE_PATH, [](GameObject&) {});
+  Resources::AddTemplate(FieldSpace::k_ARROW_PATH, [](GameObject&) {});
+  Resources::Add<Material>(std::string(FieldSpace::k_ROAD_MATERIAL_PATH) + "1", std::make_shared<const Material>());
   const auto panel = MakeTemplate("Panel", [](GameObject& root) { GameObject::Create("Slab", &root.GetTransform()); });
   const auto crack = MakeTemplate("Crack", [](GameObject&) {});
   Resources::AddTemplate(std::string(StageScenery::k_STAGE_PATH) + "1/Floor", [panel, crack](GameObject& root) {

@@ -5,6 +5,7 @@
 #include "MatchTestUtil.h"
 #include "engine/Resources.h"
 #include "engine/render/MeshRenderer.h"
+#include "match/FieldSpace.h"
 #include "match/scenery/StageScenery.h"
 
 namespace gf {
@@ -18,11 +19,11 @@ void RegisterRoadModels() {
   for (int mask = 0; mask < 16; ++mask) {
     if (!*names[mask]) continue;
     for (const char* kind : {"Road_", "RoadUp_"})
-      Resources::AddTemplate(std::string(GameFieldController::k_ROAD_PATH) + kind + names[mask],
+      Resources::AddTemplate(std::string(FieldSpace::k_ROAD_PATH) + kind + names[mask],
                              [](GameObject& root) { root.GetTransform().SetLocalPosition({0.5f, 0.0f, 1.5f}); });
   }
-  Resources::AddTemplate(GameFieldController::k_POLE_PATH, [](GameObject&) {});
-  Resources::AddTemplate(GameFieldController::k_ARROW_PATH, [](GameObject&) {});
+  Resources::AddTemplate(FieldSpace::k_POLE_PATH, [](GameObject&) {});
+  Resources::AddTemplate(FieldSpace::k_ARROW_PATH, [](GameObject&) {});
 }
 
 class FieldViewTest : public MatchTest {
@@ -207,7 +208,7 @@ TEST_P(BoardSceneryTest, HeightsAreContinuousAcrossStraightTiles) {
     const int z = i / 1071, y = (i % 1071) / 63, x = i % 63;
     const float h = GameFieldController::InterpolateHeight(shape.m_vertHeight, shape.m_height, shape.m_connections,
                                                            x + 0.3f, y + 0.7f, z, dx, dy);
-    EXPECT_FLOAT_EQ(h, shape.m_height[i] * GameFieldController::k_HEIGHT_MULT);
+    EXPECT_FLOAT_EQ(h, shape.m_height[i] * FieldSpace::k_HEIGHT_MULT);
     EXPECT_EQ(dx, 0.0f);
     EXPECT_EQ(dy, 0.0f);
     break;
@@ -229,7 +230,7 @@ TEST_P(BoardSceneryTest, RoadPiecesSpanTheirEdgesAndPolesReachThem) {
     if (!open || (c != 5 && c != 10)) continue;
     const int z = i / 1071, y = (i % 1071) / 63, x = i % 63;
     auto edge = [&](int nx, int ny) {
-      return shape.m_vertHeight[GameBoardShape::GetEdgeIndex(x, nx, y, ny, z)] * GameFieldController::k_HEIGHT_MULT;
+      return shape.m_vertHeight[GameBoardShape::GetEdgeIndex(x, nx, y, ny, z)] * FieldSpace::k_HEIGHT_MULT;
     };
     const float I = c == 5 ? edge(x, y - 1) : edge(x - 1, y);
     const float J = c == 5 ? edge(x, y + 1) : edge(x + 1, y);
@@ -243,7 +244,7 @@ TEST_P(BoardSceneryTest, RoadPiecesSpanTheirEdgesAndPolesReachThem) {
   EXPECT_GT(sloped, 0);
   for (const auto& pole : driver->PoleObjs()) {
     const Transform& t = pole->GetTransform();
-    const float top = t.LocalScale().y * GameFieldController::k_FLOOR_HEIGHT;
+    const float top = t.LocalScale().y * FieldSpace::k_FLOOR_HEIGHT;
     bool found = false;
     for (int i = 0; i < shape.k_FULL_BOARD_LEN && !found; ++i) {
       GameObject* piece = driver->RoadObject(i);

@@ -57,6 +57,14 @@ Canvas* CanvasOf(GameObject* object) {
   return nullptr;
 }
 
+// Stable like std::stable_sort, which takes a buffer from the heap each call; these lists are a
+// handful long.
+template <typename T, typename Less>
+void SortStable(std::vector<T*>& list, Less less) {
+  for (size_t i = 1; i < list.size(); ++i)
+    for (size_t j = i; j > 0 && less(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
+}
+
 Rect Intersect(const Rect& a, const Rect& b) {
   const glm::vec2 mn = glm::max(a.min, b.min), mx = glm::min(a.Max(), b.Max());
   return Rect{mn, glm::max(mx - mn, glm::vec2(0.0f))};
@@ -71,7 +79,6 @@ struct UiSystem::Space {
   float depthFactor = 0.0f;      // camera canvases: shrink per canvas unit of depth
   CameraView view;               // what models are drawn with
   glm::mat4 toWorld{1.0f};       // canvas units (z away from the viewer) to the view's world
-  UiPainter* painter = nullptr;  // null: layout and raycasts only
 
   // Where a rectangle `depth` units behind the canvas plane lands on the screen, in pixels.
   // `pixelsPerUnit` is the scale there (smaller for what lies further back).
@@ -89,7 +96,8 @@ struct UiSystem::Space {
   }
 };
 
-struct UiSystem::NodeState {
+// What a node hands down to the nodes below it while the layout pass descends.
+struct UiSystem::Inherited {
   Rect rect;          // canvas units
   float depth = 0.0f; // canvas units behind the plane
   float alpha = 1.0f;
@@ -100,20 +108,73 @@ struct UiSystem::NodeState {
   Rect clip;          // pixels, when clipped
   int stencil = 0;
   // Models below a node without a RectTransform hang from the nearest node with one.
-  Transform* anchor = nullptr;
-  glm::mat4 anchorToWorld{1.0f};  // the anchor's own frame in the view's world
+  int anchor = -1;
 };
 
-void UiSystem::Visit(const Space& space, Transform* node, const NodeState& parent, UiDrawList* list,
-                     std::vector<Target>* targets) {
-  GameObject& object = node->GetGameObject();
-  if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
-  NodeState st = parent;
-  RectTransform* rt = object.GetComponent<RectTransform>();
+// One laid-out node, in depth-first order: what painting and the hit targets read.
+struct UiSystem::Node {
+  GameObject* object = nullptr;
+  int end = 0;              // index one past the last node below this one
+  int anchor = -1;          // the node with a RectTransform that models on this one hang from
+  Rect rect;                // canvas units (anchors)
+  float depth = 0.0f;
+  Rect pixels;              // on the screen
+  float pixelsPerUnit = 1.0f;
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocks = true;
+  bool clipped = false;     // by the masks above; a node's own mask clips only what lies below it
+  Rect clip;                // pixels, when clipped
+  int stencil = 0;          // the mask level this node's own graphics are drawn at
+  Mask* mask = nullptr;     // active mask on this node: what lies below draws one level up
+  bool hasModels = false;   // mesh renderers or particle systems on the object, enabled or not
+  int firstGraphic = 0;     // its enabled graphics, in component order, in Buffers::graphics
+  int graphicCount = 0;
+};
+
+// What the passes fill, kept from frame to frame so that a steady screen allocates nothing.
+struct UiSystem::Buffers {
+  std::vector<Canvas*> canvases;
+  std::vector<Node> nodes;
+  std::vector<Graphic*> graphics;
+  std::vector<Target> targets;
+};
+
+UiSystem::Buffers& UiSystem::Reused() {
+  static Buffers s_buffers;
+  return s_buffers;
+}
+
+void UiSystem::LayOut(const Space& space, Transform& node, const Inherited& parent, Buffers& out) {
+  GameObject& object = node.GetGameObject();
+  // Only the canvas root is reached without its parent being active.
+  if (!object.ActiveSelf() || object.IsDestroying()) return;
+  // The components this pass and the later ones look at, found in one walk (the first of each kind).
+  RectTransform* rt = nullptr;
+  CanvasGroup* group = nullptr;
+  GridLayoutGroup* grid = nullptr;
+  Mask* mask = nullptr;
+  bool hasModels = false;
+  const int firstGraphic = static_cast<int>(out.graphics.size());
+  for (const auto& c : object.Components()) {
+    Component* component = c.get();
+    if (component->IsDestroying()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(component)) {
+      if (g->Enabled()) out.graphics.push_back(g);
+    } else if (!rt && (rt = dynamic_cast<RectTransform*>(component))) {
+    } else if (!group && (group = dynamic_cast<CanvasGroup*>(component))) {
+    } else if (!grid && (grid = dynamic_cast<GridLayoutGroup*>(component))) {
+    } else if (!mask && (mask = dynamic_cast<Mask*>(component))) {
+    } else if (!hasModels) {
+      hasModels = dynamic_cast<MeshRenderer*>(component) || dynamic_cast<ParticleSystem*>(component);
+    }
+  }
+  const int index = static_cast<int>(out.nodes.size());
+  Inherited st = parent;
   if (rt) {
     RectLayout layout = rt->m_layout;
-    const glm::vec3 s = node->LocalScale();
-    const glm::vec3 p = node->LocalPosition();
+    const glm::vec3 s = node.LocalScale();
+    const glm::vec3 p = node.LocalPosition();
     layout.scale *= glm::vec2(s.x, s.y);
     layout.sizeDelta *= parent.inheritedScale;
     layout.anchoredPosition *= parent.inheritedScale;
@@ -123,89 +184,117 @@ void UiSystem::Visit(const Space& space, Transform* node, const NodeState& paren
     st.depth = parent.depth + p.z;
     rt->m_rect = st.rect;
     rt->m_depth = st.depth;
-    st.anchor = node;
-    const glm::vec2 c = st.rect.Center();
-    st.anchorToWorld = space.toWorld * glm::translate(glm::mat4(1.0f), glm::vec3(c, st.depth)) *
-                       glm::mat4_cast(node->LocalRotation()) * glm::scale(glm::mat4(1.0f), s);
+    st.anchor = index;
   }
   Rect pixels;
   float pixelsPerUnit = space.scale;
-  if (!space.Project(st.rect, st.depth, pixels, pixelsPerUnit)) return;
+  if (!space.Project(st.rect, st.depth, pixels, pixelsPerUnit)) {
+    out.graphics.resize(firstGraphic);
+    return;
+  }
   pixelsPerUnit *= parent.inheritedScale.y;
   if (rt) rt->m_screenRect = pixels;
 
-  if (CanvasGroup* g = object.GetComponent<CanvasGroup>(); g && g->IsActiveAndEnabled()) {
-    st.alpha *= g->m_alpha;
-    st.interactable = st.interactable && g->m_interactable;
-    st.blocks = st.blocks && g->m_blocksRaycasts;
+  if (group && group->Enabled()) {
+    st.alpha *= group->m_alpha;
+    st.interactable = st.interactable && group->m_interactable;
+    st.blocks = st.blocks && group->m_blocksRaycasts;
   }
-  if (GridLayoutGroup* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->IsActiveAndEnabled()) grid->Arrange();
+  if (grid && grid->Enabled()) grid->Arrange();
+  if (mask && !mask->Enabled()) mask = nullptr;
 
-  UiPainter* painter = list ? space.painter : nullptr;
-  std::vector<Graphic*> graphics;
-  object.GetComponents(graphics);
-  Mask* mask = object.GetComponent<Mask>();
-  if (mask && !mask->IsActiveAndEnabled()) mask = nullptr;
-  for (Graphic* g : graphics) {
-    if (!g->IsActiveAndEnabled()) continue;
-    if (painter && (!mask || mask->m_showMaskGraphic)) g->Paint(*painter, pixels, st.alpha, pixelsPerUnit);
-    if (targets && g->m_raycastTarget && st.blocks) {
-      const Rect hit = st.clipped ? Intersect(pixels, st.clip) : pixels;
-      if (hit.size.x > 0 && hit.size.y > 0)
-        targets->push_back({&object, hit.min.x, hit.min.y, hit.Max().x, hit.Max().y, st.interactable});
-    }
-  }
+  Node& n = out.nodes.emplace_back();
+  n.object = &object;
+  n.anchor = st.anchor;
+  n.rect = st.rect;
+  n.depth = st.depth;
+  n.pixels = pixels;
+  n.pixelsPerUnit = pixelsPerUnit;
+  n.alpha = st.alpha;
+  n.interactable = st.interactable;
+  n.blocks = st.blocks;
+  n.clipped = st.clipped;
+  n.clip = st.clip;
+  n.stencil = st.stencil;
+  n.mask = mask;
+  n.hasModels = hasModels;
+  n.firstGraphic = firstGraphic;
+  n.graphicCount = static_cast<int>(out.graphics.size()) - firstGraphic;
 
-  // A mask writes its rectangle one stencil level up; what lies below is drawn at that level.
-  // Its shape is its image's sprite (a rounded panel cuts round corners), opaque whatever its colour.
-  const bool masking = mask != nullptr;
-  ImageStyle maskShape;
-  if (const Image* image = object.GetComponent<Image>(); image && image->m_type != ImageType::Filled) {
-    maskShape.sprite = image->m_sprite;
-    maskShape.type = image->m_type;
-  }
-  if (masking) {
-    if (painter) {
-      painter->SetStencil(parent.stencil + 1, UiStencilOp::Push);
-      painter->DrawImage(pixels, maskShape);
-      painter->SetStencil(parent.stencil + 1);
-    }
+  // A mask cuts what lies below to its rectangle, one stencil level up.
+  if (mask) {
     st.stencil = parent.stencil + 1;
     st.clip = st.clipped ? Intersect(pixels, st.clip) : pixels;
     st.clipped = true;
   }
+  for (int i = 0; i < node.ChildCount(); ++i) LayOut(space, *node.GetChild(i), st, out);
+  out.nodes[index].end = static_cast<int>(out.nodes.size());  // `n` may have moved
+}
 
-  // Models and particles on this object, drawn with the canvas's view at this point.
-  if (painter && st.anchor) {
-    std::vector<MeshRenderer*> meshes;
-    object.GetComponents(meshes);
-    std::vector<ParticleSystem*> particles;
-    object.GetComponents(particles);
-    if (!meshes.empty() || !particles.empty()) {
-      const glm::mat4 toWorld = st.anchorToWorld * st.anchor->WorldToLocal();
-      UiModelGroup* group = nullptr;
-      for (MeshRenderer* m : meshes) {
-        if (!m->IsActiveAndEnabled() || !m->m_mesh || !m->SharedMaterial()) continue;
-        list->claimed.push_back(m);
-        if (!group) group = &painter->Models(space.view);
-        group->items.push_back({m->m_mesh.get(), m->SharedMaterial().get(), toWorld * node->LocalToWorld(), false, false});
-      }
-      for (ParticleSystem* p : particles) {
-        if (!p->IsActiveAndEnabled() || !p->IsAlive()) continue;
-        list->claimed.push_back(p);
-        if (!group) group = &painter->Models(space.view);
-        group->particles.push_back({&p->Simulation(), p->m_material.get(), toWorld});
-      }
-      painter->SetStencil(st.stencil);
+int UiSystem::Paint(const Space& space, const Buffers& laidOut, int index, UiPainter& painter, UiDrawList& list) {
+  const Node& n = laidOut.nodes[index];
+  GameObject& object = *n.object;
+  if (!n.mask || n.mask->m_showMaskGraphic)
+    for (int g = 0; g < n.graphicCount; ++g)
+      laidOut.graphics[n.firstGraphic + g]->Paint(painter, n.pixels, n.alpha, n.pixelsPerUnit);
+
+  // A mask writes its rectangle one stencil level up; what lies below is drawn at that level.
+  // Its shape is its image's sprite (a rounded panel cuts round corners), opaque whatever its colour.
+  ImageStyle maskShape;
+  const int stencil = n.mask ? n.stencil + 1 : n.stencil;
+  if (n.mask) {
+    if (const Image* image = object.GetComponent<Image>(); image && image->m_type != ImageType::Filled) {
+      maskShape.sprite = image->m_sprite;
+      maskShape.type = image->m_type;
     }
+    painter.SetStencil(stencil, UiStencilOp::Push);
+    painter.DrawImage(n.pixels, maskShape);
+    painter.SetStencil(stencil);
   }
 
-  for (int i = 0; i < node->ChildCount(); ++i) Visit(space, node->GetChild(i), st, list, targets);
+  // Models and particles on this object, drawn with the canvas's view at this point.
+  if (n.hasModels && n.anchor >= 0) {
+    const Node& a = laidOut.nodes[n.anchor];
+    const Transform& anchor = a.object->GetTransform();
+    const glm::mat4 anchorToWorld = space.toWorld * glm::translate(glm::mat4(1.0f), glm::vec3(a.rect.Center(), a.depth)) *
+                                    glm::mat4_cast(anchor.LocalRotation()) * glm::scale(glm::mat4(1.0f), anchor.LocalScale());
+    const glm::mat4 toWorld = anchorToWorld * anchor.WorldToLocal();
+    UiModelGroup* models = nullptr;
+    for (const auto& c : object.Components()) {
+      auto* m = c->IsDestroying() ? nullptr : dynamic_cast<MeshRenderer*>(c.get());
+      if (!m || !m->IsActiveAndEnabled() || !m->m_mesh || !m->SharedMaterial()) continue;
+      list.claimed.push_back(m);
+      if (!models) models = &painter.Models(space.view);
+      models->items.push_back({m->m_mesh.get(), m->SharedMaterial().get(), toWorld * object.GetTransform().LocalToWorld(), false, false});
+    }
+    for (const auto& c : object.Components()) {
+      auto* p = c->IsDestroying() ? nullptr : dynamic_cast<ParticleSystem*>(c.get());
+      if (!p || !p->IsActiveAndEnabled() || !p->IsAlive()) continue;
+      list.claimed.push_back(p);
+      if (!models) models = &painter.Models(space.view);
+      models->particles.push_back({&p->Simulation(), p->m_material.get(), toWorld});
+    }
+    painter.SetStencil(stencil);
+  }
 
-  if (masking && painter) {
-    painter->SetStencil(st.stencil, UiStencilOp::Pop);
-    painter->DrawImage(pixels, maskShape);
-    painter->SetStencil(parent.stencil);
+  for (int child = index + 1; child < n.end;) child = Paint(space, laidOut, child, painter, list);
+
+  if (n.mask) {
+    painter.SetStencil(stencil, UiStencilOp::Pop);
+    painter.DrawImage(n.pixels, maskShape);
+    painter.SetStencil(n.stencil);
+  }
+  return n.end;
+}
+
+void UiSystem::AddTargets(const Buffers& laidOut, std::vector<Target>& targets) {
+  for (const Node& n : laidOut.nodes) {
+    if (!n.blocks) continue;
+    const Rect hit = n.clipped ? Intersect(n.pixels, n.clip) : n.pixels;
+    if (!(hit.size.x > 0 && hit.size.y > 0)) continue;
+    for (int g = 0; g < n.graphicCount; ++g)
+      if (laidOut.graphics[n.firstGraphic + g]->m_raycastTarget)
+        targets.push_back({n.object, hit.min.x, hit.min.y, hit.Max().x, hit.Max().y, n.interactable});
   }
 }
 
@@ -236,7 +325,9 @@ float UiSystem::CanvasScale(const Canvas& canvas, glm::ivec2 screen) {
 void UiSystem::Collect(glm::ivec2 screen, UiDrawList* list, std::vector<Target>* targets) {
   Engine* engine = Engine::Current();
   if (!engine) return;
-  std::vector<Canvas*> canvases;
+  Buffers& buffers = Reused();
+  std::vector<Canvas*>& canvases = buffers.canvases;
+  canvases.clear();
   FindObjectsOfType(canvases);
   // Only root canvases; a nested canvas is drawn as part of its parent.
   canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
@@ -245,7 +336,7 @@ void UiSystem::Collect(glm::ivec2 screen, UiDrawList* list, std::vector<Target>*
                                   return !c->Enabled() || (p && CanvasOf(&p->GetGameObject()));
                                 }),
                  canvases.end());
-  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->m_sortingOrder < b->m_sortingOrder; });
+  SortStable(canvases, [](Canvas* a, Canvas* b) { return a->m_sortingOrder < b->m_sortingOrder; });
 
   for (Canvas* canvas : canvases) {
     Space space;
@@ -276,12 +367,17 @@ void UiSystem::Collect(glm::ivec2 screen, UiDrawList* list, std::vector<Target>*
       space.view.m_targetSize = screen;
       space.toWorld = glm::scale(glm::mat4(1.0f), glm::vec3(space.scale));
     }
-    UiDrawList scratch;
-    UiPainter painter(list ? *list : scratch);
-    space.painter = &painter;
-    NodeState root;
+    // Layout first, then painting and hit targets over what it left.
+    Inherited root;
     root.rect = Rect{safe.min / space.scale, safe.size / space.scale};
-    Visit(space, &canvas->GetTransform(), root, list, targets);
+    buffers.nodes.clear();
+    buffers.graphics.clear();
+    LayOut(space, canvas->GetTransform(), root, buffers);
+    if (list && !buffers.nodes.empty()) {
+      UiPainter painter(*list);
+      Paint(space, buffers, 0, painter, *list);
+    }
+    if (targets) AddTargets(buffers, *targets);
   }
 }
 
@@ -290,7 +386,8 @@ void UiSystem::Draw(UiDrawList& list, glm::ivec2 screen) { Collect(screen, &list
 void UiSystem::Layout(glm::ivec2 screen) { Collect(screen, nullptr, nullptr); }
 
 GameObject* UiSystem::Raycast(glm::vec2 p, glm::ivec2 screen) {
-  std::vector<Target> targets;
+  std::vector<Target>& targets = Reused().targets;
+  targets.clear();
   Collect(screen, nullptr, &targets);
   for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
     if (p.x >= it->left && p.x <= it->right && p.y >= it->bottom && p.y <= it->top) return it->object;

@@ -73,10 +73,17 @@ class UiSystem {
     bool interactable;
   };
   struct Space;
-  struct NodeState;
+  struct Inherited;
+  struct Node;
+  struct Buffers;
+  static Buffers& Reused();
+  // Each canvas in three passes: layout (rectangles, groups, grids) leaves its nodes depth first
+  // in `Buffers`; painting (graphics, masks, models) and the hit targets read only them.
   static void Collect(glm::ivec2 screen, UiDrawList* list, std::vector<Target>* targets);
-  static void Visit(const Space& space, Transform* node, const NodeState& parent, UiDrawList* list,
-                    std::vector<Target>* targets);
+  static void LayOut(const Space& space, Transform& node, const Inherited& parent, Buffers& out);
+  // Paints node `index` and those below it; returns the index after them.
+  static int Paint(const Space& space, const Buffers& laidOut, int index, UiPainter& painter, UiDrawList& list);
+  static void AddTargets(const Buffers& laidOut, std::vector<Target>& targets);
 };
 
 }  // namespace gf
