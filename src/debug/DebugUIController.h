@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/SceneSingleton.h"
+#include "engine/SceneSingleton.h"
 #include "app/State.h"
 #include "debug/DebugLogWindow.h"
 #include "debug/FrameTimeHistory.h"

@@ -3,7 +3,7 @@
 
 #include "app/InstanceHolder.h"
 #include "app/MainMenuController.h"
-#include "app/SceneSingleton.h"
+#include "engine/SceneSingleton.h"
 #include "app/StateController.h"
 #include "core/Log.h"
 #include "engine/Engine.h"

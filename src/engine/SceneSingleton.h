@@ -1,18 +1,25 @@
 #pragma once
 // SceneSingleton<T>: base of scene components of which one instance is expected (derive as
-// `class PostProcessController : public SceneSingleton<PostProcessController>`).
+// `class PostProcessController : public SceneSingleton<PostProcessController>`, or put it between
+// a component and its own base: `SceneSingleton<SkinPopupUIController, CommonPopupUIController>`).
+// The one way to reach such an instance from elsewhere: Instance() where it must exist, Current()
+// where its absence is normal.
 //
 // The instance is held weakly: once it is freed, Instance() searches the scene again instead of
 // handing out a dangling pointer.
+#include <type_traits>
+
 #include "core/Log.h"
+#include "core/Pool.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
-#include "core/Pool.h"
 
 namespace gf {
 
-template <typename T>
-class SceneSingleton : public Component {
+template <typename T, typename Base = Component>
+class SceneSingleton : public Base {
+  static_assert(std::is_base_of_v<Component, Base>, "a scene singleton is a component");
+
  public:
   // The registered instance; when there is none, searches the active objects for a T and keeps
   // it. Still none: logs "<T> is needed in the scene" and returns null.
@@ -31,18 +38,32 @@ class SceneSingleton : public Component {
   // Registers this object, or — when another instance is registered — warns and destroys this
   // component. A derived class with its own Awake calls RegisterInstance where its set-up is done;
   // false: this one is being destroyed, go no further.
-  void Awake() override { RegisterInstance(); }
+  void Awake() override {
+    Base::Awake();
+    RegisterInstance();
+  }
   bool RegisterInstance() {
-    // One on its way out (destroyed this frame) gives way to its successor.
-    if (!s_instance || s_instance->IsDestroying()) {
-      s_instance = static_cast<T*>(this);
-    } else if (Instance() != this) {
+    if (ClaimInstance()) return true;
+    if (Instance() != this) {
       LogWarning("[Singleton] object of type + ", PoolTypeName<T>(),
                  " was destroyed at set-up: the scene already has one");
-      Destroy(this);
+      Destroy(static_cast<Component*>(this));
       return false;
     }
     return true;
+  }
+  // Registers this object when no other is registered or the registered one is on its way out
+  // (destroyed this frame: it gives way to its successor); otherwise changes nothing. For a kind
+  // whose second instance waits for the first to go instead of being destroyed.
+  bool ClaimInstance() {
+    if (s_instance && s_instance.Get() != this && !s_instance->IsDestroying()) return false;
+    s_instance = static_cast<T*>(this);
+    return true;
+  }
+  // This object stops being the instance (before it is freed, where a successor must not wait
+  // for the end of the frame).
+  void ReleaseInstance() {
+    if (s_instance.Get() == this) s_instance = nullptr;
   }
 
  private:
