@@ -10,16 +10,13 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprites.h"
 #include "storage/UserDataManager.h"
+#include "ui/ArrivalPopups.h"
 #include "ui/Widgets.h"
-#include "ui/rank/FirstMatchPopups.h"
 #include "ui/rank/RankListRows.h"
 #include "ui/rank/RankUpPopupUIController.h"
 #include "ui/widgets/PanelRootUIController.h"
 
 namespace gf {
-
-RankListPopupUIController* RankListPopupUIController::s_instance = nullptr;
-GameRecordPopupUIController* GameRecordPopupUIController::s_instance = nullptr;
 
 namespace {
 
@@ -56,11 +53,8 @@ void BackButtonPopupUIController::OnClickBackButton() {
 
 void RankListPopupUIController::Awake() {
   BackButtonPopupUIController::Awake();
-  s_instance = this;
-}
-
-void RankListPopupUIController::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
+  RegisterInstance();
+  ArrivalPopupQueue::Ensure();
 }
 
 void RankListPopupUIController::Open(Action) {
@@ -71,11 +65,7 @@ void RankListPopupUIController::Open(Action) {
 
 void GameRecordPopupUIController::Awake() {
   BackButtonPopupUIController::Awake();
-  s_instance = this;
-}
-
-void GameRecordPopupUIController::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
+  RegisterInstance();
 }
 
 void GameRecordPopupUIController::Open(Action) {
@@ -196,7 +186,6 @@ TemplateRef RankPopupsTemplate() {
     BuildRankList(canvasObject->GetTransform());
     BuildRecord(canvasObject->GetTransform());
     BuildRankUpPopup(canvasObject->GetTransform());
-    root.AddComponent<FirstMatchPopups>();
   });
 }
 
