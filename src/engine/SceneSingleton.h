@@ -24,15 +24,15 @@ class SceneSingleton : public Base {
   // The registered instance; when there is none, searches the active objects for a T and keeps
   // it. Still none: logs "<T> is needed in the scene" and returns null.
   static T* Instance() {
-    if (!s_instance) {
-      s_instance = FindObjectOfType<T>();
-      if (!s_instance) LogError(PoolTypeName<T>(), " is needed in the scene");
+    if (!s_registered) {
+      s_registered = FindObjectOfType<T>();
+      if (!s_registered) LogError(PoolTypeName<T>(), " is needed in the scene");
     }
-    return s_instance.Get();
+    return s_registered.Get();
   }
   // The registered instance, or null: no search and no log, for readers to which absence is normal
   // (a view outside a match, a test without the object).
-  static T* Current() { return s_instance.Get(); }
+  static T* Current() { return s_registered.Get(); }
 
  protected:
   // Registers this object, or — when another instance is registered — warns and destroys this
@@ -56,18 +56,18 @@ class SceneSingleton : public Base {
   // (destroyed this frame: it gives way to its successor); otherwise changes nothing. For a kind
   // whose second instance waits for the first to go instead of being destroyed.
   bool ClaimInstance() {
-    if (s_instance && s_instance.Get() != this && !s_instance->IsDestroying()) return false;
-    s_instance = static_cast<T*>(this);
+    if (s_registered && s_registered.Get() != this && !s_registered->IsDestroying()) return false;
+    s_registered = static_cast<T*>(this);
     return true;
   }
   // This object stops being the instance (before it is freed, where a successor must not wait
   // for the end of the frame).
   void ReleaseInstance() {
-    if (s_instance.Get() == this) s_instance = nullptr;
+    if (s_registered.Get() == this) s_registered = nullptr;
   }
 
  private:
-  static inline Ref<T> s_instance;
+  static inline Ref<T> s_registered;
 };
 
 }  // namespace gf
