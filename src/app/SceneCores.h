@@ -4,7 +4,7 @@
 // layers above the shell: the game's wiring hears Entered() and hands what it adds to Adopt.
 #include <vector>
 
-#include "app/SceneSingleton.h"
+#include "engine/SceneSingleton.h"
 #include "core/Reactive.h"
 #include "engine/Object.h"
 

@@ -3,7 +3,7 @@
 // changes. One per run, on the main scene; everything else asks it for a state through TransitionTo.
 #include <vector>
 
-#include "app/SceneSingleton.h"
+#include "engine/SceneSingleton.h"
 #include "app/State.h"
 #include "core/Reactive.h"
 #include "engine/Component.h"

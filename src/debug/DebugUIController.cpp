@@ -21,11 +21,9 @@
 #include "sim/GameBoardShape.h"
 #include "sim/GameState.h"
 #include "storage/UserDataManager.h"
+#include "ui/ArrivalPopups.h"
 #include "ui/rank/RankUIController.h"
-#include "ui/rank/RankUpPopupUIController.h"
 #include "ui/skins/SkinGetPanelUIController.h"
-#include "ui/skins/SkinPopupUIController.h"
-#include "ui/widgets/PanelRootUIController.h"
 #include "ui/results/ResultsLayout.h"
 
 namespace gf {
@@ -37,12 +35,6 @@ double WallSeconds() {
 
 // A slider's value less a half, truncated toward zero: the whole number the slider stands for.
 int SliderWhole(float value) { return static_cast<int>(value - 0.5f); }
-
-// An open popup takes what was queued when it moves on; only a closed one is opened.
-bool IsOpen(const CommonPopupUIController& popup) {
-  const PanelRootUIController* root = popup.m_panelRoot.Get();
-  return root && root->IsShown();
-}
 
 }  // namespace
 
@@ -211,7 +203,7 @@ int DebugUIController::AddExp(int index) {
   user.AddExp(amount);
   // The stars fly again into the rank display on screen (the menu's or the results'), with the
   // high star sounds for a large amount.
-  if (RankUIController* display = RankUIController::s_instance)
+  if (RankUIController* display = RankUIController::Current())
     display->DebugGetExpEffect(amount, ExpStarTemplate(), amount >= k_HIGH_STAR_EXP, nullptr);
   return amount;
 }
@@ -223,9 +215,8 @@ void DebugUIController::SetSkinTestChoice(int index) {
 void DebugUIController::QueueSkinGot() {
   if (m_skinEntries.empty()) return;
   UserTempDataManager::AddSkinIdGot(SkinData::Table()[m_skinChoice].Id());
-  // An open popup shows it after the skins before it.
-  SkinPopupUIController* popup = SkinPopupUIController::s_instance;
-  if (popup && !IsOpen(*popup)) popup->Open();
+  // Shown now, or after the popups showing; an open new-skin popup shows it after the skins before it.
+  ArrivalPopupQueue::Add(ArrivalPopup::NewSkins);
 }
 
 void DebugUIController::QueueSkinBanner() {
@@ -246,13 +237,7 @@ bool DebugUIController::RunRankUpTest() {
   if (to <= from) return false;
   for (int id = from; id < to; ++id) UserTempDataManager::AddRankData(RankData::GetById(id));
   // As on an arrival in the menu: the ranks, then any skins waiting.
-  RankUpPopupUIController* popup = RankUpPopupUIController::s_instance;
-  if (popup && !IsOpen(*popup)) {
-    popup->Open([] {
-      SkinPopupUIController* skins = SkinPopupUIController::s_instance;
-      if (skins && !IsOpen(*skins)) skins->Open();
-    });
-  }
+  ArrivalPopupQueue::AddMenuArrival();
   return true;
 }
 

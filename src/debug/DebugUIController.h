@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/SceneSingleton.h"
+#include "engine/SceneSingleton.h"
 #include "app/State.h"
 #include "debug/DebugLogWindow.h"
 #include "debug/FrameTimeHistory.h"
@@ -104,7 +104,8 @@ class DebugUIController : public SceneSingleton<DebugUIController> {
   int SkinTestChoice() const { return m_skinChoice; }
   void SetSkinTestChoice(int index);
   // Queues the chosen skin for the new-skin popup (UserTempData::skinIdsGot) and opens the popup
-  // now where there is one (the main menu); elsewhere it waits for the next arrival there.
+  // through the arrival queue where there is one (the main menu): now, or after the arrival popup
+  // showing; elsewhere it waits for the next arrival there.
   void QueueSkinGot();
   // Queues the chosen skin on the new-skin banner, which shows it at once; only the main menu has
   // a banner (elsewhere a log line says so).
@@ -119,8 +120,8 @@ class DebugUIController : public SceneSingleton<DebugUIController> {
   void SetRankTestFrom(int index);
   void SetRankTestTo(int index);
   // Queues every rank from the first choice up to the one before the second in rankUpQueue, so the
-  // rank-up popup presents the second as reached, and opens that popup now where there is one
-  // (then the new-skin popup, as on an arrival in the menu). False, changing nothing, unless the
+  // rank-up popup presents the second as reached, and queues that popup (then the new-skin popup,
+  // as on an arrival in the menu): it opens now unless another arrival popup is showing. False, changing nothing, unless the
   // second choice is above the first.
   bool RunRankUpTest();
   bool RankTestOpen() const { return m_rankTestOpen; }

@@ -30,7 +30,7 @@ std::optional<EffectSwitches> EffectSwitches::Parse(const char* text) {
 }
 
 void EffectSwitches::Apply() const {
-  if (PostProcessController* board = PostProcessController::s_instance) {
+  if (PostProcessController* board = PostProcessController::Current()) {
     board->SetEnableBloom(bloom);
     board->SetEnableAmbientOcclusion(ambientOcclusion);
     board->SetEnableMotionBlur(motionBlur);

@@ -5,7 +5,7 @@
 // The gameplay scene uses GamePlayCameraController instead; one camera carries only one of them.
 #include <glm/glm.hpp>
 
-#include "app/SceneSingleton.h"
+#include "engine/SceneSingleton.h"
 #include "engine/Component.h"
 
 namespace gf {

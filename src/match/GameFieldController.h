@@ -19,7 +19,7 @@
 
 #include <glm/glm.hpp>
 
-#include "app/SceneSingleton.h"
+#include "engine/SceneSingleton.h"
 #include "core/Reactive.h"
 #include "engine/Component.h"
 #include "engine/Resources.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneSingleton.h"
+#include "engine/SceneSingleton.h"
 #include "engine/Component.h"
 #include "engine/Resources.h"
 #include "engine/Tween.h"

@@ -14,7 +14,6 @@
 #include "match/GameFieldUIController.h"
 #include "match/MatchSettings.h"
 #include "services/RenderSetup.h"
-#include "storage/UserDataManager.h"
 
 namespace gf {
 
@@ -30,13 +29,8 @@ float SmoothStep01(float x) {
 
 int ActiveCount(const GameState& state) { return state.CalculateLivePlayers(); }
 
-Subject<GamePlayCameraController::FirstTimePopup>& TutorialRequests() {
-  static Subject<GamePlayCameraController::FirstTimePopup> s_requests;
-  return s_requests;
-}
-
-Subject<GamePlayCameraController::FirstTimePopup>& RankListRequests() {
-  static Subject<GamePlayCameraController::FirstTimePopup> s_requests;
+Subject<GamePlayCameraController::FirstTimePopups>& FirstTimeRequests() {
+  static Subject<GamePlayCameraController::FirstTimePopups> s_requests;
   return s_requests;
 }
 }  // namespace
@@ -87,7 +81,7 @@ void GamePlayCameraController::Start() {
   ApplyFieldOfView();
   GetTransform().SetPosition(m_gameStartPosition);
   GetTransform().LookAt(k_OVERVIEW_LOOK);
-  ShowTutorialAndRankList();
+  ShowFirstTimePopups();
 }
 
 void GamePlayCameraController::LateUpdate() {
@@ -100,42 +94,22 @@ void GamePlayCameraController::LateUpdate() {
   m_tiltShift->m_blur = k * size * 200.0f * m_tiltShiftPower;
 }
 
-Observable<GamePlayCameraController::FirstTimePopup> GamePlayCameraController::TutorialWanted() {
-  return TutorialRequests().AsObservable();
+Observable<GamePlayCameraController::FirstTimePopups> GamePlayCameraController::FirstTimePopupsWanted() {
+  return FirstTimeRequests().AsObservable();
 }
 
-Observable<GamePlayCameraController::FirstTimePopup> GamePlayCameraController::RankListWanted() {
-  return RankListRequests().AsObservable();
-}
-
-void GamePlayCameraController::ShowTutorialAndRankList() {
-  // Scenes without these popups (tests, tools) never touch the profile. An autoplayed match goes
-  // through them too (the popups press their own BACK), so its pictures show what a player sees.
-  // A replay shows no first-time popup: watching never touches the profile.
+void GamePlayCameraController::ShowFirstTimePopups() {
+  // An autoplayed match goes through them too (the popups press their own BACK), so its pictures
+  // show what a player sees. A replay shows none: watching never touches the profile.
   const GameFieldController* field = GameFieldController::Current();
-  if ((field && field->PlaysBack()) || (!TutorialRequests().HasObservers() && !RankListRequests().HasObservers())) {
+  if ((field && field->PlaysBack()) || !FirstTimeRequests().HasObservers()) {
     StartGamePlayCamera();
     return;
   }
-  UserData& user = UserDataManager::GetUserData();
   Ref<GamePlayCameraController> self(this);
-  const std::function<void()> start = [self] {
+  FirstTimeRequests().OnNext({[self] {
     if (GamePlayCameraController* camera = self.Get()) camera->StartGamePlayCamera();
-  };
-  // An unserved popup keeps its flag, so that its first showing is not lost.
-  std::function<void()> continuation = start;
-  if (user.TutorialFirstView.Value() && TutorialRequests().HasObservers()) {
-    continuation = [start] {
-      UserDataManager::GetUserData().TutorialFirstView.SetValue(false);
-      TutorialRequests().OnNext({start});
-    };
-  }
-  if (user.RankListFirstView.Value() && RankListRequests().HasObservers()) {
-    user.RankListFirstView.SetValue(false);
-    RankListRequests().OnNext({continuation});
-  } else {
-    continuation();
-  }
+  }});
 }
 
 void GamePlayCameraController::StartGamePlayCamera() {

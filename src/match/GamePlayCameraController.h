@@ -43,16 +43,16 @@ class GamePlayCameraController : public Component {
   // Offset from the look point for the current angle, yaw and distance.
   glm::vec3 Offset() const;
 
-  // A first-time popup the camera asks for: the popup that serves the kind subscribes, opens and
-  // runs `onClosed` once it is closed. A kind nobody serves is skipped and its profile flag kept.
-  struct FirstTimePopup {
+  // Asked for once before the fly-in: the popup layer shows what a profile's first match shows
+  // first and runs `onClosed` once all of it has closed. With nobody listening the camera flies in
+  // at once.
+  struct FirstTimePopups {
     std::function<void()> onClosed;
   };
-  static Observable<FirstTimePopup> TutorialWanted();
-  static Observable<FirstTimePopup> RankListWanted();
+  static Observable<FirstTimePopups> FirstTimePopupsWanted();
 
-  // First-time popups (the rank list, then the tutorial), then the fly-in.
-  void ShowTutorialAndRankList();
+  // The first-time popups, then the fly-in.
+  void ShowFirstTimePopups();
   // Starts the fly-in once; later calls do nothing.
   void StartGamePlayCamera();
 

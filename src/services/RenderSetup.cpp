@@ -116,16 +116,7 @@ void TiltShift::Blur(ImageEffectContext& context, const RenderTexture& source, R
 
 // ---- Post-processing switchboard --------------------------------------------------------------
 
-void PostProcessController::Awake() {
-  if (s_instance && s_instance != this) LogWarning("[PostProcessController] a second switchboard replaces the first?");
-  s_instance = this;
-}
-
 void PostProcessController::Start() { FindMissing(); }
-
-void PostProcessController::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
-}
 
 void PostProcessController::FindMissing() {
   GameObject& self = GetGameObject();

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/SceneSingleton.h"
 
 namespace gf {
 
@@ -73,10 +74,8 @@ class TiltShift : public Component, public ImageEffect {
 
 // The switches of the post-processing effects on the main camera, for the debug console and the
 // settings. Finds the effects on its own object, then in the scene, before its first frame.
-class PostProcessController : public Component {
+class PostProcessController : public SceneSingleton<PostProcessController> {
  public:
-  static inline PostProcessController* s_instance = nullptr;
-
   PostProcessLayer* m_postProcessLayer = nullptr;
   AmbientOcclusion* m_ambientOcclusion = nullptr;
   Bloom* m_bloom = nullptr;
@@ -93,9 +92,7 @@ class PostProcessController : public Component {
   bool EnableMotionBlur() const { return m_motionBlur && m_motionBlur->m_active; }
   void SetEnableMotionBlur(bool on);
 
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void FindMissing();

@@ -19,7 +19,6 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& path) {
 }
 }  // namespace
 
-SoundController* SoundController::s_instance = nullptr;
 
 ReactiveProperty<bool>& SoundController::Muted() {
   static ReactiveProperty<bool> s_muted(false);
@@ -51,15 +50,11 @@ void SoundController::Awake() {
     source->m_playOnAwake = false;
     source->SetVolume(m_volume);
   }
-  s_instance = this;
-}
-
-void SoundController::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
+  RegisterInstance();
 }
 
 void SoundController::PlaySound(SoundTypes type, bool forceRestart) {
-  if (s_instance) s_instance->Play(type, forceRestart);
+  if (SoundController* sound = Current()) sound->Play(type, forceRestart);
 }
 
 void SoundController::Play(SoundTypes type, bool forceRestart) {

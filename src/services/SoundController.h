@@ -7,6 +7,7 @@
 
 #include "core/Reactive.h"
 #include "engine/Component.h"
+#include "engine/SceneSingleton.h"
 #include "services/SoundTypes.h"
 
 namespace gf {
@@ -17,7 +18,7 @@ class AudioSource;
 // Plays the short effects through a fixed pool of channels (audio sources on its own object).
 // One live instance; PlaySound does nothing while there is none. Follows Muted(), read at every
 // request.
-class SoundController : public Component {
+class SoundController : public SceneSingleton<SoundController> {
  public:
   static constexpr int k_NUM_CHANNELS = 6;
 
@@ -29,7 +30,6 @@ class SoundController : public Component {
   // it equal to the profile's MuteSound; services never read the profile themselves.
   static ReactiveProperty<bool>& Muted();
 
-  static SoundController* s_instance;
   // Effect number to resource path, built once.
   static const std::map<int, std::string>& PathDict();
 
@@ -42,7 +42,6 @@ class SoundController : public Component {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void Play(SoundTypes type, bool forceRestart);

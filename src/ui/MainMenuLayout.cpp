@@ -69,10 +69,10 @@ TemplateRef MainMenuGroupTemplate() {
       ConnectSkinAndTournamentButtons(*panel, *menu, *tournament);
       // The rank list and the record live for the run (common group); found when pressed.
       panel->OnOpenRankList().Subscribe([](const Unit&) {
-        if (RankListPopupUIController* list = RankListPopupUIController::s_instance) list->Open();
+        if (RankListPopupUIController* list = RankListPopupUIController::Current()) list->Open();
       }).AddTo(panel->Subscriptions());
       panel->OnOpenGameRecord().Subscribe([](const Unit&) {
-        if (GameRecordPopupUIController* record = GameRecordPopupUIController::s_instance) record->Open();
+        if (GameRecordPopupUIController* record = GameRecordPopupUIController::Current()) record->Open();
       }).AddTo(panel->Subscriptions());
     }
   });

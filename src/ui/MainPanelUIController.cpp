@@ -122,7 +122,7 @@ void MainPanelUIController::OnNameEdited(const std::string& text) {
 }
 
 void MainPanelUIController::OnTutorialButton() {
-  if (TutorialPopupUIController* tutorial = TutorialPopupUIController::s_instance) {
+  if (TutorialPopupUIController* tutorial = TutorialPopupUIController::Current()) {
     tutorial->OpenFromIndex(0);
   } else {
     LogWarning("[MainPanel] no tutorial popup?");
@@ -134,7 +134,7 @@ void MainPanelUIController::OnRankListButton() { m_openRankList.OnNext(Unit{}); 
 void MainPanelUIController::OnGameRecordButton() { m_openGameRecord.OnNext(Unit{}); }
 
 void MainPanelUIController::OnRankResetButton() {
-  CommonDialogPopupUIController* dialog = CommonDialogPopupUIController::s_instance;
+  CommonDialogPopupUIController* dialog = CommonDialogPopupUIController::Current();
   if (!dialog) {
     LogWarning("[MainPanel] no dialog popup?");
     return;

@@ -3,7 +3,7 @@
 // with RESUME and QUIT (to the main menu). Escape opens and closes it during a match; a hidden page
 // or window opens it (PauseMatchIfRunning). While it is open the match takes no step and its clock
 // stands still (GameFieldController::SetPlayerPaused).
-#include "app/SceneSingleton.h"
+#include "engine/SceneSingleton.h"
 #include "engine/Object.h"
 
 namespace gf {

@@ -2,35 +2,25 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
-#include "match/GamePlayCameraController.h"
+#include "ui/ArrivalPopups.h"
 #include "ui/TutorialLink.h"
 #include "ui/TutorialScrollViewController.h"
 #include "ui/widgets/PanelRootUIController.h"
 
 namespace gf {
 
-TutorialPopupUIController* TutorialPopupUIController::s_instance = nullptr;
-
 void TutorialPopupUIController::Awake() {
   CommonPopupUIController::Awake();
   if (Button* back = m_backButton.Get())
     back->OnClick().Subscribe([this](const Unit&) { OnClickBackButton(); }).AddTo(Subscriptions());
-  s_instance = this;
+  RegisterInstance();
+  ArrivalPopupQueue::Ensure();
   SetPanelShown(false);
-  // A profile's first match: the camera waits for this popup to close before it flies in.
-  GamePlayCameraController::TutorialWanted().Subscribe([this](const GamePlayCameraController::FirstTimePopup& request) {
-    SetCloseAction(request.onClosed);
-    OpenFromIndex(0);
-  }).AddTo(Subscriptions());
   // Other screens' requests (the results screen's hint page after losses).
   TutorialLink::Requests().Subscribe([this](const TutorialOpenRequest& request) {
     SetCloseAction(request.onClosed);
     OpenFromIndex(request.index);
   }).AddTo(Subscriptions());
-}
-
-void TutorialPopupUIController::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
 }
 
 void TutorialPopupUIController::OpenFromIndex(int index, Action callBack) {

@@ -1,7 +1,8 @@
 #pragma once
 // The tutorial popup: the pages of how to play, opened at a given page (the main menu's button,
-// a profile's first match, the results screen after losses). Closing it, by its back button or
+// a profile's first match through the arrival queue, the results screen after losses). Closing it, by its back button or
 // the backdrop, runs the close action once (the first match's fly-in waits on it).
+#include "engine/SceneSingleton.h"
 #include "ui/widgets/CommonPopupUIController.h"
 
 namespace gf {
@@ -9,14 +10,11 @@ namespace gf {
 class Button;
 class TutorialScrollViewController;
 
-class TutorialPopupUIController : public CommonPopupUIController {
+class TutorialPopupUIController : public SceneSingleton<TutorialPopupUIController, CommonPopupUIController> {
  public:
   // Layout.
   Ref<Button> m_backButton;
   Ref<TutorialScrollViewController> m_scrollView;
-
-  // The live popup, or null.
-  static TutorialPopupUIController* s_instance;
 
   // Opens (callBack when the opening animation ends) at page `index`.
   void OpenFromIndex(int index, Action callBack = nullptr);
@@ -30,7 +28,6 @@ class TutorialPopupUIController : public CommonPopupUIController {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   Action m_closeAction;

@@ -55,7 +55,7 @@ TEST_F(ConsoleMenuTest, QueueNewSkinPopupOpensItNowAndAnOpenOneTakesTheNextInTur
 
 TEST_F(ConsoleMenuTest, QueueRankUpsOpensTheRankUpPopupNow) {
   BuildWithConsole();
-  RankUpPopupUIController* rankUp = RankUpPopupUIController::s_instance;
+  RankUpPopupUIController* rankUp = RankUpPopupUIController::Current();
   ASSERT_NE(rankUp, nullptr);
   console->SetRankTestFrom(0);
   console->SetRankTestTo(2);
@@ -63,6 +63,38 @@ TEST_F(ConsoleMenuTest, QueueRankUpsOpensTheRankUpPopupNow) {
   ui->Frames(300);
   EXPECT_EQ(rankUp->ShownCards(), (std::vector<int>{1, 2, 3})) << "Bronze 1 and 2 pass, Bronze 3 is reached";
   EXPECT_TRUE(UserTempDataManager::GetUserTempData().rankUpQueue.empty());
+}
+
+// While the rank-up popup shows its reached rank, a skin and then more ranks are queued: the ranks come next, then
+// the skins, whatever order they were queued in.
+TEST_F(ConsoleMenuTest, WhatIsQueuedWhileAPopupShowsOpensInTheArrivalOrder) {
+  BuildWithConsole();
+  console->SetRankTestFrom(0);
+  console->SetRankTestTo(1);
+  ASSERT_TRUE(console->RunRankUpTest());
+  RankUpPopupUIController* rankUp = RankUpPopupUIController::Current();
+  for (int f = 0; f < 600 && (f < 5 || rankUp->IsAnimating()); ++f) ui->Frames(1);
+  ASSERT_TRUE(ui->IsShown("RankUpPopup"));
+  ASSERT_FALSE(rankUp->IsAnimating()) << "the reached rank has popped in: what comes now waits";
+  console->SetSkinTestChoice(2);
+  console->QueueSkinGot();
+  console->SetRankTestFrom(1);
+  console->SetRankTestTo(3);
+  ASSERT_TRUE(console->RunRankUpTest());
+  ui->Frames(5);
+  EXPECT_FALSE(ui->IsShown("SkinPopup")) << "nothing opens over the rank-up popup";
+  auto closeRankUp = [&] {
+    for (int f = 0; f < 600 && rankUp->IsAnimating(); ++f) ui->Frames(1);
+    ASSERT_TRUE(ui->Click("RankUpPopup/Window/CloseButton"));
+    ui->Frames(30);
+  };
+  closeRankUp();
+  ASSERT_TRUE(ui->IsShown("RankUpPopup")) << "the ranks queued later come before the skin";
+  EXPECT_FALSE(ui->IsShown("SkinPopup"));
+  closeRankUp();
+  EXPECT_FALSE(ui->IsShown("RankUpPopup"));
+  ASSERT_TRUE(ui->IsShown("SkinPopup"));
+  EXPECT_EQ(popup->CurrentSkinId(), 3);
 }
 
 }  // namespace

@@ -242,7 +242,7 @@ TEST_F(ConsoleTest, ExperienceButtonsReplayTheStarsIntoTheRankDisplayOnScreen) {
   console->AddExp(1);  // no display: only the profile changes
   AddMenuRankDisplay(*GameObject::Create("MainPanel"));
   Frames(1);
-  RankUIController* display = RankUIController::s_instance;
+  RankUIController* display = RankUIController::Current();
   ASSERT_NE(display, nullptr);
   EXPECT_EQ(display->LiveStars(), 0);
   for (int button : {0, 1}) {

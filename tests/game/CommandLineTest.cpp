@@ -93,7 +93,7 @@ TEST(GameMatchesTest, AutoplayPlaysTheMatchesInARowAndEndsByItself) {
     results += line.find("state RESULTS") != std::string::npos;
     retries += line.find("state GAMEPLAY (forced)") != std::string::npos;
     EXPECT_EQ(line.find("m_effects_pool == null?"), std::string::npos) << line;
-    EXPECT_EQ(line.find("[warning] [InstanceHolder]"), std::string::npos) << line;
+    EXPECT_EQ(line.find("[warning] [Singleton]"), std::string::npos) << line;
   }
   EXPECT_EQ(results, 3);
   EXPECT_EQ(retries, 2);

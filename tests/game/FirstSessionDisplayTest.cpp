@@ -240,7 +240,7 @@ TEST_F(FirstSession, EveryScreenFitsAndTheFirstMatchShowsTheBoard) {
     // A rank-up on the way (the second loss brings Bronze 2) is closed as a player closes it.
     const std::string rankUpOk = "RankUpPopup/Window/CloseButton";
     ASSERT_TRUE(FramesUntil([&] {
-      const RankUpPopupUIController* rankUp = RankUpPopupUIController::s_instance;
+      const RankUpPopupUIController* rankUp = RankUpPopupUIController::Current();
       if (ui->IsShown(rankUpOk) && rankUp && !rankUp->IsAnimating()) {
         Take(name + "_rank_up");
         ExpectButtonInItsColour(rankUpOk);

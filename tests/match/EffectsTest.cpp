@@ -249,7 +249,7 @@ TEST_F(EffectsTest, ARetryBuiltBeforeTheOldMatchIsFreedFindsTheNewPool) {
 // very frame the new match is built, already plays its effects, and the hand-over warns of nothing.
 TEST_F(EffectsTest, ARetryPlaysEffectsFromItsFirstStepWithoutWarnings) {
   for (bool ownPool : {true, false}) {
-    SCOPED_TRACE(ownPool ? "pool handed to the controller" : "pool found through the holder");
+    SCOPED_TRACE(ownPool ? "pool handed to the controller" : "the published pool");
     MakeEffects(1);
     if (ownPool) effects->m_effectsPool = pool;
     Frames(1);
@@ -261,10 +261,10 @@ TEST_F(EffectsTest, ARetryPlaysEffectsFromItsFirstStepWithoutWarnings) {
     effects->FireBullet(Character());
     EXPECT_EQ(effects->ActiveCount(Kind::MUZZLEFLASH), 1);
     EXPECT_EQ(fresh->QueuedCount(Kind::MUZZLEFLASH), 0) << "taken from the new pool";
-    EXPECT_EQ(GamePlayEffectsPool::s_instanceHolder.Instance(), fresh);
+    EXPECT_EQ(GamePlayEffectsPool::Current(), fresh);
     Frames(2);  // the old match is freed
-    EXPECT_EQ(GamePlayEffectsPool::s_instanceHolder.Instance(), fresh) << "the old pool's end leaves the new one";
-    EXPECT_FALSE(log.Contains(LogLevel::Warning, "[InstanceHolder]"));
+    EXPECT_EQ(GamePlayEffectsPool::Current(), fresh) << "the old pool's end leaves the new one";
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "[Singleton]"));
     EXPECT_FALSE(log.Contains(LogLevel::Error, "m_effects_pool == null?"));
     Destroy(&pool->GetGameObject());
     Frames(1);

@@ -140,7 +140,7 @@ class SwitchboardTest : public test::EngineTest {
 };
 
 TEST_F(SwitchboardTest, FindsItsEffectsAndIsReachable) {
-  EXPECT_EQ(PostProcessController::s_instance, board);
+  EXPECT_EQ(PostProcessController::Current(), board);
   EXPECT_EQ(board->m_postProcessLayer, layer);
   EXPECT_EQ(board->m_ambientOcclusion, ao);
   EXPECT_EQ(board->m_bloom, bloom);

@@ -53,7 +53,7 @@ class SoundTest : public testing::Test {
 
 TEST_F(SoundTest, SetUpMakesSixQuietChannelsAndRegistersTheInstance) {
   SoundController* c = CreateController();
-  EXPECT_EQ(SoundController::s_instance, c);
+  EXPECT_EQ(SoundController::Current(), c);
   for (AudioSource* s : c->Sources()) {
     ASSERT_NE(s, nullptr);
     EXPECT_FALSE(s->IsPlaying());
@@ -64,7 +64,7 @@ TEST_F(SoundTest, SetUpMakesSixQuietChannelsAndRegistersTheInstance) {
   EXPECT_EQ(SoundController::PathDict().at(11), "Audio/SoundEffects/starfall_high");
   Destroy(&c->GetGameObject());
   Frames(1);
-  EXPECT_EQ(SoundController::s_instance, nullptr);
+  EXPECT_EQ(SoundController::Current(), nullptr);
 }
 
 TEST_F(SoundTest, WithoutAControllerPlaySoundDoesNothing) {

@@ -314,7 +314,7 @@ TEST_P(TutorialPageTest, OpenedAtAPageShowsOnlyTheButtonsThatLeadSomewhere) {
   ui->Frames(1);
   ASSERT_EQ(Pages()->PageCount(), 4);
   Pages()->SetIndex(1);
-  TutorialPopupUIController::s_instance->OpenFromIndex(c.index);
+  TutorialPopupUIController::Current()->OpenFromIndex(c.index);
   ui->Frames(k_OPEN_FRAMES);
   EXPECT_EQ(Pages()->SelectedIndex.Value(), c.shownPage);
   EXPECT_EQ(ui->IsShown("Tutorial/PrevButton"), c.prev);

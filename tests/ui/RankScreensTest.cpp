@@ -18,6 +18,7 @@
 #include "app/MainMenuController.h"
 #include "match/GamePlayCameraController.h"
 #include "ui/TutorialLink.h"
+#include "ui/TutorialPopupLayout.h"
 #include "profile/UserTempData.h"
 #include "storage/DataFolder.h"
 #include "storage/UserDataManager.h"
@@ -49,7 +50,7 @@ class RankScreensTest : public ::testing::Test {
     ui = std::make_unique<UiDriver>(*engine);
     ui->Frames(1);
     UserTempDataManager::GetUserTempData().rankUpQueue.clear();  // what the set-up's climb queued
-    display = RankUIController::s_instance;
+    display = RankUIController::Current();
     ASSERT_NE(display, nullptr);
   }
   UserData& Profile() { return UserDataManager::GetUserData(); }
@@ -91,7 +92,7 @@ TEST_F(RankScreensTest, TwoRanksCrossedChangeTheIconTwiceAndThePopupSlidesTwoCar
   EXPECT_EQ(icons, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(ui->TextOf("RankDisplay/ExpText"), "40/160");
 
-  RankUpPopupUIController* popup = RankUpPopupUIController::s_instance;
+  RankUpPopupUIController* popup = RankUpPopupUIController::Current();
   bool called = false;
   popup->Open([&] { called = true; });
   ui->Frames(2);
@@ -154,7 +155,7 @@ GameObject* Child(const GameObject& object, const std::string& name) {
 
 TEST_F(RankScreensTest, RankListLocksTheRanksAheadHighlightsTheOwnAndScrollsToIt) {
   Boot(2160);  // Gold 1, ID 11
-  RankListPopupUIController* list = RankListPopupUIController::s_instance;
+  RankListPopupUIController* list = RankListPopupUIController::Current();
   int closed = 0;
   list->SetCloseAction([&] { ++closed; });
   list->Open();
@@ -193,7 +194,7 @@ TEST_F(RankScreensTest, AListThatFitsItsViewDoesNotScroll) {
   ASSERT_NE(view, nullptr);
   ASSERT_NE(scroll, nullptr);
   scroll->GetGameObject().GetComponent<RectTransform>()->m_layout.sizeDelta.y = 212.0f * 31.0f + 10.0f;
-  RankListPopupUIController::s_instance->Open();
+  RankListPopupUIController::Current()->Open();
   ui->Frames(30);
   RectTransform* content = scroll->m_content.Get();
   EXPECT_EQ(content->m_layout.anchoredPosition.y, 0.0f) << "the top row at the top";
@@ -208,7 +209,7 @@ TEST_F(RankScreensTest, RecordPopupShowsTheFiguresWithTwoDecimals) {
   record.SetResultData(true, 2);
   record.SetResultData(false, 0);
   record.SetResultData(false, 3);
-  GameRecordPopupUIController::s_instance->Open();
+  GameRecordPopupUIController::Current()->Open();
   ui->Frames(30);
   EXPECT_EQ(ui->TextOf("GameRecordPopup/Window/TotalValues"), "Bronze Rank 2\n3\n1\n2\n33.33%\n100\n5\n1.67");
   EXPECT_EQ(ui->TextOf("GameRecordPopup/Window/RecentValues"), "1\n2\n33.33%\n5\n1.67");
@@ -227,24 +228,23 @@ TEST_F(RankScreensTest, ArrivingInTheMenuShowsTheQueuedRankUps) {
 
 TEST_F(RankScreensTest, AFirstMatchShowsTheRankListThenTheTutorialThenFliesIn) {
   Boot(0);
+  Instantiate(TutorialPopupTemplate());
   Profile().TutorialFirstView.SetValue(true);
-  std::vector<int> pages;
-  Subscription sub = GamePlayCameraController::TutorialWanted().Subscribe([&](const GamePlayCameraController::FirstTimePopup& r) {
-    pages.push_back(0);
-    if (r.onClosed) r.onClosed();
-  });
   auto* camera = GameObject::Create("Camera")->AddComponent<GamePlayCameraController>();
   ui->Frames(30);
   EXPECT_TRUE(ui->IsShown("RankListPopup"));
-  EXPECT_TRUE(pages.empty());
+  EXPECT_FALSE(ui->IsShown("TutorialRoot"));
   EXPECT_FALSE(camera->FlyInStarted());
   ui->Click("RankListPopup/Window/BackButton");
+  ui->Frames(30);
+  EXPECT_TRUE(ui->IsShown("TutorialRoot"));
+  EXPECT_FALSE(camera->FlyInStarted());
+  ui->Click("Tutorial/BackButton");
   ui->Frames(20);
-  EXPECT_EQ(pages, std::vector<int>{0});
+  EXPECT_FALSE(ui->IsShown("TutorialRoot"));
   EXPECT_TRUE(camera->FlyInStarted());
   EXPECT_FALSE(Profile().TutorialFirstView.Value());
   EXPECT_FALSE(Profile().RankListFirstView.Value());
-  sub.Dispose();
 }
 
 }  // namespace

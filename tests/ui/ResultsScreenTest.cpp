@@ -162,9 +162,9 @@ TEST_P(ResultsDelayTest, PanelAmountAndStarsAppearOnTime) {
   EXPECT_TRUE(ui->IsShown("ExpIcon"));
   EXPECT_EQ(ui->TextOf("ExpText"), GetParam().ownPlace == 1 ? "+80" : "+45");
   EXPECT_FALSE(ui->IsInteractable("RetryButton"));
-  const int starFrames = FramesUntil([] { return RankUIController::s_instance && RankUIController::s_instance->LiveStars() > 0; });
+  const int starFrames = FramesUntil([] { return RankUIController::Current() && RankUIController::Current()->LiveStars() > 0; });
   EXPECT_NEAR(starFrames / 60.0, ResultsScreenUIController::k_EXP_WAIT, 2.5 / 60.0);
-  EXPECT_EQ(RankUIController::s_instance->LiveStars(), 20);
+  EXPECT_EQ(RankUIController::Current()->LiveStars(), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, ResultsDelayTest,
@@ -179,7 +179,7 @@ TEST_F(ResultsScreenTest, EveryThirdLossOpensTheHintPageAndAWinNever) {
     OpenScreen();
     // A rank-up on the way is closed as a player would, once it has settled.
     FramesUntil([&] {
-      if (ui->IsShown("RankUpPopup") && !RankUpPopupUIController::s_instance->IsAnimating())
+      if (ui->IsShown("RankUpPopup") && !RankUpPopupUIController::Current()->IsAnimating())
         ui->Click("RankUpPopup/Window/CloseButton");
       return Completed();
     });
@@ -205,7 +205,7 @@ TEST_F(ResultsScreenTest, ARankUpHoldsTheButtonsUntilItsPopupCloses) {
   std::vector<RankData> ranked;
   Subscription sub = ResultsScreenUIController::RankedUp().Subscribe([&](const RankData& r) { ranked.push_back(r); });
   OpenScreen();
-  ASSERT_LT(FramesUntil([] { return RankUpPopupUIController::s_instance->IsAnimating(); }), 900) << "the popup opens";
+  ASSERT_LT(FramesUntil([] { return RankUpPopupUIController::Current()->IsAnimating(); }), 900) << "the popup opens";
   EXPECT_EQ(Profile().TotalExp.Value(), 150);
   ASSERT_EQ(ranked.size(), 1u);
   EXPECT_EQ(ranked[0].ID, 2);
@@ -213,7 +213,7 @@ TEST_F(ResultsScreenTest, ARankUpHoldsTheButtonsUntilItsPopupCloses) {
   ui->Frames(10);
   EXPECT_TRUE(ui->IsShown("RankUpPopup"));
   EXPECT_FALSE(ui->IsInteractable("RetryButton"));
-  FramesUntil([] { return !RankUpPopupUIController::s_instance->IsAnimating(); });
+  FramesUntil([] { return !RankUpPopupUIController::Current()->IsAnimating(); });
   EXPECT_FALSE(Completed());
   ui->Click("RankUpPopup/Window/CloseButton");
   ui->Frames(20);

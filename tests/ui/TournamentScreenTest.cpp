@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "match/GameFieldController.h"
 #include "profile/UserData.h"
+#include "ui/tournament/TournamentMatchWatch.h"
 #include "MenuScreensFixture.h"
 
 namespace gf::test {
@@ -161,6 +162,28 @@ TEST_P(TournamentMatchTest, StartingPlaysARoundAndThePlaceDecidesWinOrLoss) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, TournamentMatchTest, testing::Values(1, 2, 7));
+
+// In the game the menu, and the screen with it, is torn down as the match begins; the result is
+// still reported, and the watch is gone once it has been.
+TEST_F(TournamentScreenTest, TheResultIsReportedThoughTheScreenWentWithTheMenu) {
+  StateController* states = GameObject::Create("StateController")->AddComponent<StateController>();
+  states->m_gameplayObj = {MakeTemplate("Match", [](GameObject& root) { root.AddComponent<ResultsOnlyField>(); })};
+  SetTournament(1, false, Noon() - minutes(5));
+  OpenScreen();
+  StateController::TransitionTo(State::MAIN_MENU);
+  ui->Frames(1);
+  ASSERT_TRUE(ui->Click("TournamentStartButton"));
+  Destroy(&menu->GetGameObject());
+  ui->Frames(2);
+  ASSERT_EQ(FindObjectOfType<TournamentUIController>(true), nullptr);
+  EXPECT_TRUE(Tournament().IsPlaying());
+  GameFieldController::Current()->ResultDatas.Add(ResultData(0, 1, 0, "Player", 1));
+  StateController::TransitionTo(State::RESULTS);
+  ui->Frames(2);
+  EXPECT_FALSE(Tournament().IsPlaying());
+  EXPECT_EQ(Tournament().LastRound(), 2);
+  EXPECT_EQ(FindObjectOfType<TournamentMatchWatch>(true), nullptr) << "the watch ended with its match";
+}
 
 }  // namespace
 }  // namespace gf::test

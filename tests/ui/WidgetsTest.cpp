@@ -79,7 +79,7 @@ class DialogTest : public WidgetsTest {
 
 TEST_F(DialogTest, ClosingWhileItOpensDoesNothingAndItBlocksTheScreenBeneath) {
   ui->Frames(1);
-  EXPECT_EQ(CommonDialogPopupUIController::s_instance, dialog);
+  EXPECT_EQ(CommonDialogPopupUIController::Current(), dialog);
   EXPECT_FALSE(panel->IsShown()) << "set-up hides it";
   OpenYesNo();
   ui->Frames(2);

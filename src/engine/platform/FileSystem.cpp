@@ -125,8 +125,9 @@ ScopedTemporarySuffix::ScopedTemporarySuffix(std::string suffix) : m_suffix(std:
 ScopedTemporarySuffix::~ScopedTemporarySuffix() { s_fixedSuffix = m_previous; }
 
 PosixFileSystem& PosixFileSystem::Instance() {
-  static PosixFileSystem s_instance;
-  return s_instance;
+  // Not a scene object: storage reaches the files before any scene and without one.
+  static PosixFileSystem s_files;
+  return s_files;
 }
 
 FileResult PosixFileSystem::CreateUnique(const std::string& folder, const std::string& prefix, int& handle,

@@ -13,8 +13,6 @@
 
 namespace gf {
 
-GamePlayEffectController* GamePlayEffectController::s_instance = nullptr;
-
 namespace {
 using Kind = GameplayParticleEffects;
 }  // namespace
@@ -22,17 +20,7 @@ using Kind = GameplayParticleEffects;
 // ---- Life -----------------------------------------------------------------------------------------
 
 void GamePlayEffectController::Awake() {
-  s_instance = this;
   for (auto& active : m_activeEffectsArr) active.reserve(16);
-  // Without a pool of its own, the published one; it may be made before or after this controller,
-  // and the holder hands it over either way.
-  Ref<GamePlayEffectController> self(this);
-  GamePlayEffectsPool::s_instanceHolder.InstanceAsObservable()
-      .Subscribe([self](GamePlayEffectsPool* const& pool) {
-        GamePlayEffectController* c = self.Get();
-        if (c && !c->m_effectsPool) c->m_effectsPool = pool;
-      })
-      .AddTo(m_subscriptions);
 }
 
 void GamePlayEffectController::Start() {
@@ -90,7 +78,6 @@ void GamePlayEffectController::Update() {
 void GamePlayEffectController::OnDestroy() {
   m_subscriptions.Clear();
   ReleaseAllEffects();
-  if (s_instance == this) s_instance = nullptr;
 }
 
 // ---- Playing --------------------------------------------------------------------------------------
@@ -154,11 +141,12 @@ GamePlayEffectController::StopCallback GamePlayEffectController::Play(Kind kind,
 }
 
 GamePlayEffectsPool* GamePlayEffectController::CurrentPool() {
-  // The pool handed over first may be the previous match's, still being torn down on a retry;
-  // then the one published after it takes its place.
+  // Without a pool of its own, the published one (made before or after this controller). The one
+  // taken first may be the previous match's, still being torn down on a retry; then the one
+  // published after it takes its place.
   GamePlayEffectsPool* pool = m_effectsPool.Get();
   if (!pool || pool->GetGameObject().IsDestroying()) {
-    pool = GamePlayEffectsPool::s_instanceHolder.Instance();
+    pool = GamePlayEffectsPool::Current();
     if (pool && pool->GetGameObject().IsDestroying()) pool = nullptr;
     if (pool) m_effectsPool = pool;
   }

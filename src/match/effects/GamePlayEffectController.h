@@ -37,9 +37,6 @@ class GamePlayEffectController : public Component {
   // controller takes the published pool.
   Ref<GamePlayEffectsPool> m_effectsPool;
 
-  // The live controller of the match, or null.
-  static GamePlayEffectController* s_instance;
-
   // Plays what the driver's events call for (shots, bumps, boosts, deflections, auras, its
   // tear-down) for as long as this controller lives. Start does it for the live driver.
   void Follow(const GameFieldController& driver);

@@ -9,8 +9,6 @@
 
 namespace gf {
 
-InstanceHolder<GamePlayEffectsPool> GamePlayEffectsPool::s_instanceHolder;
-
 namespace {
 bool Valid(GameplayParticleEffects kind) {
   return static_cast<int>(kind) >= 0 && static_cast<int>(kind) < k_EFFECT_KIND_COUNT;
@@ -28,24 +26,14 @@ void GamePlayEffectsPool::Awake() {
     }
   }
   // A retry builds this match while the previous one is being torn down: its pool gives way.
-  if (GamePlayEffectsPool* held = s_instanceHolder.Instance(); held && held != this && held->GetGameObject().IsDestroying()) {
-    held->m_published = false;
-    s_instanceHolder.DestroyInstance();
-  }
-  s_instanceHolder.SetInstance(this);
-  m_published = s_instanceHolder.Instance() == this;
+  ClaimInstance();
 }
 
-void GamePlayEffectsPool::Update() {
-  if (m_published || s_instanceHolder.Instance()) return;
-  s_instanceHolder.SetInstance(this);
-  m_published = s_instanceHolder.Instance() == this;
-}
+void GamePlayEffectsPool::Update() { ClaimInstance(); }
 
 void GamePlayEffectsPool::OnDestroy() {
   ClearAll();
-  if (m_published && s_instanceHolder.Instance() == this) s_instanceHolder.DestroyInstance();
-  m_published = false;
+  ReleaseInstance();
 }
 
 std::optional<ParticleEffectData> GamePlayEffectsPool::Make(GameplayParticleEffects effectType) {

@@ -7,14 +7,14 @@
 #include <optional>
 #include <vector>
 
-#include "app/InstanceHolder.h"
 #include "engine/Component.h"
 #include "engine/Resources.h"
+#include "engine/SceneSingleton.h"
 #include "match/effects/GameplayParticleEffects.h"
 
 namespace gf {
 
-class GamePlayEffectsPool : public Component {
+class GamePlayEffectsPool : public SceneSingleton<GamePlayEffectsPool> {
  public:
   // Layout: a template per kind (index = kind) and how many of each to make ahead; kinds past the
   // end of m_preloadEffectCounts are made only on demand.
@@ -25,10 +25,9 @@ class GamePlayEffectsPool : public Component {
   // a flash per shooter); a warm match makes nothing more.
   static constexpr std::array<int, k_EFFECT_KIND_COUNT - 1> k_MATCH_PRELOAD_COUNTS = {16, 8, 8, 8, 12, 4, 4, 4, 4, 12};
 
-  // Published once the preload is done, taking the place of a previous match's pool that is being
-  // torn down (a retry builds the new match before the old one is freed); other holders of a
-  // published pool wait until it has gone. Controllers not given their pool find it here.
-  static InstanceHolder<GamePlayEffectsPool> s_instanceHolder;
+  // Current(): published once the preload is done, taking the place of a previous match's pool
+  // that is being torn down (a retry builds the new match before the old one is freed); a second
+  // live pool waits until the published one has gone. Controllers not given their pool find it so.
 
   // A ready effect of the kind, switched off, still under the pool's node; a dry queue grows by
   // one. Nothing (logged) when the kind has no template or its object cannot be made.
@@ -54,7 +53,6 @@ class GamePlayEffectsPool : public Component {
 
   std::array<std::deque<ParticleEffectData>, k_EFFECT_KIND_COUNT> m_effectsPoolArr;
   std::array<int, k_EFFECT_KIND_COUNT> m_made{};
-  bool m_published = false;
 };
 
 }  // namespace gf

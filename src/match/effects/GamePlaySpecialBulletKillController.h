@@ -5,7 +5,7 @@
 // left, pointing the way it flew.
 #include <glm/glm.hpp>
 
-#include "app/SceneSingleton.h"
+#include "engine/SceneSingleton.h"
 #include "core/Reactive.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"

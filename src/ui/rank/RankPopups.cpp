@@ -9,17 +9,14 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "storage/UserDataManager.h"
+#include "ui/ArrivalPopups.h"
 #include "ui/Widgets.h"
-#include "ui/rank/FirstMatchPopups.h"
 #include "ui/rank/RankListRows.h"
 #include "ui/rank/ReplayListPopup.h"
 #include "ui/rank/RankUpPopupUIController.h"
 #include "ui/widgets/PanelRootUIController.h"
 
 namespace gf {
-
-RankListPopupUIController* RankListPopupUIController::s_instance = nullptr;
-GameRecordPopupUIController* GameRecordPopupUIController::s_instance = nullptr;
 
 namespace {
 
@@ -56,11 +53,8 @@ void BackButtonPopupUIController::OnClickBackButton() {
 
 void RankListPopupUIController::Awake() {
   BackButtonPopupUIController::Awake();
-  s_instance = this;
-}
-
-void RankListPopupUIController::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
+  RegisterInstance();
+  ArrivalPopupQueue::Ensure();
 }
 
 void RankListPopupUIController::Open(Action) {
@@ -71,7 +65,7 @@ void RankListPopupUIController::Open(Action) {
 
 void GameRecordPopupUIController::Awake() {
   BackButtonPopupUIController::Awake();
-  s_instance = this;
+  RegisterInstance();
   if (Button* replays = m_replaysButton.Get()) {
     replays->OnClick().Subscribe([this](const Unit&) {
       BeforeClick([this] {
@@ -79,10 +73,6 @@ void GameRecordPopupUIController::Awake() {
       });
     }).AddTo(Subscriptions());
   }
-}
-
-void GameRecordPopupUIController::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
 }
 
 void GameRecordPopupUIController::Open(Action) {
@@ -223,7 +213,6 @@ TemplateRef RankPopupsTemplate() {
     BuildRankList(canvasObject->GetTransform());
     BuildReplayList(canvasObject->GetTransform(), *BuildRecord(canvasObject->GetTransform()));
     BuildRankUpPopup(canvasObject->GetTransform());
-    root.AddComponent<FirstMatchPopups>();
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/Object.h"
 #include "engine/Resources.h"
+#include "engine/SceneSingleton.h"
 #include "ui/widgets/CommonPopupUIController.h"
 
 namespace gf {
@@ -35,22 +36,19 @@ class BackButtonPopupUIController : public CommonPopupUIController {
   Action m_closeAction;
 };
 
-class RankListPopupUIController : public BackButtonPopupUIController {
+class RankListPopupUIController : public SceneSingleton<RankListPopupUIController, BackButtonPopupUIController> {
  public:
   // Layout.
   Ref<CommonRankScrollViewController> m_rankScrollView;
-
-  static RankListPopupUIController* s_instance;
 
   // Opens on the player's rank (`callBack` is not used).
   void Open(Action callBack = nullptr) override;
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 };
 
-class GameRecordPopupUIController : public BackButtonPopupUIController {
+class GameRecordPopupUIController : public SceneSingleton<GameRecordPopupUIController, BackButtonPopupUIController> {
  public:
   // Layout.
   Ref<Text> m_totalRecordValueText;
@@ -58,18 +56,15 @@ class GameRecordPopupUIController : public BackButtonPopupUIController {
   Ref<Button> m_replaysButton;  // opens m_replayList over the record
   Ref<ReplayListPopupUIController> m_replayList;
 
-  static GameRecordPopupUIController* s_instance;
-
   // Opens with the profile's figures (`callBack` is not used).
   void Open(Action callBack = nullptr) override;
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 };
 
 // The long-lived popups of the rank screens (rank-up, rank list, record) on one canvas over every
-// screen, for the common group; it also opens the rank list and tutorial on a profile's first match.
+// screen, for the common group.
 TemplateRef RankPopupsTemplate();
 
 }  // namespace gf

@@ -16,7 +16,6 @@
 
 namespace gf {
 
-RankUIController* RankUIController::s_instance = nullptr;
 
 namespace {
 double Uniform(double lo, double hi) { return lo + (hi - lo) * static_cast<double>(EngineRandom::Value()); }
@@ -39,13 +38,10 @@ void RankUIController::Awake() {
     if (RankIconUIController* icon = m_rankIcon.Get()) icon->SetRank(rank);
   }).AddTo(Subscriptions());
   user.TotalExp.Subscribe([this](const int& total) { AnimateGauge(total); }).AddTo(Subscriptions());
-  s_instance = this;
+  RegisterInstance();
 }
 
-void RankUIController::OnDestroy() {
-  m_gaugeTween.Kill();
-  if (s_instance == this) s_instance = nullptr;
-}
+void RankUIController::OnDestroy() { m_gaugeTween.Kill(); }
 
 double RankUIController::GaugeDelay() const {
   return m_spreadDuration + m_spreadAfterWaitDuration + m_moveDelayMin + m_moveDurationMin + m_expGaugeAnimatitonDelay;

@@ -3,7 +3,7 @@
 // "gained/needed" text. It follows the profile's total experience: a rise runs the gauge up after
 // the stars' flight time (passing each threshold changes the emblem), a fall jumps at once. Its
 // star effect carries newly gained experience from a point on the screen into the gauge.
-// One is alive at a time (main menu, results screen), reachable as s_instance.
+// One is alive at a time (main menu, results screen), reachable as Current().
 //
 // Positions ("world" positions of the interface) are canvas units: the centre of a rectangle
 // (RectTransform::WorldRect()) with z 0.
@@ -17,6 +17,7 @@
 #include "engine/Easing.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
+#include "engine/SceneSingleton.h"
 #include "engine/Tween.h"
 #include "profile/RankData.h"
 
@@ -27,7 +28,7 @@ class RectTransform;
 class Slider;
 class Text;
 
-class RankUIController : public Component {
+class RankUIController : public SceneSingleton<RankUIController> {
  public:
   using Action = std::function<void()>;
 
@@ -50,8 +51,6 @@ class RankUIController : public Component {
   float m_startRotateZMin = -180, m_startRotateZMax = 180;  // degrees
   Ease m_rotateAnimationType = Ease::Linear;
   double m_rotateDuration = 0.3;
-
-  static RankUIController* s_instance;
 
   // Stars from `from` (canvas units) into the gauge's target; `onCompleted` when the last-made
   // star arrives. `exp` is not used; `isDouble` picks the high star sounds.

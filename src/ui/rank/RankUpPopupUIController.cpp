@@ -8,24 +8,20 @@
 #include "engine/ui/Canvas.h"
 #include "match/MatchSettings.h"
 #include "profile/UserTempData.h"
+#include "ui/ArrivalPopups.h"
 #include "ui/Widgets.h"
 #include "ui/rank/RankEmblems.h"
 #include "ui/widgets/PanelRootUIController.h"
 
 namespace gf {
 
-RankUpPopupUIController* RankUpPopupUIController::s_instance = nullptr;
-
 void RankUpPopupUIController::Awake() {
   CommonPopupUIController::Awake();
   if (Button* close = m_closeButton.Get())
     close->OnClick().Subscribe([this](const Unit&) { OnClickBackButton(); }).AddTo(Subscriptions());
-  s_instance = this;
+  RegisterInstance();
+  ArrivalPopupQueue::Ensure();
   SetPanelShown(false);
-}
-
-void RankUpPopupUIController::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
 }
 
 void RankUpPopupUIController::SetCloseActionForPanelRoot() {

@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/SceneSingleton.h"
 #include "engine/Tween.h"
 #include "profile/RankData.h"
 #include "ui/widgets/CommonPopupUIController.h"
@@ -19,7 +20,7 @@ class Text;
 class RectTransform;
 class Transform;
 
-class RankUpPopupUIController : public CommonPopupUIController {
+class RankUpPopupUIController : public SceneSingleton<RankUpPopupUIController, CommonPopupUIController> {
  public:
   static constexpr float k_CARD_EXIT_X = -300;   // canvas units: a card this far left has gone
   static constexpr float k_CARD_ENTRY_X = 300;   // where the next card comes in
@@ -38,8 +39,6 @@ class RankUpPopupUIController : public CommonPopupUIController {
   glm::vec3 m_curRankModelStartScale{1.5f, 1.5f, 1.5f};
   double m_curRankModelScaleDuration = 0.5;
 
-  static RankUpPopupUIController* s_instance;
-
   // Nothing queued: `callBack` at once. Otherwise opens on the first queued rank and animates;
   // `callBack` runs after the popup has been closed.
   void Open(Action callBack = nullptr) override;
@@ -53,7 +52,6 @@ class RankUpPopupUIController : public CommonPopupUIController {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void ShowOnCard(const RankData& rank);

@@ -21,7 +21,7 @@
 #include "ui/TutorialPopupUIController.h"
 #include "ui/widgets/CommonButtonUIController.h"
 #include "ui/rank/RankUIController.h"
-#include "ui/rank/RankUpPopupUIController.h"
+#include "ui/ArrivalPopups.h"
 #include "ui/results/ResultDataUIController.h"
 
 namespace gf {
@@ -232,15 +232,10 @@ Routine ResultsScreenUIController::ApplyGetExp(ResultData own, double wait) {
   std::function<void()> onArrived;
   if (after.ID > before.ID) {
     onArrived = [this] {
-      if (RankUpPopupUIController* popup = RankUpPopupUIController::s_instance) {
-        popup->Open([this] {
-          MarkCompleted();
-          OpenTutorial();
-        });
-      } else {
+      ArrivalPopupQueue::Add(ArrivalPopup::RankUps, [this] {
         MarkCompleted();
         OpenTutorial();
-      }
+      });
     };
     if (!before.IsOverRank) RankedUpSubject().OnNext(after);
   } else {
@@ -250,7 +245,7 @@ Routine ResultsScreenUIController::ApplyGetExp(ResultData own, double wait) {
     };
   }
   const glm::vec3 from = m_expIconImage.Get() ? CanvasPosition(m_expIconImage.Get()->GetTransform()) : glm::vec3(0.0f);
-  if (RankUIController* display = RankUIController::s_instance) {
+  if (RankUIController* display = RankUIController::Current()) {
     display->PlayGetExpEffect(amount, from, m_expEffectPrefab, false, onArrived);
   } else {
     LogWarning("[ResultsScreen] No rank display for the stars?");
@@ -262,7 +257,7 @@ Routine ResultsScreenUIController::AutoplayRetry() {
   // A look at the results, and the hint page closed first, as a player would.
   co_await WaitSeconds(k_AUTOPLAY_RETRY_DELAY);
   co_await WaitUntil([] {
-    const TutorialPopupUIController* tutorial = TutorialPopupUIController::s_instance;
+    const TutorialPopupUIController* tutorial = TutorialPopupUIController::Current();
     return !tutorial || !tutorial->IsOpen();
   });
   --MatchSettings::Current().autoRetries;

@@ -1,6 +1,5 @@
 #include "ui/skins/SkinPopupUIController.h"
 
-#include "app/MainMenuController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -11,34 +10,24 @@
 #include "profile/UserData.h"
 #include "profile/UserTempData.h"
 #include "storage/UserDataManager.h"
-#include "ui/rank/RankUpPopupUIController.h"
+#include "ui/ArrivalPopups.h"
 #include "ui/skins/SkinScrollViewController.h"
 #include "ui/widgets/PanelRootUIController.h"
 #include "ui/widgets/ScrollViewSnapController.h"
 
 namespace gf {
 
-SkinPopupUIController* SkinPopupUIController::s_instance = nullptr;
-
 void SkinPopupUIController::Awake() {
   CommonPopupUIController::Awake();
   if (Button* back = m_backButton.Get()) back->OnClick().Subscribe([this](const Unit&) { OnClickBackButton(); }).AddTo(Subscriptions());
   if (Button* use = m_useButton.Get())
     use->OnClick().Subscribe([this](const Unit&) { BeforeClick([this] { Use(); }); }).AddTo(Subscriptions());
-  s_instance = this;
+  RegisterInstance();
+  ArrivalPopupQueue::Ensure();
   SetPanelShown(false);
-  // Announced on every arrival in the menu. A rank-up popup, where there is one, goes first and
-  // opens this one when it closes instead.
-  // With the rank-up popup in the run, it opens this one once it is closed: ranks first, then skins.
-  MainMenuController::Arrived().Subscribe([this](const Unit&) {
-    if (!RankUpPopupUIController::s_instance) Open();
-  }).AddTo(Subscriptions());
 }
 
-void SkinPopupUIController::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
-  DestroyModel();
-}
+void SkinPopupUIController::OnDestroy() { DestroyModel(); }
 
 void SkinPopupUIController::SetCloseActionForPanelRoot() {
   if (PanelRootUIController* root = m_panelRoot.Get()) root->SetCloseAction([this] { OnClickBackButton(); });

@@ -3,6 +3,7 @@
 // closed. The skin's model pops in with a spin; "use" equips it and brings the carousel to it.
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/SceneSingleton.h"
 #include "ui/widgets/CommonPopupUIController.h"
 
 namespace gf {
@@ -12,10 +13,8 @@ class ScrollViewSnapController;
 class SkinScrollViewController;
 class Transform;
 
-class SkinPopupUIController : public CommonPopupUIController {
+class SkinPopupUIController : public SceneSingleton<SkinPopupUIController, CommonPopupUIController> {
  public:
-  static SkinPopupUIController* s_instance;
-
   // Layout.
   Transform* m_modelRoot = nullptr;
   Ref<Button> m_useButton;

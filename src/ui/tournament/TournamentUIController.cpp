@@ -3,54 +3,14 @@
 #include <cstdio>
 
 #include "app/StateController.h"
-#include "core/Log.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "match/GameFieldController.h"
 #include "profile/UserData.h"
 #include "storage/UserDataManager.h"
+#include "ui/tournament/TournamentMatchWatch.h"
 
 namespace gf {
-namespace {
-
-// The watch over one tournament match: it outlives the menu that started it (the transition
-// into the match destroys the menu) and ends itself at the first state after GAMEPLAY.
-Subscription& MatchWatch() {
-  static Subscription s_watch;
-  return s_watch;
-}
-
-std::string StateName(State state) {
-  switch (state) {
-    case State::NONE: return "NONE";
-    case State::MAIN_MENU: return "MAIN_MENU";
-    case State::GAMEPLAY: return "GAMEPLAY";
-    case State::RESULTS: return "RESULTS";
-  }
-  return std::to_string(static_cast<int>(state));
-}
-
-void OnMatchState(State state) {
-  LogInfo("Tournament UI Subscribe [", StateName(state), "]");
-  TournamentData& tournament = UserDataManager::GetUserData().GetTournamentData();
-  if (state == State::GAMEPLAY) {
-    LogInfo("Tournament Start");
-    tournament.StartPlay();
-    return;
-  }
-  MatchWatch().Dispose();
-  GameFieldController* field = GameFieldController::Current();
-  if (!field) return;
-  for (const ResultData& result : field->ResultDatas) {
-    if (!result.IsOwn()) continue;
-    LogInfo("Tournament End at ", result.BattleRank);
-    tournament.EndPlay(result.BattleRank == 1);
-    return;
-  }
-}
-
-}  // namespace
 
 std::string TournamentUIController::FormatRemaining(Ticks remaining) {
   if (remaining <= Ticks(0)) return k_NOW_AVAILABLE;
@@ -133,9 +93,7 @@ void TournamentUIController::OnStart() {
     StateController::TransitionTo(State::GAMEPLAY);  // logs the missing controller
     return;
   }
-  MatchWatch().Dispose();
-  MatchWatch() = states->GameState().AsObservable().DistinctUntilChanged().Skip(1).Subscribe(
-      [](const State& state) { OnMatchState(state); });
+  TournamentMatchWatch::Start(*states);
   StateController::TransitionTo(State::GAMEPLAY);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The tournament screen: the chain of rounds, the time left (window or lock-out), and the start of
-// a tournament match. It also tells the tournament when that match began and how it ended, by
-// watching the top-level state. The component sits on an always-active node of the main menu so
+// a tournament match, which it hands to a TournamentMatchWatch (the screen goes with the menu as the
+// match begins). The component sits on an always-active node of the main menu so
 // the main panel's tournament button shows the time from the start; Show() opens the screen.
 #include <string>
 #include <vector>

@@ -5,19 +5,13 @@
 
 namespace gf {
 
-CommonDialogPopupUIController* CommonDialogPopupUIController::s_instance = nullptr;
-
 void CommonDialogPopupUIController::Awake() {
   CommonPopupUIController::Awake();
   if (Button* ok = m_okButton.Get()) ok->OnClick().Subscribe([this](const Unit&) { OnClickOkButton(); }).AddTo(Subscriptions());
   if (Button* cancel = m_cancelButton.Get())
     cancel->OnClick().Subscribe([this](const Unit&) { OnClickCancelButton(); }).AddTo(Subscriptions());
-  s_instance = this;
+  RegisterInstance();
   SetPanelShown(false);
-}
-
-void CommonDialogPopupUIController::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
 }
 
 void CommonDialogPopupUIController::Open(std::string titleText, std::string messageText, Action openCallBack,

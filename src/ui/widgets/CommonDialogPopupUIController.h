@@ -4,6 +4,7 @@
 // without a new Open runs nothing.
 #include <string>
 
+#include "engine/SceneSingleton.h"
 #include "ui/widgets/CommonPopupUIController.h"
 
 namespace gf {
@@ -11,7 +12,7 @@ namespace gf {
 class Button;
 class Text;
 
-class CommonDialogPopupUIController : public CommonPopupUIController {
+class CommonDialogPopupUIController : public SceneSingleton<CommonDialogPopupUIController, CommonPopupUIController> {
  public:
   enum class ButtonType { OK_CANCEL = 0, YES_NO = 1 };
 
@@ -22,9 +23,6 @@ class CommonDialogPopupUIController : public CommonPopupUIController {
   Ref<Text> m_cancelButtonText;
   Ref<Text> m_titleText;
   Ref<Text> m_messageText;
-
-  // The live dialog, or null.
-  static CommonDialogPopupUIController* s_instance;
 
   // Opens with the texts, the button pair and the actions; `openCallBack` runs when it is open.
   void Open(std::string titleText = "", std::string messageText = "", Action openCallBack = nullptr,
@@ -40,7 +38,6 @@ class CommonDialogPopupUIController : public CommonPopupUIController {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void CloseThenRun(Action CommonDialogPopupUIController::*which);
