@@ -30,6 +30,7 @@ struct GameOptions {
   std::string menuScreen;  // a main-menu screen opened on arrival (MenuScreenAtStart.h); empty: none
   int width = 540, height = 960;  // a phone held upright
   std::optional<std::string> dataDir;
+  std::string shareAddress;  // the page replay links start with; empty: k_DEFAULT_SHARE_ADDRESS
   std::optional<EffectSwitches> effects;  // none: the states' own choices
   std::optional<int> multisampling;       // samples per pixel of the scene; none: the default (1)
 };

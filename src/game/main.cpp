@@ -59,6 +59,7 @@
 #include "debug/imgui/DebugConsoleOverlay.h"
 #include "game/AnalyticsWiring.h"
 #include "game/ReplayWiring.h"
+#include "ui/results/ReplaySharing.h"
 #include "game/CommandLine.h"
 #include "app/StateController.h"
 #include "game/AnalyticsWiring.h"
@@ -371,6 +372,7 @@ int main(int argc, char** argv) {
   gf::DesktopPlatform platform;
   gf::Platform::Install(&platform);
   if (options->dataDir) platform.SetDataFolder(*options->dataDir);
+  gf::SetShareAddress(options->shareAddress);
   // Two games on one folder would each overwrite the other's profile. Without a home there is no
   // folder at all: the current directory is not ours to write in.
   if (const gf::FileResult locked = platform.LockDataFolder({gf::PersistentUserData::k_savedDataPath + 1}); !locked) {

@@ -96,6 +96,8 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   bool PlaysBack() const { return m_playback.has_value(); }
   // What a replay of the match so far needs (a checkpoint after the last step).
   MatchRecord Record() const { return m_recorder.Finish(); }
+  // Whether a console command changed the match: its record would not play back the same.
+  bool RecordTampered() const { return m_recorder.Tampered(); }
   bool PlayStarted() const { return m_playStarted; }
   bool IsOver() const { return m_over; }
   // The inputs the last step was given (participant 0: the player's, or the search's in autoplay).

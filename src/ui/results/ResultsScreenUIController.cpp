@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "match/GameFieldController.h"
 #include "services/SoundController.h"
@@ -21,6 +22,7 @@
 #include "ui/widgets/CommonButtonUIController.h"
 #include "ui/rank/RankUIController.h"
 #include "ui/rank/RankUpPopupUIController.h"
+#include "ui/results/ReplaySharing.h"
 #include "ui/results/ResultDataUIController.h"
 
 namespace gf {
@@ -92,6 +94,11 @@ void ResultsScreenUIController::Start() {
     retry->OnClick().Subscribe([this](const Unit&) { Leave(State::GAMEPLAY, true); }).AddTo(Subscriptions());
   if (Button* quit = m_quitButton.Get())
     quit->OnClick().Subscribe([this](const Unit&) { Leave(State::MAIN_MENU, false); }).AddTo(Subscriptions());
+  if (Button* share = m_shareButton.Get()) {
+    const GameFieldController* field = GameFieldController::Current();
+    SetShown(&share->GetGameObject(), field && !field->RecordTampered());
+    share->OnClick().Subscribe([this](const Unit&) { Share(); }).AddTo(Subscriptions());
+  }
 
   FillTable();
   double delay = k_RESULT_DISPLAY_DELAY + k_LOSE_ADDITIONL_DELAY;
@@ -122,6 +129,15 @@ void ResultsScreenUIController::Leave(State state, bool force) {
     StateController::TransitionTo(state, force);
     fade->Hide(k_TRANSITION, nullptr);
   });
+}
+
+void ResultsScreenUIController::Share() {
+  const std::string link = CurrentMatchLink();
+  if (link.empty()) return;
+  LogInfo("[ResultsScreen] sharing a replay link of ", link.size(), " characters");
+  // The clipboard is silent: the label says where the link went.
+  if (Platform::Current().ShareLink(link) && m_shareButton.Get())
+    if (Text* label = m_shareButton.Get()->GetGameObject().GetComponentInChildren<Text>()) label->m_text = "ＣＯＰＩＥＤ";
 }
 
 void ResultsScreenUIController::FillTable() {

@@ -3,7 +3,7 @@
 // the win or lose title, the table of places (filled as they settle), the local player's kills and
 // the experience won; the experience flies as stars into the rank display, a rank-up opens the
 // rank-up popup, and every third loss of the run the tutorial's hint page. Retry and quit wait
-// until all of that has finished.
+// until all of that has finished; SHARE (which leaves the screen and the profile as they are) does not.
 #include <vector>
 
 #include "app/State.h"
@@ -44,6 +44,9 @@ class ResultsScreenUIController : public Component {
   Ref<Button> m_retryButton;
   Ref<Button> m_quitButton;
   Ref<Button> m_playAdButton;  // kept hidden
+  // The match as a replay link (ReplaySharing), to the share sheet or the clipboard; shown when the
+  // match has one.
+  Ref<Button> m_shareButton;
   std::vector<Ref<ResultDataUIController>> m_resultDataControllers;  // row 0 the winner
   Ref<Image> m_expIconImage;
   Ref<Text> m_expText;
@@ -75,6 +78,7 @@ class ResultsScreenUIController : public Component {
   void MarkCompleted();
   void OpenTutorial();
   void Leave(State state, bool force);
+  void Share();
 
   ReactiveProperty<bool> m_expInitialEffectCompleted{false};
   std::vector<ParticleSystem*> m_resultEffectParticles;
