@@ -1,6 +1,15 @@
 #include "game/ReplayWiring.h"
 
+#include <cinttypes>
+#include <cstdio>
+
+#include "core/Log.h"
+#include "engine/platform/Platform.h"
+#include "match/GameFieldController.h"
 #include "match/MatchSettings.h"
+#include "match/ReplayWatch.h"
+#include "replay/Base64Url.h"
+#include "replay/ReplayLink.h"
 #include "storage/ReplayShelf.h"
 
 namespace gf {
@@ -9,6 +18,41 @@ void KeepMatchReplays() {
   MatchSettings::Current().onMatchRecorded = [](const MatchRecord& record, int place) {
     ReplayShelf::Keep(record, place == 1);
   };
+}
+
+MatchRecordFile::Decoded ReadReplay(const std::string& fileOrLink) {
+  if (ReplayLink::LooksLikeLink(fileOrLink)) return ReplayLink::Open(fileOrLink);
+  FileRead read = Platform::Current().ReadFile(fileOrLink, MatchRecordFile::k_MAX_BYTES);
+  if (!read.Ok()) {
+    MatchRecordFile::Decoded refused;
+    refused.refusal = MatchRecordFile::Refusal::DAMAGED;
+    refused.error = fileOrLink + ": " + read.error;
+    return refused;
+  }
+  return MatchRecordFile::Decode(read.bytes);
+}
+
+bool WatchReplayOfPage() {
+  const std::string page = Platform::Current().PageAddress();
+  if (!ReplayLink::LooksLikeLink(page)) return false;
+  if (const std::string error = WatchReplayLink(page); !error.empty()) {
+    LogWarning("[gridfire] the page's replay link cannot be played: ", error);
+    return false;
+  }
+  LogInfo("[gridfire] playing the replay of the page's link");
+  return true;
+}
+
+std::string CurrentReplayJson() {
+  const GameFieldController* field = GameFieldController::Current();
+  if (!field || field->RecordTampered()) return "null";
+  const MatchRecord record = field->Record();
+  const std::vector<uint8_t> file = MatchRecordFile::Encode(record);
+  if (record.checkpoints.empty() || file.empty()) return "null";
+  char tail[80];
+  std::snprintf(tail, sizeof tail, "\",\"step\":%d,\"hash\":\"%016" PRIx64 "\"}", record.LastStep(),
+                record.checkpoints.back().hash);
+  return "{\"file\":\"" + Base64Url::Encode(file) + tail;
 }
 
 }  // namespace gf

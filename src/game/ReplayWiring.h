@@ -1,10 +1,29 @@
 #pragma once
 // Every match the game plays ends up on the replay shelf: the last ones, and the won ones apart.
+// A replay also comes in from outside: a file or a shared link on the command line, or the
+// link the browser's page was opened with.
+#include <string>
+
+#include "replay/MatchRecordFile.h"
 
 namespace gf {
 
 // Installs the match driver's record hand-over (MatchSettings::onMatchRecorded) to keep each
 // match's replay in the data folder's Replays/ (ReplayShelf).
 void KeepMatchReplays();
+
+// The replay `fileOrLink` names: a shared link (ReplayLink::LooksLikeLink) or a replay file's
+// path (read through the platform, never past MatchRecordFile::k_MAX_BYTES); the reason otherwise.
+MatchRecordFile::Decoded ReadReplay(const std::string& fileOrLink);
+
+// When the page was opened with a replay link (Platform::PageAddress), plays it at once
+// (WatchReplayLink) and returns true; a link that cannot be played is logged, and the game
+// starts as usual. Call once the scenes are up. The profile is neither read for it nor written.
+bool WatchReplayOfPage();
+
+// The match on the field as a replay, for the browser's test to check on the desktop:
+//   {"file":"<the replay file, base64url>","step":S,"hash":"<state hash after step S, 16 hex digits>"}
+// "null" when there is no match, or none that would replay (not stepped, changed by the console).
+std::string CurrentReplayJson();
 
 }  // namespace gf
