@@ -2,8 +2,11 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <memory>
 
+#include "app/StateController.h"
 #include "core/Log.h"
+#include "engine/Engine.h"
 #include "engine/platform/Platform.h"
 #include "match/GameFieldController.h"
 #include "match/MatchSettings.h"
@@ -32,15 +35,19 @@ MatchRecordFile::Decoded ReadReplay(const std::string& fileOrLink) {
   return MatchRecordFile::Decode(read.bytes);
 }
 
-bool WatchReplayOfPage() {
+void WatchReplayOfPage(Engine& engine) {
   const std::string page = Platform::Current().PageAddress();
-  if (!ReplayLink::LooksLikeLink(page)) return false;
-  if (const std::string error = WatchReplayLink(page); !error.empty()) {
-    LogWarning("[gridfire] the page's replay link cannot be played: ", error);
-    return false;
-  }
-  LogInfo("[gridfire] playing the replay of the page's link");
-  return true;
+  if (!ReplayLink::LooksLikeLink(page)) return;
+  // The main scene (and its state controller) loads a frame or two after the boot scene.
+  auto hook = std::make_shared<int>(-1);
+  *hook = engine.AddHook(Engine::Phase::AfterUpdate, [&engine, hook, page] {
+    if (!StateController::Current()) return;
+    engine.RemoveHook(*hook);
+    if (const std::string error = WatchReplayLink(page); !error.empty())
+      LogWarning("[gridfire] the page's replay link cannot be played: ", error);
+    else
+      LogInfo("[gridfire] playing the replay of the page's link");
+  });
 }
 
 std::string CurrentReplayJson() {

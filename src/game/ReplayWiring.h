@@ -8,6 +8,8 @@
 
 namespace gf {
 
+class Engine;
+
 // Installs the match driver's record hand-over (MatchSettings::onMatchRecorded) to keep each
 // match's replay in the data folder's Replays/ (ReplayShelf).
 void KeepMatchReplays();
@@ -17,9 +19,10 @@ void KeepMatchReplays();
 MatchRecordFile::Decoded ReadReplay(const std::string& fileOrLink);
 
 // When the page was opened with a replay link (Platform::PageAddress), plays it at once
-// (WatchReplayLink) and returns true; a link that cannot be played is logged, and the game
-// starts as usual. Call once the scenes are up. The profile is neither read for it nor written.
-bool WatchReplayOfPage();
+// (WatchReplayLink) as soon as the state controller is up, in place of the main menu; a link that
+// cannot be played is logged, and the game goes on as usual. Call before Boot. Watching writes
+// nothing to the profile.
+void WatchReplayOfPage(Engine& engine);
 
 // The match on the field as a replay, for the browser's test to check on the desktop:
 //   {"file":"<the replay file, base64url>","step":S,"hash":"<state hash after step S, 16 hex digits>"}

@@ -115,6 +115,11 @@ void GamePlayCameraController::ShowTutorialAndRankList() {
     StartGamePlayCamera();
     return;
   }
+  // A replay is watched, not played: no first-time popups, and their flags stay as they are.
+  if (const GameFieldController* field = GameFieldController::Current(); field && field->PlaysBack()) {
+    StartGamePlayCamera();
+    return;
+  }
   UserData& user = UserDataManager::GetUserData();
   Ref<GamePlayCameraController> self(this);
   const std::function<void()> start = [self] {

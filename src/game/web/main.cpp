@@ -109,8 +109,8 @@ EMSCRIPTEN_KEEPALIVE void gridfire_start() {
   gf::FollowScreenAwake(*s_engine, [](bool awake) {
     EM_ASM({ if (Module['gridfireKeepAwake']) Module['gridfireKeepAwake']($0 !== 0); }, awake ? 1 : 0);
   });
+  gf::WatchReplayOfPage(*s_engine);  // a shared link plays at once
   s_engine->Boot();
-  gf::WatchReplayOfPage();  // a shared link plays at once
   emscripten_set_main_loop(Frame, 0, 0);
 }
 
