@@ -11,11 +11,13 @@
 #include "StorageTestUtil.h"
 #include "app/StateController.h"
 #include "engine/platform/Platform.h"
+#include "match/GamePlayCameraController.h"
 #include "match/ReplayWatch.h"
 #include "replay/ReplayLink.h"
 #include "replay/ReplayTestUtil.h"
 #include "sim/SimulationVersion.h"
 #include "storage/UserDataManager.h"
+#include "ui/rank/RankPopups.h"
 #include "ui/results/ReplaySharing.h"
 #include "ui/results/ResultsLayout.h"
 
@@ -33,13 +35,21 @@ class ReplayShareTest : public test::MatchTest {
     BuildScope scope;
     states = GameObject::Create("States")->AddComponent<StateController>();
     states->m_mainMenuObj = {MakeTemplate("Menu", [](GameObject&) {})};
-    states->m_gameplayObj = {MakeTemplate("GameField", [](GameObject& root) {
+    states->m_gameplayObj = {MakeTemplate("GameField", [this](GameObject& root) {
       TouchController* touch = root.AddComponent<TouchController>();
       root.AddComponent<GameFieldController>()->m_touchController = touch;
+      if (withCamera) GameObject::Create("Camera", &root.GetTransform())->AddComponent<GamePlayCameraController>();
     })};
+    // The first-match popups a player's first match shows (rank list, how to play).
+    Instantiate(RankPopupsTemplate());
+    tutorialSub = GamePlayCameraController::TutorialWanted().Subscribe([this](const GamePlayCameraController::FirstTimePopup& r) {
+      ++tutorials;
+      if (r.onClosed) r.onClosed();
+    });
     states->m_resultsObj = {ResultsGroupTemplate()};
   }
   void TearDown() override {
+    tutorialSub.Dispose();
     SetShareAddress("");
     ui.reset();
     test::MatchTest::TearDown();
@@ -60,6 +70,9 @@ class ReplayShareTest : public test::MatchTest {
   test::TempDataFolder folder;  // before the engine's objects: it outlives them
   std::unique_ptr<UiDriver> ui;
   StateController* states = nullptr;
+  bool withCamera = false;  // the gameplay group's camera, which asks for the first-match popups
+  Subscription tutorialSub;
+  int tutorials = 0;
 };
 
 TEST_F(ReplayShareTest, ShareCopiesTheMatchAsALinkOnTheDesktop) {
@@ -101,8 +114,11 @@ TEST_F(ReplayShareTest, AMatchTheConsoleChangedHasNoShareButton) {
   EXPECT_EQ(CurrentMatchLink(), "");
 }
 
+// A fresh profile, as a friend's who opens the link before playing at all: the replay shows no
+// first-match popups either, and their flags stay set for the first match played.
 TEST_F(ReplayShareTest, ALinkPlaysAtOnceAndLeavesTheProfileAsItWas) {
-  UserDataManager::GetUserData();  // the profile on disk, as a player's game has it
+  ASSERT_TRUE(UserDataManager::GetUserData().RankListFirstView.Value());  // the profile on disk
+  ASSERT_TRUE(UserDataManager::GetUserData().TutorialFirstView.Value());
   const std::vector<uint8_t> saved = folder.Saved();
   ASSERT_FALSE(saved.empty());
   const std::string profile = UserDataManager::GetUserData().ToString();
@@ -111,6 +127,7 @@ TEST_F(ReplayShareTest, ALinkPlaysAtOnceAndLeavesTheProfileAsItWas) {
   ASSERT_GE(record.checkpoints.size(), 3u) << "a match of a few checkpoints";
   const std::string link = ReplayLink::LinkOf("https://x/", record);
 
+  withCamera = true;
   // A bad link: why, and nothing starts.
   EXPECT_NE(WatchReplayLink("https://x/#gfr1.AAAA").find("damaged"), std::string::npos);
   Frames(1);
@@ -130,6 +147,8 @@ TEST_F(ReplayShareTest, ALinkPlaysAtOnceAndLeavesTheProfileAsItWas) {
   again.checkpoints.resize(record.checkpoints.size() - 1);
   EXPECT_EQ(again.checkpoints, std::vector(record.checkpoints.begin(), record.checkpoints.end() - 1))
       << "the same match";
+  EXPECT_FALSE(ui->IsShown("RankListPopup"));
+  EXPECT_EQ(tutorials, 0);
   EXPECT_EQ(UserDataManager::GetUserData().ToString(), profile);
   EXPECT_EQ(folder.Saved(), saved);
   EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/Replays"));
