@@ -95,8 +95,7 @@ void ResultsScreenUIController::Start() {
   if (Button* quit = m_quitButton.Get())
     quit->OnClick().Subscribe([this](const Unit&) { Leave(State::MAIN_MENU, false); }).AddTo(Subscriptions());
   if (Button* share = m_shareButton.Get()) {
-    const GameFieldController* field = GameFieldController::Current();
-    SetShown(&share->GetGameObject(), field && !field->RecordTampered());
+    SetShown(&share->GetGameObject(), !CurrentMatchLink().empty());
     share->OnClick().Subscribe([this](const Unit&) { Share(); }).AddTo(Subscriptions());
   }
 
