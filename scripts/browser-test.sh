@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version (scripts/web.sh) and plays it in headless Chromium with touch
-# emulation (web/test/browser-test.mjs). Screenshots land in build-web/screenshots/.
+# emulation (web/test/browser-test.mjs); the desktop's gridfire-sim re-simulates the replay the page
+# recorded. Screenshots land in build-web/screenshots/.
 # Skipped, saying so, only where Chromium cannot be installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,5 +13,7 @@ if ! command -v chromium >/dev/null; then
   fi
 fi
 ./scripts/web.sh
+# The desktop's re-simulation of the page's replay (web.sh has configured build/).
+cmake --build build -j "${GRIDFIRE_JOBS:-$(nproc)}" --target gridfire-sim
 (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
-node web/test/browser-test.mjs build-web/site build-web/screenshots
+node web/test/browser-test.mjs build-web/site build-web/screenshots build/bin/gridfire-sim

@@ -167,6 +167,15 @@ const std::vector<Flag>& Flags() {
          o.replay = std::string(text);
          return std::string();
        }},
+      {"--share-address", "URL",
+       "start the replay links SHARE copies with URL, the browser version's page (default http://localhost:8080/, "
+       "where scripts/play.sh --web serves it)",
+       [](GameOptions& o, std::string_view text) {
+         if (!(text.starts_with("https://") || text.starts_with("http://")) || text.find('#') != std::string_view::npos)
+           return Expected("an http:// or https:// address without a #", text);
+         o.shareAddress = std::string(text);
+         return std::string();
+       }},
       {"--data-dir", "DIR", "keep the profile in DIR instead of the platform's data folder",
        [](GameOptions& o, std::string_view text) {
          if (text.empty()) return Expected("a folder (an empty one would mean the real profile)", text);
@@ -252,7 +261,7 @@ std::string CommandLineHelp() {
       "usage: gridfire [--frames N] [--size WxH] [--screenshot FILE [--screenshot-at F,F,...] [--results-shots F,F,...]]\n"
       "                [--stats]\n"
       "                [--seed S] [--autoplay [--matches N]] [--lineup] [--icon KIND] [--theme T] [--menu-screen NAME] [--replay FILE] [--data-dir DIR] [--effects LIST]\n"
-      "                [--multisampling N] [--no-console | --console-open]\n"
+      "                [--multisampling N] [--no-console | --console-open] [--share-address URL]\n"
       "       gridfire --headless [--frames N] [--seed S] [--autoplay [--matches N]] [--replay FILE] [--data-dir DIR] [--dump-ui] [--no-console]\n"
       "\n"
       "Keys: swipe with the mouse, the arrow keys or WASD to turn; click or Space to shoot.\n"

@@ -31,6 +31,7 @@ struct GameOptions {
   int width = 540, height = 960;  // a phone held upright
   std::optional<std::string> dataDir;
   std::optional<std::string> replay;  // a replay file watched once the menu has arrived
+  std::string shareAddress;  // the page replay links start with; empty: k_DEFAULT_SHARE_ADDRESS
   std::optional<EffectSwitches> effects;  // none: the states' own choices
   std::optional<int> multisampling;       // samples per pixel of the scene; none: the default (1)
 };

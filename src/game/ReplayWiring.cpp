@@ -1,13 +1,20 @@
 #include "game/ReplayWiring.h"
 
+#include <cinttypes>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "app/MainMenuController.h"
+#include "app/StateController.h"
+#include "core/Log.h"
+#include "engine/Engine.h"
 #include "engine/platform/Platform.h"
+#include "match/GameFieldController.h"
 #include "match/MatchSettings.h"
 #include "match/ReplayWatch.h"
-#include "replay/MatchRecordFile.h"
+#include "replay/Base64Url.h"
+#include "replay/ReplayLink.h"
 #include "storage/ReplayShelf.h"
 
 namespace gf {
@@ -18,22 +25,55 @@ void KeepMatchReplays() {
   };
 }
 
-bool WatchReplayFileAtStart(const std::string& path) {
-  FileRead read = Platform::Current().Files().ReadWhole(path, MatchRecordFile::k_MAX_BYTES);
-  std::string why = read.error;
-  std::optional<MatchRecord> record;
-  if (read.Ok()) {
-    MatchRecordFile::Decoded decoded = MatchRecordFile::Decode(read.bytes);
-    record = std::move(decoded.record);
-    why = decoded.error;
+MatchRecordFile::Decoded ReadReplay(const std::string& fileOrLink) {
+  if (ReplayLink::LooksLikeLink(fileOrLink)) return ReplayLink::Open(fileOrLink);
+  FileRead read = Platform::Current().ReadFile(fileOrLink, MatchRecordFile::k_MAX_BYTES);
+  if (!read.Ok()) {
+    MatchRecordFile::Decoded refused;
+    refused.refusal = MatchRecordFile::Refusal::DAMAGED;
+    refused.error = read.error;  // names the path
+    return refused;
   }
-  if (!record) {
-    std::fprintf(stderr, "gridfire: cannot play the replay %s: %s\n", path.c_str(), why.empty() ? "unreadable" : why.c_str());
+  return MatchRecordFile::Decode(read.bytes);
+}
+
+bool WatchReplayFileAtStart(const std::string& fileOrLink) {
+  MatchRecordFile::Decoded decoded = ReadReplay(fileOrLink);
+  if (!decoded.record) {
+    std::fprintf(stderr, "gridfire: cannot play the replay %s: %s\n", fileOrLink.c_str(),
+                 decoded.error.empty() ? "unreadable" : decoded.error.c_str());
     return false;
   }
   static Subscription s_once;
-  s_once = MainMenuController::Arrived().First().Subscribe([record = std::move(*record)](const Unit&) { WatchReplay(record); });
+  s_once = MainMenuController::Arrived().First().Subscribe([record = std::move(*decoded.record)](const Unit&) { WatchReplay(record); });
   return true;
+}
+
+void WatchReplayOfPage(Engine& engine) {
+  const std::string page = Platform::Current().PageAddress();
+  if (!ReplayLink::LooksLikeLink(page)) return;
+  // The main scene (and its state controller) loads a frame or two after the boot scene.
+  auto hook = std::make_shared<int>(-1);
+  *hook = engine.AddHook(Engine::Phase::AfterUpdate, [&engine, hook, page] {
+    if (!StateController::Current()) return;
+    engine.RemoveHook(*hook);
+    if (const std::string error = WatchReplayLink(page); !error.empty())
+      LogWarning("[gridfire] the page's replay link cannot be played: ", error);
+    else
+      LogInfo("[gridfire] playing the replay of the page's link");
+  });
+}
+
+std::string CurrentReplayJson() {
+  const GameFieldController* field = GameFieldController::Current();
+  if (!field || field->RecordTampered()) return "null";
+  const MatchRecord record = field->Record();
+  const std::vector<uint8_t> file = MatchRecordFile::Encode(record);
+  if (record.checkpoints.empty() || file.empty()) return "null";
+  char tail[80];
+  std::snprintf(tail, sizeof tail, "\",\"step\":%d,\"hash\":\"%016" PRIx64 "\"}", record.LastStep(),
+                record.checkpoints.back().hash);
+  return "{\"file\":\"" + Base64Url::Encode(file) + tail;
 }
 
 }  // namespace gf

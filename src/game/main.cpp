@@ -57,6 +57,7 @@
 #include "engine/desktop/Window.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/ui/UiDump.h"
+#include "ui/results/ReplaySharing.h"
 #include "game/CommandLine.h"
 #include "game/MatchStartStats.h"
 #include "game/ReplayWiring.h"
@@ -361,6 +362,7 @@ int main(int argc, char** argv) {
   gf::Platform::Install(&platform);
   if (options->dataDir) platform.SetDataFolder(*options->dataDir);
   if (options->replay && !gf::WatchReplayFileAtStart(*options->replay)) return 3;
+  gf::SetShareAddress(options->shareAddress);
   // Two games on one folder would each overwrite the other's profile. Without a home there is no
   // folder at all: the current directory is not ours to write in.
   if (const gf::FileResult locked = platform.LockDataFolder({gf::PersistentUserData::k_savedDataPath + 1}); !locked) {

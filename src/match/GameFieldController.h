@@ -86,6 +86,8 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   // Whether Record() would play back as this match went: it has stepped and no console command
   // changed it.
   bool Replayable() const { return m_recorder.Stepped() && !m_recorder.Tampered(); }
+  // Whether a console command changed the match: its record would not play back the same.
+  bool RecordTampered() const { return m_recorder.Tampered(); }
   bool PlayStarted() const { return m_playStarted; }
   bool IsOver() const { return m_over; }
   // The inputs the last step was given (participant 0: the player's, or the search's in autoplay).

@@ -2,11 +2,14 @@
 // menu, a name typed into its field, the developer console opened and closed, START, swipes and taps into the match, the page hidden and shown mid-match, the match to
 // its results, then a reload that must find the profile the match saved.
 //
-//   node browser-test.mjs SITE_DIR SHOT_DIR
+//   node browser-test.mjs SITE_DIR SHOT_DIR GRIDFIRE_SIM
+//
+// The match the page played is re-simulated on the desktop (GRIDFIRE_SIM replay) to the same final
+// hash, and its SHARE link opened as a page plays it back without touching the profile.
 //
 // Fails (exit 1) on any console error or page error, on a GL error the browser reports, or when a
 // step does not happen in time.
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { cpSync, mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -14,9 +17,9 @@ import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { colourVariety, countPixels, decodePng } from './png.mjs';
 
-const [site, shots] = process.argv.slice(2);
-if (!site || !shots) {
-  console.error('usage: node browser-test.mjs SITE_DIR SHOT_DIR');
+const [site, shots, sim] = process.argv.slice(2);
+if (!site || !shots || !sim) {
+  console.error('usage: node browser-test.mjs SITE_DIR SHOT_DIR GRIDFIRE_SIM');
   process.exit(2);
 }
 mkdirSync(shots, { recursive: true });
@@ -47,7 +50,8 @@ function serve(dir, port = 0) {
 async function waitFor(page, what, predicate, timeoutMs) {
   const start = Date.now();
   for (;;) {
-    const status = await page.evaluate(() => (window.gridfireStatus ? window.gridfireStatus() : null));
+    // A page that reloads meanwhile (a link opened) has no context for a moment.
+    const status = await page.evaluate(() => (window.gridfireStatus ? window.gridfireStatus() : null)).catch(() => null);
     if (status && predicate(status)) return status;
     if (Date.now() - start > timeoutMs)
       throw new Error(`waited ${timeoutMs / 1000} s for ${what} in vain; last status ${JSON.stringify(status)}`);
@@ -318,6 +322,30 @@ async function main() {
     if (played.totalExp === renamed.totalExp || played.playCount === renamed.playCount)
       throw new Error(`the match left the profile as it was: ${JSON.stringify(played)}`);
 
+    // The page's match as a replay file, re-simulated by the desktop build: both builds must agree
+    // step for step, so every checkpoint and the final hash match.
+    const replay = await page.evaluate(() => window.gridfireReplay());
+    if (!replay) throw new Error('the page offers no replay of the match it played');
+    const replayFile = join(profileDir, 'browser.gfr');
+    writeFileSync(replayFile, Buffer.from(replay.file, 'base64url'));
+    const resim = spawnSync(sim, ['replay', replayFile], { encoding: 'utf8' });
+    const lines = resim.stdout.trim().split('\n');
+    const last = lines.length ? JSON.parse(lines[lines.length - 1]) : {};
+    if (resim.status !== 0 || last.hash !== replay.hash || last.steps !== replay.step)
+      throw new Error(`the desktop re-simulation of the browser's replay differs (exit ${resim.status}): the browser ` +
+                      `says step ${replay.step} hash ${replay.hash}, the desktop ${resim.stdout}${resim.stderr}`);
+    console.log(`browser replay: ${Buffer.from(replay.file, 'base64url').length} bytes, ${lines.length - 1} checkpoints; ` +
+                `the desktop re-simulates it to step ${last.steps}, hash ${last.hash}, as the browser`);
+
+    // SHARE hands the match on as a link to the page (the share sheet, or the clipboard where the
+    // browser has none, as here).
+    await tapControl(page, cdp, 'ShareButton');
+    await page.waitForFunction(() => window.gridfireLastShared, null, { timeout: 30000 })
+      .catch(() => { throw new Error('waited 30 s in vain for SHARE to hand on a link'); });
+    const shared = await page.evaluate(() => window.gridfireLastShared);
+    if (!shared.startsWith(`${url}#gfr1.`)) throw new Error(`SHARE handed on ${shared.slice(0, 80)}…, not a link to ${url}`);
+    console.log(`SHARE handed on a link of ${shared.length} characters`);
+
     // A reload must find the profile the match saved.
     await cdp.detach();
     await page.reload();
@@ -327,6 +355,19 @@ async function main() {
     if (reloaded.name !== name || reloaded.playCount !== played.playCount || reloaded.totalExp !== played.totalExp)
       throw new Error('the profile did not survive the reload');
     if (reloaded.awake) throw new Error('the menu keeps the screen on');
+
+    // The shared link opened: the replay plays at once, and the profile stays as it was.
+    await page.goto(shared);
+    const watching = await waitFor(page, 'the shared replay to play', (s) => s.playback && s.matchFrame > 120, 180000);
+    await page.screenshot({ path: join(shots, 'shared-replay.png') });
+    if (watching.state !== STATE.GAMEPLAY || watching.name !== name || watching.playCount !== played.playCount ||
+        watching.totalExp !== played.totalExp)
+      throw new Error(`the shared replay did not play on a profile left alone: ${JSON.stringify(watching)}`);
+    await page.goto(url);
+    const after = await waitFor(page, 'the main menu after the replay', (s) => s.state === STATE.MAIN_MENU, 180000);
+    if (after.playback || after.playCount !== played.playCount || after.totalExp !== played.totalExp)
+      throw new Error(`the profile changed by watching a shared replay: ${JSON.stringify(after)}`);
+    console.log(`the shared link played its replay (frame ${watching.matchFrame}); the profile is as it was`);
 
     // The worker keeps the page for use without a network: with it active and its copy complete,
     // the server goes away and the browser goes offline, and a reload still reaches the menu.

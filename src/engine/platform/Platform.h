@@ -97,6 +97,16 @@ class Platform {
   // The system clipboard's text (empty when none), and replacing it.
   virtual std::string ClipboardText() const = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
+  // Hands `link` on for the player to pass along: the system's share sheet where there is one
+  // (the browser's), the clipboard elsewhere. True when it went to the clipboard (the game then
+  // says so; a share sheet speaks for itself).
+  virtual bool ShareLink(const std::string& link) {
+    SetClipboardText(link);
+    return true;
+  }
+  // The address the game was opened at, fragment included: the browser's page; "" where the game
+  // is no page (desktop, tests).
+  virtual std::string PageAddress() const { return {}; }
   // An on-screen keyboard for a text field being edited, starting from `text` (at most `limit`
   // code points, 0: any); its edits come back through Input::OnEditedText. Nothing where a real
   // keyboard types into the game (desktop, tests).

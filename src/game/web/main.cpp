@@ -73,6 +73,7 @@ EMSCRIPTEN_KEEPALIVE void gridfire_start() {
   gf::FollowScreenAwake(*s_engine, [](bool awake) {
     EM_ASM({ if (Module['gridfireKeepAwake']) Module['gridfireKeepAwake']($0 !== 0); }, awake ? 1 : 0);
   });
+  gf::WatchReplayOfPage(*s_engine);  // a shared link plays at once
   s_engine->Boot();
   emscripten_set_main_loop(Frame, 0, 0);
 }
@@ -85,7 +86,8 @@ EMSCRIPTEN_KEEPALIVE void gridfire_start() {
 // "popup":"O","popupMoving":M name the object of the first open popup ("" when none) and whether
 // any popup is still growing or shrinking (its buttons ignore taps meanwhile); "editing":T whether
 // a text field is being edited (the page's keyboard input holds its text); "paused":U whether the
-// pause panel holds the match; "awake":K whether the game wants the screen kept on.
+// pause panel holds the match; "awake":K whether the game wants the screen kept on; "playback":B
+// whether the match on the field plays a replay back.
 // "null" until the game has started: the profile must not be read before IndexedDB's copy is in.
 EMSCRIPTEN_KEEPALIVE const char* gridfire_status() {
   static std::string text;
@@ -126,7 +128,8 @@ EMSCRIPTEN_KEEPALIVE const char* gridfire_status() {
   text = head + name + "\",\"popup\":\"" + popup + "\",\"popupMoving\":" + (popupMoving ? "true" : "false") +
          ",\"editing\":" + (editing ? "true" : "false") +
          ",\"paused\":" + (field && field->PlayerPaused() ? "true" : "false") +
-         ",\"awake\":" + (gf::WantsScreenAwake() ? "true" : "false") + "}";
+         ",\"awake\":" + (gf::WantsScreenAwake() ? "true" : "false") +
+         ",\"playback\":" + (field && field->PlaysBack() ? "true" : "false") + "}";
   return text.c_str();
 }
 
@@ -153,6 +156,13 @@ EMSCRIPTEN_KEEPALIVE const char* gridfire_controls() {
     for (const gf::InputField* f : fields) add(*f);
   }
   text += "]";
+  return text.c_str();
+}
+
+// The match on the field as a replay file and its last hash (CurrentReplayJson), for the page's test.
+EMSCRIPTEN_KEEPALIVE const char* gridfire_replay() {
+  static std::string text;
+  text = s_engine ? gf::CurrentReplayJson() : "null";
   return text.c_str();
 }
 

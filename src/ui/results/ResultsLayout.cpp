@@ -84,29 +84,33 @@ TemplateRef ResultsGroupTemplate() {
       screen->m_resultDataControllers.push_back(
           MakeResultRow(p, "Row" + std::to_string(i), RectLayout::At({0.5f, 1.0f}, {0, -270.0f - 134.0f * i}, {900, 120})));
 
-    GameObject* killLabel = UiNode("KillLabel", p, RectLayout::At({0.5f, 1.0f}, {-160, -960}, {420, 90}));
+    GameObject* killLabel = UiNode("KillLabel", p, RectLayout::At({0.5f, 1.0f}, {-160, -915}, {420, 90}));
     Label(*killLabel, "ＫＩＬＬ", 64.0f);
-    GameObject* killNum = UiNode("KillCount", p, RectLayout::At({0.5f, 1.0f}, {160, -960}, {300, 100}));
+    GameObject* killNum = UiNode("KillCount", p, RectLayout::At({0.5f, 1.0f}, {160, -915}, {300, 100}));
     Text* killText = Label(*killNum, "", 84.0f, Color::Hex(0xFFE066));
 
-    GameObject* expIcon = UiNode("ExpIcon", p, RectLayout::At({0.5f, 1.0f}, {-160, -1070}, {100, 100}));
+    GameObject* expIcon = UiNode("ExpIcon", p, RectLayout::At({0.5f, 1.0f}, {-160, -1015}, {100, 100}));
     Image* expImage = expIcon->AddComponent<Image>();
     expImage->m_sprite = &RankEmblems::Star();
     expImage->m_color = Color::Hex(0xFFE066);
     expImage->m_raycastTarget = false;
-    GameObject* expTextNode = UiNode("ExpText", p, RectLayout::At({0.5f, 1.0f}, {120, -1070}, {380, 100}));
+    GameObject* expTextNode = UiNode("ExpText", p, RectLayout::At({0.5f, 1.0f}, {120, -1015}, {380, 100}));
     Text* expText = Label(*expTextNode, "", 80.0f);
 
-    BuildRankDisplay(p, RectLayout::At({0.5f, 0.0f}, {0, 415}, {600, 210}));
+    // Raised to make room for the row of smaller buttons above RETRY and QUIT.
+    BuildRankDisplay(p, RectLayout::At({0.5f, 0.0f}, {0, 440}, {600, 210}));
 
     Button* retry = MakeButton(p, "RetryButton", "ＲＥＴＲＹ", RectLayout::At({0.5f, 0.0f}, {-230, 120}, {420, 150}),
                                Color::Hex(0xFF8A3D));
     Button* quit = MakeButton(p, "QuitButton", "ＱＵＩＴ", RectLayout::At({0.5f, 0.0f}, {230, 120}, {420, 150}),
                               Color::Hex(0x4FB3FF));
-    // The row of smaller buttons above them: REPLAY at the left.
-    Button* replay = MakeButton(p, "ReplayButton", "ＲＥＰＬＡＹ", RectLayout::At({0.5f, 0.0f}, {-230, 255}, {420, 100}),
+    // The row of smaller buttons above them: REPLAY at the left, SHARE at the right.
+    Button* replay = MakeButton(p, "ReplayButton", "ＲＥＰＬＡＹ", RectLayout::At({0.5f, 0.0f}, {-230, 262}, {420, 105}),
                                 Color::Hex(0x8A7CFF));
-    if (Text* label = replay->GetGameObject().GetComponentInChildren<Text>(true)) label->m_fontSize = 56.0f;
+    Button* share = MakeButton(p, "ShareButton", "ＳＨＡＲＥ", RectLayout::At({0.5f, 0.0f}, {230, 262}, {420, 105}),
+                               Color::Hex(0x9B7BFF));
+    for (Button* small : {replay, share})
+      if (Text* label = small->GetGameObject().GetComponentInChildren<Text>(true)) label->m_fontSize = 56.0f;
     Button* ad = MakeButton(p, "PlayAdButton", "ＢＯＮＵＳ", RectLayout::At({0.5f, 0.0f}, {0, 280}, {420, 130}),
                             Color::Hex(0x8AD46A));
 
@@ -115,6 +119,7 @@ TemplateRef ResultsGroupTemplate() {
     screen->m_retryButton = retry;
     screen->m_quitButton = quit;
     screen->m_replayButton = replay;
+    screen->m_shareButton = share;
     screen->m_playAdButton = ad;
     screen->m_expIconImage = expImage;
     screen->m_expText = expText;

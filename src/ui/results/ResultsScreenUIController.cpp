@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "match/GameFieldController.h"
 #include "match/ReplayWatch.h"
@@ -22,6 +23,7 @@
 #include "ui/widgets/CommonButtonUIController.h"
 #include "ui/rank/RankUIController.h"
 #include "ui/ArrivalPopups.h"
+#include "ui/results/ReplaySharing.h"
 #include "ui/results/ResultDataUIController.h"
 
 namespace gf {
@@ -106,6 +108,10 @@ void ResultsScreenUIController::Start() {
         .AddTo(Subscriptions());
   if (Button* replay = m_replayButton.Get())
     replay->OnClick().Subscribe([this](const Unit&) { WatchAgain(); }).AddTo(Subscriptions());
+  if (Button* share = m_shareButton.Get()) {
+    SetShown(&share->GetGameObject(), !CurrentMatchLink().empty());
+    share->OnClick().Subscribe([this](const Unit&) { Share(); }).AddTo(Subscriptions());
+  }
 
   FillTable();
   double delay = k_RESULT_DISPLAY_DELAY + k_LOSE_ADDITIONL_DELAY;
@@ -151,6 +157,15 @@ void ResultsScreenUIController::WatchAgain() {
   // record is taken whole (its re-recording would start at another frame).
   MatchRecord record = m_afterReplay ? *field->PlaybackRecord() : field->Record();
   Leave([record = std::move(record)]() mutable { WatchReplay(std::move(record)); });
+}
+
+void ResultsScreenUIController::Share() {
+  const std::string link = CurrentMatchLink();
+  if (link.empty()) return;
+  LogInfo("[ResultsScreen] sharing a replay link of ", link.size(), " characters");
+  // The clipboard is silent: the label says where the link went.
+  if (Platform::Current().ShareLink(link) && m_shareButton.Get())
+    if (Text* label = m_shareButton.Get()->GetGameObject().GetComponentInChildren<Text>()) label->m_text = "ＣＯＰＩＥＤ";
 }
 
 void ResultsScreenUIController::FillTable() {

@@ -3,7 +3,8 @@
 // the win or lose title, the table of places (filled as they settle), the local player's kills and
 // the experience won; the experience flies as stars into the rank display, a rank-up opens the
 // rank-up popup, and every third loss of the run the tutorial's hint page. Retry and quit wait
-// until all of that has finished. REPLAY watches the match again (ReplayWatch).
+// until all of that has finished; SHARE (which leaves the screen and the profile as they are) does
+// not. REPLAY watches the match again (ReplayWatch).
 //
 // After a replay the screen shows the replay's result and nothing else: no experience, no count,
 // no tutorial page, nothing written to the profile; it leads to the menu (QUIT) or to the same
@@ -50,6 +51,9 @@ class ResultsScreenUIController : public Component {
   Ref<Button> m_quitButton;
   Ref<Button> m_playAdButton;  // kept hidden
   Ref<Button> m_replayButton;  // shown when the match can be played back
+  // The match as a replay link (ReplaySharing), to the share sheet or the clipboard; shown when the
+  // match has one.
+  Ref<Button> m_shareButton;
   std::vector<Ref<ResultDataUIController>> m_resultDataControllers;  // row 0 the winner
   Ref<Image> m_expIconImage;
   Ref<Text> m_expText;
@@ -85,6 +89,7 @@ class ResultsScreenUIController : public Component {
   // Fades out, then `go` (once, and only after the award).
   void Leave(std::function<void()> go);
   void WatchAgain();
+  void Share();
 
   ReactiveProperty<bool> m_expInitialEffectCompleted{false};
   std::vector<ParticleSystem*> m_resultEffectParticles;

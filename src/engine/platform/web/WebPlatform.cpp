@@ -107,6 +107,32 @@ void WebPlatform::SetClipboardText(const std::string& text) {
   }, text.c_str());
 }
 
+bool WebPlatform::ShareLink(const std::string& link) {
+  m_clipboard = link;
+  // The page decides: only it knows whether the browser has a share sheet.
+  return EM_ASM_INT({
+    if (Module['gridfireShare']) return Module['gridfireShare'](UTF8ToString($0)) ? 0 : 1;
+    try {
+      if (navigator.clipboard && navigator.clipboard.writeText)
+        navigator.clipboard.writeText(UTF8ToString($0)).catch(function () {});
+    } catch (e) {}
+    return 1;
+  }, link.c_str()) != 0;
+}
+
+std::string WebPlatform::PageAddress() const {
+  char* address = reinterpret_cast<char*>(EM_ASM_INT({
+    var text = String((typeof location !== 'undefined' && location.href) || "");
+    var size = lengthBytesUTF8(text) + 1;
+    var at = _malloc(size);
+    stringToUTF8(text, at, size);
+    return at;
+  }));
+  const std::string value = address ? address : "";
+  free(address);
+  return value;
+}
+
 std::string LocaleFromBrowserLanguage(const std::string& language) {
   // "zh-Hant-TW": the language and the region, which is the last two-letter part.
   std::string lang, region;

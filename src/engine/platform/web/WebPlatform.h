@@ -2,7 +2,8 @@
 // The browser's platform: the data folder is an IndexedDB-backed folder ("/persistent"), read in
 // by the page's start-up before anything reads the profile and written out after every atomic
 // save or move; navigator.vibrate as the vibrator (none where the browser lacks it); the locale
-// from navigator.language; the async clipboard where the browser allows it.
+// from navigator.language; the async clipboard where the browser allows it, the share sheet where
+// it has one.
 #include <string>
 
 #include "engine/platform/Platform.h"
@@ -29,6 +30,10 @@ class WebPlatform final : public Platform {
   // by the page in a gesture); writing goes to the system clipboard where the browser allows it.
   std::string ClipboardText() const override { return m_clipboard; }
   void SetClipboardText(const std::string& text) override;
+  // The page's gridfireShare (index.html): navigator.share where the browser has it, else the
+  // clipboard.
+  bool ShareLink(const std::string& link) override;
+  std::string PageAddress() const override;
   // The page's hidden text input (index.html): focusing it raises the phone's keyboard, and its
   // text comes back whole after each edit.
   void ShowTextKeyboard(const std::string& text, int limit) override;
