@@ -42,7 +42,7 @@ class ReplayShareTest : public test::MatchTest {
     })};
     // The first-match popups a player's first match shows (rank list, how to play).
     Instantiate(RankPopupsTemplate());
-    tutorialSub = GamePlayCameraController::TutorialWanted().Subscribe([this](const GamePlayCameraController::FirstTimePopup& r) {
+    tutorialSub = GamePlayCameraController::FirstTimePopupsWanted().Subscribe([this](const GamePlayCameraController::FirstTimePopups& r) {
       ++tutorials;
       if (r.onClosed) r.onClosed();
     });
