@@ -27,6 +27,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/web/WebBackend.h"
 #include "game/CommandLine.h"
+#include "game/ReplayWiring.h"
 #include "game/Startup.h"
 #include "match/GameFieldController.h"
 #include "sim/GameState.h"
