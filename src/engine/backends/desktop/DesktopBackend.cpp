@@ -1,11 +1,11 @@
-#include "engine/desktop/DesktopBackend.h"
+#include "engine/backends/desktop/DesktopBackend.h"
 
 #include <chrono>
 #include <thread>
 
 #include "core/Log.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/desktop/OpenAlDevice.h"
+#include "engine/backends/openal/OpenAlDevice.h"
 #include "engine/input/Input.h"
 #include "engine/frame/SceneRenderer.h"
 #include "engine/ui/UiSystem.h"
