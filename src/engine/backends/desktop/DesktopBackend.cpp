@@ -8,7 +8,6 @@
 #include "engine/backends/openal/OpenAlDevice.h"
 #include "engine/input/Input.h"
 #include "engine/frame/SceneRenderer.h"
-#include "engine/ui/UiSystem.h"
 
 namespace gf {
 
@@ -29,7 +28,6 @@ void DesktopBackend::BeginFrame() {
   m_window->PollEvents();
   Input::BeginFrame();
   if (Input::GetKeyDown(Key::Escape) && (!m_escapeQuits || m_escapeQuits())) m_escape = true;
-  UiSystem::ProcessPointers(glm::ivec2(Screen().width, Screen().height));
 }
 
 void DesktopBackend::Render() {

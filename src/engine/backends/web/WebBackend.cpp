@@ -145,7 +145,6 @@ void WebBackend::BeginFrame() {
   FollowPageSize();
   m_window->PollEvents();
   Input::BeginFrame();
-  UiSystem::ProcessPointers(glm::ivec2(Screen().width, Screen().height));
 }
 
 void WebBackend::Render() {
