@@ -1,14 +1,13 @@
 #pragma once
 // Backend: what the engine needs from the platform, filled by the desktop (GLFW + GLES3 + OpenAL)
 // or web backend. The engine calls the hooks from Engine::Step in this order each frame:
-//   BeginFrame → (physics steps, Update, routines, tweens, LateUpdate) → Render → (OnFrameDrawn)
-//   → Present
+//   BeginFrame → (pointers to the interface, physics steps, Update, routines, tweens, LateUpdate)
+//   → Render → (OnFrameDrawn) → Present
 // HeadlessBackend is the default: no window and no GL, a screen size set by the caller, and time
 // that advances only by the frame times the caller passes to Engine::Step. Every unit test runs on it.
 #include <chrono>
 
 #include "engine/input/Input.h"
-#include "engine/ui/UiSystem.h"
 
 namespace gf {
 
@@ -51,14 +50,13 @@ class Backend {
 };
 
 // Input events fed to Input (OnMouseButton, OnTouch ...) between frames are latched at the start
-// of the next frame, as a window's would be, and reach the interface as the desktop's do.
+// of the next frame, as a window's would be.
 class HeadlessBackend final : public Backend {
  public:
   explicit HeadlessBackend(ScreenSize screen = {1080, 1920}) : m_screen(screen) {}
   void BeginFrame() override {
     Input::SetScreenSize({m_screen.width, m_screen.height});
     Input::BeginFrame();
-    UiSystem::ProcessPointers({m_screen.width, m_screen.height});
   }
   ScreenSize Screen() const override { return m_screen; }
   void SetScreen(ScreenSize screen) { m_screen = screen; }

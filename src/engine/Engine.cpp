@@ -6,6 +6,7 @@
 #include "core/Scheduler.h"
 #include "engine/RoutineTask.h"
 #include "engine/Tween.h"
+#include "engine/ui/UiSystem.h"
 
 namespace gf {
 
@@ -107,8 +108,10 @@ void Engine::Step(double frameTime) {
   m_frameTime = frameTime;
   m_time += frameTime;
 
-  // 2. Input
+  // 2. Input, and this frame's pointers to the interface
   m_backend->BeginFrame();
+  const ScreenSize screen = m_backend->Screen();
+  UiSystem::ProcessPointers({screen.width, screen.height});
   RunHooks(Phase::FrameStart);
 
   // 3. Physics steps owed by this frame

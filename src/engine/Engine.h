@@ -7,7 +7,8 @@
 // backend's clock. Frame order, each step of which sees the results of the ones before:
 //
 //   1. time advances by the frame time; frame count + 1
-//   2. backend BeginFrame (window events, input); FrameStart hooks
+//   2. backend BeginFrame (window events, input); the interface's pointers (UiSystem::ProcessPointers);
+//      FrameStart hooks
 //   3. physics steps owed (fixed 1/60 s, at most 1/3 s worth per frame): pending Starts,
 //      FixedUpdate, PhysicsStep hooks, routines waiting for a physics step; then, once per
 //      frame even when no step ran, AfterPhysics hooks

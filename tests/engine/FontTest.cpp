@@ -15,8 +15,8 @@
 
 #include "core/Log.h"
 #include "engine/io/ResourceFiles.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/FontCheck.h"
+#include "engine/render/Font.h"
+#include "engine/render/FontCheck.h"
 
 namespace gf {
 namespace {

@@ -12,7 +12,7 @@
 #include "core/Log.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/io/ResourceFiles.h"
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 
 namespace gf {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/io/ResourceFiles.h"
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 #include "engine/ui/UiGeometry.h"
 #include "engine/ui/UiPainter.h"
 

@@ -21,7 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ScreenFade.h"
-#include "engine/desktop/DesktopBackend.h"
+#include "engine/backends/desktop/DesktopBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/testing/UiDriver.h"
 #include "game/ProfileWiring.h"

@@ -12,7 +12,7 @@
 #include <stb_image_write.h>
 
 #include "engine/Engine.h"
-#include "engine/desktop/DesktopBackend.h"
+#include "engine/backends/desktop/DesktopBackend.h"
 #include "engine/ui/testing/UiDriver.h"
 #include "game/ProfileWiring.h"
 #include "game/Scenes.h"

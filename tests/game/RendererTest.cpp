@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/desktop/GlRenderer.h"
-#include "engine/desktop/Window.h"
+#include "engine/backends/gles/GlRenderer.h"
+#include "engine/backends/glfw/Window.h"
 #include "engine/io/ResourceFiles.h"
 #include "engine/render/CameraView.h"
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/Backend.h"
 #include "engine/Engine.h"

@@ -3,10 +3,11 @@
 // vibrator, the clocks, a fresh seed, the locale, the clipboard and the analytics sink.
 //
 // One platform is installed per process (Platform::Install, first thing in main); until then, and in
-// every test that installs nothing, a HeadlessPlatform on the default data folder answers. Backends:
-//   desktop/  DesktopPlatform — XDG data folder, system clock, LANG locale, GLFW clipboard, no vibrator
-//   headless/ HeadlessPlatform — a given folder, clocks and seed set by tests, a string clipboard
-//   web/      (later) the browser's: the same files on IndexedDB, synced after each write
+// every test that installs nothing, a HeadlessPlatform on the default data folder answers:
+//   platform/headless/  HeadlessPlatform: a given folder, clocks and seed set by tests, a string clipboard
+//   backends/desktop/   DesktopPlatform: XDG data folder, system clock, LANG locale, GLFW clipboard, no vibrator
+//   backends/web/       WebPlatform: the same files on IndexedDB, synced after each write; the
+//                       browser's language, vibrator and clipboard
 // File access goes through a FileSystem (FileSystem.h) so tests can record and fail its steps. All calls
 // come from the main thread.
 #include <cstddef>

@@ -9,7 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 
 namespace gf {
 

@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 #include "engine/ui/UiGeometry.h"
 #include "engine/ui/UiPainter.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/render/RenderFrame.h"
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 #include "engine/ui/UiGeometry.h"
 
 namespace gf {

@@ -50,8 +50,8 @@ class UiSystem {
 
   // Turns this frame's Input (touches, else mouse button 0) into pointer events: down on the
   // topmost raycast target under the pointer, up and click (if released over the same handler)
-  // to the handler that got the down, begin-drag / drag / end-drag to the drag handler. Every
-  // backend calls it once per frame after Input::BeginFrame().
+  // to the handler that got the down, begin-drag / drag / end-drag to the drag handler.
+  // Engine::Step calls it once a frame, right after the backend's BeginFrame latched the input.
   static void ProcessPointers(glm::ivec2 screen);
   // Appends every canvas to `list`, in pixels of a `screen`-sized target.
   static void Draw(UiDrawList& list, glm::ivec2 screen);

@@ -1,9 +1,8 @@
 # The browser's game: gridfire.js + gridfire.wasm + gridfire.data (the font subset, the sounds and
 # the shipped data files), loaded by our web/index.html.
-list(FILTER game_srcs EXCLUDE REGEX "/game/main\\.cpp$")
 file(GLOB web_game_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/*.cpp)
-add_executable(gridfire ${game_srcs} ${web_game_srcs})
-target_link_libraries(gridfire PRIVATE gridfire_debug_imgui gridfire_debug gridfire_ui gridfire_match gridfire_app gridfire_services gridfire_storage
+add_executable(gridfire ${web_game_srcs})
+target_link_libraries(gridfire PRIVATE gridfire_game gridfire_debug_imgui gridfire_debug gridfire_ui gridfire_match gridfire_app gridfire_services gridfire_storage
                       gridfire_engine_web gridfire_assets gridfire_sim)
 target_compile_definitions(gridfire PRIVATE GRIDFIRE_BUILD_RESOURCES="/resources")
 add_dependencies(gridfire gridfire_font)

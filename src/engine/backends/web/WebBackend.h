@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/Backend.h"
-#include "engine/desktop/GlRenderer.h"
-#include "engine/desktop/Window.h"
+#include "engine/backends/gles/GlRenderer.h"
+#include "engine/backends/glfw/Window.h"
 #include "engine/render/RenderFrame.h"
 
 namespace gf {

@@ -1,4 +1,4 @@
-#include "engine/platform/web/WebPlatform.h"
+#include "engine/backends/web/WebPlatform.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "engine/desktop/Window.h"
+#include "engine/backends/glfw/Window.h"
 
 #include <GLFW/glfw3.h>
 #include <GLES3/gl3.h>

@@ -1,4 +1,4 @@
-#include "engine/ui/FontCheck.h"
+#include "engine/render/FontCheck.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/backends/desktop/DesktopPlatform.h"
 
 #include <cstdlib>
 #include <random>

@@ -1,4 +1,4 @@
-#include "engine/web/WebBackend.h"
+#include "engine/backends/web/WebBackend.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -7,7 +7,7 @@
 
 #include "core/Log.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/desktop/OpenAlDevice.h"
+#include "engine/backends/openal/OpenAlDevice.h"
 #include "engine/input/Input.h"
 #include "engine/frame/SceneRenderer.h"
 #include "engine/GameObject.h"
@@ -145,7 +145,6 @@ void WebBackend::BeginFrame() {
   FollowPageSize();
   m_window->PollEvents();
   Input::BeginFrame();
-  UiSystem::ProcessPointers(glm::ivec2(Screen().width, Screen().height));
 }
 
 void WebBackend::Render() {

@@ -8,7 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "engine/desktop/GlRenderer.h"
+#include "engine/backends/gles/GlRenderer.h"
 
 namespace gf {
 namespace {

@@ -1,14 +1,13 @@
-#include "engine/desktop/DesktopBackend.h"
+#include "engine/backends/desktop/DesktopBackend.h"
 
 #include <chrono>
 #include <thread>
 
 #include "core/Log.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/desktop/OpenAlDevice.h"
+#include "engine/backends/openal/OpenAlDevice.h"
 #include "engine/input/Input.h"
 #include "engine/frame/SceneRenderer.h"
-#include "engine/ui/UiSystem.h"
 
 namespace gf {
 
@@ -29,7 +28,6 @@ void DesktopBackend::BeginFrame() {
   m_window->PollEvents();
   Input::BeginFrame();
   if (Input::GetKeyDown(Key::Escape) && (!m_escapeQuits || m_escapeQuits())) m_escape = true;
-  UiSystem::ProcessPointers(glm::ivec2(Screen().width, Screen().height));
 }
 
 void DesktopBackend::Render() {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/Backend.h"
-#include "engine/desktop/GlRenderer.h"
-#include "engine/desktop/Window.h"
+#include "engine/backends/gles/GlRenderer.h"
+#include "engine/backends/glfw/Window.h"
 
 namespace gf {
 

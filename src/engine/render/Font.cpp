@@ -1,4 +1,4 @@
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 
 #include <stb_truetype.h>
 
@@ -6,7 +6,7 @@
 
 #include "core/Log.h"
 #include "engine/io/ResourceFiles.h"
-#include "engine/ui/FontCheck.h"
+#include "engine/render/FontCheck.h"
 
 namespace gf {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/desktop/OpenAlDevice.h"
+#include "engine/backends/openal/OpenAlDevice.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -1,4 +1,4 @@
-#include "engine/desktop/GlRenderer.h"
+#include "engine/backends/gles/GlRenderer.h"
 
 #include <GLES3/gl3.h>
 
@@ -10,7 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "core/Log.h"
-#include "engine/desktop/GlShaders.h"
+#include "engine/backends/gles/GlShaders.h"
 #include "engine/render/Culling.h"
 #include "engine/render/EffectShaders.h"
 

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/desktop/GlRenderer.h"
+#include "engine/backends/gles/GlRenderer.h"
 
 namespace gf {
 
