@@ -108,7 +108,7 @@ TemplateRef ResultsGroupTemplate() {
     Button* replay = MakeButton(p, "ReplayButton", "ＲＥＰＬＡＹ", RectLayout::At({0.5f, 0.0f}, {-230, 262}, {420, 105}),
                                 Color::Hex(0x8A7CFF));
     Button* share = MakeButton(p, "ShareButton", "ＳＨＡＲＥ", RectLayout::At({0.5f, 0.0f}, {230, 262}, {420, 105}),
-                               Color::Hex(0x9B7BFF));
+                               Color::Hex(0x2FB8A6));
     for (Button* small : {replay, share})
       if (Text* label = small->GetGameObject().GetComponentInChildren<Text>(true)) label->m_fontSize = 56.0f;
     Button* ad = MakeButton(p, "PlayAdButton", "ＢＯＮＵＳ", RectLayout::At({0.5f, 0.0f}, {0, 280}, {420, 130}),
