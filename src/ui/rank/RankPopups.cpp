@@ -103,16 +103,20 @@ GameObject* MakeWindow(PanelRootUIController& root, const std::string& title, gl
   return window;
 }
 
-void BuildRankList(Transform& canvas) {
-  PanelRootUIController* root = MakePanelRoot(canvas, "RankListPopup");
-  GameObject* window = MakeWindow(*root, "ＲＡＮＫ", {960, 1560});
-  GameObject* view = UiNode("RankScrollView", window->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 10}, {880, 1160}));
+// A vertical list of rows `rowHeight` high inside a masked, rounded view in the middle of `window`.
+struct ScrollList {
+  GameObject* view;
+  RectTransform* content;
+  ScrollRect* scroll;
+};
+ScrollList MakeScrollList(GameObject& window, const std::string& name, float rowHeight, float rowSpacing) {
+  GameObject* view = UiNode(name, window.GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 10}, {880, 1160}));
   Panel(*view, Color::Hex(0x1C3550), 36, Press::Catch);
   view->AddComponent<Mask>();
   GameObject* content = UiNode("Content", view->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0, 0}, {880, 0}, {0.5f, 1.0f}));
   GridLayoutGroup* grid = content->AddComponent<GridLayoutGroup>();
-  grid->m_cellSize = {860, 200};
-  grid->m_spacing = {0, 12};
+  grid->m_cellSize = {860, rowHeight};
+  grid->m_spacing = {0, rowSpacing};
   grid->m_padding = {10, 6};
   grid->m_constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   grid->m_constraintCount = 1;
@@ -120,10 +124,17 @@ void BuildRankList(Transform& canvas) {
   scroll->m_content = content->GetComponent<RectTransform>();
   scroll->m_viewport = view->GetComponent<RectTransform>();
   scroll->m_horizontal = false;
-  auto* list = view->AddComponent<CommonRankScrollViewController>();
+  return {view, content->GetComponent<RectTransform>(), scroll};
+}
+
+void BuildRankList(Transform& canvas) {
+  PanelRootUIController* root = MakePanelRoot(canvas, "RankListPopup");
+  GameObject* window = MakeWindow(*root, "ＲＡＮＫ", {960, 1560});
+  const ScrollList rows = MakeScrollList(*window, "RankScrollView", 200, 12);
+  auto* list = rows.view->AddComponent<CommonRankScrollViewController>();
   list->m_scrollViewContentPrefab = RankRowTemplate();
-  list->m_contentRootTrans = content->GetComponent<RectTransform>();
-  list->m_scrollRect = scroll;
+  list->m_contentRootTrans = rows.content;
+  list->m_scrollRect = rows.scroll;
   Button* back = MakeButton(window->GetTransform(), "BackButton", "ＢＡＣＫ", RectLayout::At({0.5f, 0.0f}, {0, 100}, {420, 130}),
                             Color::Hex(0x4FB3FF));
   auto* popup = window->AddComponent<RankListPopupUIController>();
@@ -172,28 +183,16 @@ GameRecordPopupUIController* BuildRecord(Transform& canvas) {
 void BuildReplayList(Transform& canvas, GameRecordPopupUIController& record) {
   PanelRootUIController* root = MakePanelRoot(canvas, "ReplayListPopup");
   GameObject* window = MakeWindow(*root, "ＲＥＰＬＡＹＳ", {960, 1560});
-  GameObject* view = UiNode("ReplayScrollView", window->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 10}, {880, 1160}));
-  Panel(*view, Color::Hex(0x1C3550), 36, Press::Catch);
-  view->AddComponent<Mask>();
-  GameObject* content = UiNode("Content", view->GetTransform(), RectLayout::At({0.5f, 1.0f}, {0, 0}, {880, 0}, {0.5f, 1.0f}));
-  GridLayoutGroup* grid = content->AddComponent<GridLayoutGroup>();
-  grid->m_cellSize = {860, ReplayListPopupUIController::k_ROW_HEIGHT};
-  grid->m_spacing = {0, ReplayListPopupUIController::k_ROW_SPACING};
-  grid->m_padding = {10, 6};
-  grid->m_constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-  grid->m_constraintCount = 1;
-  ScrollRect* scroll = view->AddComponent<ScrollRect>();
-  scroll->m_content = content->GetComponent<RectTransform>();
-  scroll->m_viewport = view->GetComponent<RectTransform>();
-  scroll->m_horizontal = false;
-  GameObject* empty = UiNode("EmptyText", view->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 0}, {800, 100}));
+  const ScrollList rows = MakeScrollList(*window, "ReplayScrollView", ReplayListPopupUIController::k_ROW_HEIGHT,
+                                         ReplayListPopupUIController::k_ROW_SPACING);
+  GameObject* empty = UiNode("EmptyText", rows.view->GetTransform(), RectLayout::At({0.5f, 0.5f}, {0, 0}, {800, 100}));
   Text* emptyText = Label(*empty, "", 52.0f, Color::Hex(0xBFE3FF));
   Button* back = MakeButton(window->GetTransform(), "BackButton", "ＢＡＣＫ", RectLayout::At({0.5f, 0.0f}, {0, 100}, {420, 130}),
                             Color::Hex(0x4FB3FF));
   auto* popup = window->AddComponent<ReplayListPopupUIController>();
   popup->m_panelRoot = root;
   popup->m_backButton = back;
-  popup->m_content = content->GetComponent<RectTransform>();
+  popup->m_content = rows.content;
   popup->m_emptyText = emptyText;
   popup->m_recordPopup = &record;
   record.m_replayList = popup;
