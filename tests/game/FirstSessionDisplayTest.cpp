@@ -36,6 +36,7 @@
 #include "ui/MainPanelUIController.h"
 #include "ui/rank/RankUpPopupUIController.h"
 
+#include "GameTaps.h"
 #include "RunGame.h"
 
 namespace gf {
@@ -56,11 +57,7 @@ class FirstSession : public testing::Test {
     std::filesystem::remove_all(data);
     DataFolder::SetPersistentDataPath(data.string());
 
-    DesktopBackend::Options options;
-    options.size = {w, h};
-    options.visible = false;
-    options.vsync = false;
-    auto owned = std::make_unique<DesktopBackend>(options);
+    auto owned = test::HiddenWindow(w, h);
     backend = owned.get();
     if (!backend->IsOpen()) GTEST_SKIP() << "no GL ES 3 context";
     engine = std::make_unique<Engine>(std::move(owned));
@@ -99,25 +96,8 @@ class FirstSession : public testing::Test {
     return &pixels[(static_cast<size_t>(y) * w + x) * 4];
   }
   // Frames until `done` or `limit` frames; false when it never came.
-  bool FramesUntil(const std::function<bool()>& done, int limit) {
-    for (int n = 0; n < limit; ++n) {
-      if (done()) return true;
-      ui->Frames(1);
-    }
-    return done();
-  }
-
-  // A tap as a player makes it: once the state change's fade has cleared (it swallows presses).
-  bool Tap(const std::string& path) {
-    FramesUntil([] {
-      std::vector<ScreenFade*> fades;
-      FindObjectsOfType(fades);
-      for (ScreenFade* f : fades)
-        if (f->IsActiveAndEnabled() && f->BlocksInput()) return false;
-      return true;
-    }, 120);
-    return ui->Click(path);
-  }
+  bool FramesUntil(const std::function<bool()>& done, int limit) { return test::FramesUntil(*ui, done, limit); }
+  bool Tap(const std::string& path) { return test::TapWhenClear(*ui, path); }
   // The element lies wholly on the screen with some size.
   void ExpectInside(const std::string& path) {
     const Rect r = ui->ScreenRect(path);

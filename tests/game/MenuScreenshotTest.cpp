@@ -21,6 +21,7 @@
 #include "storage/DataFolder.h"
 #include "storage/UserDataManager.h"
 
+#include "GameTaps.h"
 #include "RunGame.h"
 
 namespace gf {
@@ -60,11 +61,7 @@ TEST(MenuScreenshotTest, EveryMenuScreenIsDrawn) {
   std::filesystem::remove_all(data);
   DataFolder::SetPersistentDataPath(data.string());
 
-  DesktopBackend::Options options;
-  options.size = {w, h};
-  options.visible = false;
-  options.vsync = false;
-  auto owned = std::make_unique<DesktopBackend>(options);
+  auto owned = test::HiddenWindow(w, h);
   DesktopBackend* backend = owned.get();
   if (!backend->IsOpen()) GTEST_SKIP() << "no GL ES 3 context";
   Engine engine(std::move(owned));

@@ -40,6 +40,7 @@
 #include "storage/UserDataManager.h"
 #include "ui/results/ResultsScreenUIController.h"
 
+#include "GameTaps.h"
 #include "RunGame.h"
 #include "ToolRun.h"
 #include "replay/ReplayTestUtil.h"
@@ -85,24 +86,8 @@ class GameRun {
     engine->Boot();
     ui = std::make_unique<UiDriver>(*engine);
   }
-  bool FramesUntil(const std::function<bool()>& done, int limit) {
-    for (int n = 0; n < limit; ++n) {
-      if (done()) return true;
-      ui->Frames(1);
-    }
-    return done();
-  }
-  // A tap as a player makes it: once the state change's fade has cleared (it swallows presses).
-  bool Tap(const std::string& path) {
-    FramesUntil([] {
-      std::vector<ScreenFade*> fades;
-      FindObjectsOfType(fades);
-      for (ScreenFade* f : fades)
-        if (f->IsActiveAndEnabled() && f->BlocksInput()) return false;
-      return true;
-    }, 120);
-    return ui->Click(path);
-  }
+  bool FramesUntil(const std::function<bool()>& done, int limit) { return test::FramesUntil(*ui, done, limit); }
+  bool Tap(const std::string& path) { return test::TapWhenClear(*ui, path); }
   std::vector<char> Saved() const { return FileBytes(data / "SavedData.dat"); }
 
   std::filesystem::path data;
@@ -225,11 +210,7 @@ TEST(ReplayWatchDisplay, AReplayAtTwiceTheSpeedFollowsAnotherParticipant) {
   const std::filesystem::path dir = std::filesystem::path(Env("GRIDFIRE_TEST_TMP", "/tmp")) / "replay_watch";
   std::filesystem::create_directories(dir);
   constexpr int w = 540, h = 960;
-  DesktopBackend::Options options;
-  options.size = {w, h};
-  options.visible = false;
-  options.vsync = false;
-  auto owned = std::make_unique<DesktopBackend>(options);
+  auto owned = test::HiddenWindow(w, h);
   DesktopBackend* backend = owned.get();
   if (!backend->IsOpen()) GTEST_SKIP() << "no GL ES 3 context";
   GameRun run("replay_watch_display", std::move(owned));
