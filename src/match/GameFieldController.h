@@ -201,6 +201,7 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   bool m_recordHandedOver = false;
   std::optional<MatchRecord> m_playback;  // the record being played back, if any
   size_t m_playbackInput = 0;             // its next input event
+  bool m_localSearch = false;             // the search plays participant 0, fixed at set-up as recorded
   GameState* m_gameState = nullptr;
   GameState* m_prevState = nullptr;
   double m_time = 0;
