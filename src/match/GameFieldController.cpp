@@ -152,7 +152,8 @@ void GameFieldController::Awake() {
   m_localSearch = m_playback ? m_playback->localSearch : settings.autoplay;
   setup.localSearch = m_localSearch;
   setup.playedAt = std::chrono::duration_cast<std::chrono::seconds>(Clock::UtcNow().time_since_epoch()).count();
-  setup.dailyDay = daily && !m_playback ? daily->day : 0;
+  m_dailyDay = daily && !m_playback ? daily->day : 0;
+  setup.dailyDay = m_dailyDay;
   m_recorder.Begin(std::move(setup));
   LogInfo("[GameField] board ", m_boardNumber, ", theme ", m_stageNumber, ", ", m_player_number,
           " participants, difficulty ", s_difficulty);
