@@ -149,9 +149,11 @@ void GameFieldController::Awake() {
   setup.board = m_boardNumber;
   setup.theme = m_stageNumber;
   setup.difficulty = s_difficulty;
-  setup.localSearch = m_playback ? m_playback->localSearch : settings.autoplay;
+  m_localSearch = m_playback ? m_playback->localSearch : settings.autoplay;
+  setup.localSearch = m_localSearch;
   setup.playedAt = std::chrono::duration_cast<std::chrono::seconds>(Clock::UtcNow().time_since_epoch()).count();
-  setup.dailyDay = daily && !m_playback ? daily->day : 0;
+  m_dailyDay = daily && !m_playback ? daily->day : 0;
+  setup.dailyDay = m_dailyDay;
   m_recorder.Begin(std::move(setup));
   LogInfo("[GameField] board ", m_boardNumber, ", theme ", m_stageNumber, ", ", m_player_number,
           " participants, difficulty ", s_difficulty);
@@ -195,7 +197,7 @@ void GameFieldController::Update() {
   if (m_playerPaused) return;
   // 2. Playing: poll the touches; a newer input replaces a pending one.
   if (m_playStarted) {
-    if (m_prevState && m_prevState->m_playerStates[0].m_active && m_touchController && !MatchSettings::Current().autoplay &&
+    if (m_prevState && m_prevState->m_playerStates[0].m_active && m_touchController && !m_localSearch &&
         !m_playback) {
       const PlayerState& p = m_prevState->m_playerStates[0];
       const SimInput r = m_touchController->VariableUpdate(p.m_direction, p.m_nextRotation);
@@ -233,19 +235,18 @@ void GameFieldController::Update() {
 
 void GameFieldController::ChooseInputs() {
   if (m_playback) {
-    // The recorded match step for step: its start, its search rules and its local inputs.
+    // The recorded match step for step: its start, its search rules and its local inputs (the
+    // search's own for an autoplayed one).
     const int step = m_gameState->m_gameTime + 1;
     MatchSteps::ChooseInputs(*m_gameState, m_inputArr, m_immediateChoices,
                              {m_player_number, s_difficulty, step >= m_playback->firstStartedStep, m_playback->localSearch});
-    m_inputArr[0] = SimInput::NONE;
-    const auto& events = m_playback->inputs;
-    if (m_playbackInput < events.size() && events[m_playbackInput].step == step) m_inputArr[0] = events[m_playbackInput++].input;
+    MatchSteps::PutRecordedInput(*m_playback, step, m_playbackInput, m_inputArr);
     return;
   }
-  const bool autoplay = MatchSettings::Current().autoplay;
+  // Autoplay as the match began: a record of it keeps no inputs, so the search must go on playing.
   MatchSteps::ChooseInputs(*m_gameState, m_inputArr, m_immediateChoices,
-                           {m_player_number, s_difficulty, m_playStarted, autoplay});
-  if (!autoplay) m_inputArr[0] = m_curInput;
+                           {m_player_number, s_difficulty, m_playStarted, m_localSearch});
+  if (!m_localSearch) m_inputArr[0] = m_curInput;
 }
 
 void GameFieldController::SetPlaybackSpeed(int speed) {

@@ -81,6 +81,8 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   // local player, or in a replay whoever the viewer picked. Indices outside the match are ignored.
   int Focus() const { return m_focus; }
   void SetFocus(int participant);
+  // The UTC day (DailyMatch::day) whose daily match this is; 0 for any other match or a replay.
+  int64_t DailyDay() const { return m_dailyDay; }
   // What a replay of the match so far needs (a checkpoint after the last step).
   MatchRecord Record() const { return m_recorder.Finish(); }
   // Whether Record() would play back as this match went: it has stepped and no console command
@@ -203,6 +205,8 @@ class GameFieldController : public SceneSingleton<GameFieldController> {
   bool m_recordHandedOver = false;
   std::optional<MatchRecord> m_playback;  // the record being played back, if any
   size_t m_playbackInput = 0;             // its next input event
+  int64_t m_dailyDay = 0;
+  bool m_localSearch = false;             // the search plays participant 0, fixed at set-up as recorded
   GameState* m_gameState = nullptr;
   GameState* m_prevState = nullptr;
   double m_time = 0;

@@ -5,8 +5,9 @@
 // seeds the shared stream with `seed` just before the state is set up, the opponents' inputs come
 // from the search (which draws only from that stream) and the views draw from streams of their
 // own. So a record keeps the seed, what set-up drew (board, theme, participants, difficulty), the
-// local inputs as (step, input) events and, as checkpoints, a state hash every few hundred steps
-// so that a re-simulation can tell where it went apart. Plain data; MatchRecordFile stores it.
+// local inputs as (step, input) events (none when the search played them: it plays them again)
+// and, as checkpoints, a state hash every few hundred steps so that a re-simulation can tell
+// where it went apart. Plain data; MatchRecordFile stores it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,7 +51,9 @@ struct MatchRecord {
   std::vector<Participant> participants;  // 0 = the local player; the count is the match's size
   bool localSearch = false;               // participant 0 was played by the search (autoplay)
   int32_t firstStartedStep = 0;           // steps before this one ran before the start signal
-  std::vector<InputEvent> inputs;         // ascending steps, at most one per step, never NONE
+  // Ascending steps, at most one per step, never NONE. None with localSearch: the search plays
+  // participant 0 again (a file from before kept its choices here, and plays them).
+  std::vector<InputEvent> inputs;
   std::vector<Checkpoint> checkpoints;    // ascending steps
   int64_t playedAt = 0;                   // Unix seconds, UTC; 0 unknown
   // How it went for the local player, for the lists of kept matches (a re-run needs neither).

@@ -31,8 +31,9 @@ void MatchRecorder::OnStep(GameState::Input local, bool started, const GameState
     return;
   }
   if (!started) m_record.firstStartedStep = step + 1;
-  // A participant out of the match has its input ignored: autoplay's search would fill the file.
-  if (local != GameState::Input::NONE && m_localActive) m_record.inputs.push_back({step, local});
+  // The search's choices for an autoplayed participant 0 come again on replay, and a participant
+  // out of the match has its input ignored: neither is kept.
+  if (local != GameState::Input::NONE && m_localActive && !m_record.localSearch) m_record.inputs.push_back({step, local});
   m_localActive = after.m_playerStates[0].m_active;
   if (step % MatchRecord::k_CHECKPOINT_STEPS == 0) m_record.checkpoints.push_back({step, m_lastHash});
 }

@@ -34,8 +34,7 @@ ReplayOutcome ReplayMatch(const MatchRecord& record,
     const int32_t step = state->m_gameTime + 1;
     rules.started = step >= record.firstStartedStep;
     MatchSteps::ChooseInputs(*state, inputs, choices, rules);
-    inputs[0] = Input::NONE;
-    if (nextInput < record.inputs.size() && record.inputs[nextInput].step == step) inputs[0] = record.inputs[nextInput++].input;
+    MatchSteps::PutRecordedInput(record, step, nextInput, inputs);
     bool needRefresh = false;
     GameState* before = state->ProcessFrame(given, needRefresh, nullptr, true, record.difficulty);
     if (!before) {

@@ -18,6 +18,12 @@ void ChooseInputs(const GameState& state, std::span<GameState::Input> inputs, Cl
   }
 }
 
+void PutRecordedInput(const MatchRecord& record, int32_t step, size_t& next, std::span<GameState::Input> inputs) {
+  if (record.localSearch && record.inputs.empty()) return;
+  inputs[0] = GameState::Input::NONE;
+  if (next < record.inputs.size() && record.inputs[next].step == step) inputs[0] = record.inputs[next++].input;
+}
+
 void DrawBoardAndTheme(int32_t seed, int32_t& board, int32_t& theme) {
   StandaloneRandom setup(seed ^ 0x5E7B0A2D);
   board = setup.Range(0, GameBoardShape::k_BOARD_COUNT);

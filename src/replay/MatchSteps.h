@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/ClearableList.h"
+#include "replay/MatchRecord.h"
 #include "sim/GameState.h"
 
 namespace gf::MatchSteps {
@@ -22,6 +23,12 @@ struct InputRules {
 // unless localSearch. Draws only from the shared stream; `choices` is the caller's scratch.
 void ChooseInputs(const GameState& state, std::span<GameState::Input> inputs, ClearableList<int32_t>& choices,
                   const InputRules& rules);
+
+// Puts participant 0's input for `step` of a played-back `record` in inputs[0], after ChooseInputs:
+// the record's event for the step, NONE without one. A record of a match the search played for
+// participant 0 keeps no inputs, so the search's choice stays; a file from before kept the
+// search's choices as events and plays them as it did. `next` walks record.inputs, from 0.
+void PutRecordedInput(const MatchRecord& record, int32_t step, size_t& next, std::span<GameState::Input> inputs);
 
 // The board (0 ... board count - 1) and theme (1 ... 4) a match with this seed is played on: from a
 // set-up stream of the seed's own, never the shared one.

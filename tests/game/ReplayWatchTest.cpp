@@ -5,6 +5,8 @@
 // command changed. ReplayWatchDisplay (windowed, one
 // picture kept in GRIDFIRE_TEST_TMP/replay_watch): a replay at 2× following another participant.
 // ReplayFlag: `gridfire --replay FILE` through the built program, a sound file and unplayable ones.
+// DailyRetry (headless): RETRY after the daily match plays that day's match again.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,9 +19,11 @@
 
 #include "app/StateController.h"
 #include "app/MainMenuController.h"
+#include "core/Clock.h"
 #include "debug/DebugUIController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/ScreenFade.h"
 #include "engine/backends/desktop/DesktopBackend.h"
 #include "engine/ui/Canvas.h"
@@ -32,12 +36,14 @@
 #include "match/MatchSettings.h"
 #include "match/PlayerSignboardController.h"
 #include "match/ReplayWatch.h"
+#include "replay/DailyMatch.h"
 #include "replay/MatchRecordFile.h"
 #include "replay/MatchSteps.h"
 #include "sim/GameState.h"
 #include "sim/Random.h"
 #include "storage/DataFolder.h"
 #include "storage/UserDataManager.h"
+#include "ui/rank/RankUpPopupUIController.h"
 #include "ui/results/ResultsScreenUIController.h"
 
 #include "GameTaps.h"
@@ -294,6 +300,69 @@ TEST(ReplayFlag, PlaysASoundFileAndRefusesAnyOtherWithItsReason) {
   EXPECT_NE(r.out.find("state GAMEPLAY (forced)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("board 1, theme 1, 4 participants, difficulty 0"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(dir / "data" / "Replays")) << "a replay is not kept again";
+}
+
+// RETRY on the results of the daily match plays that day's match again, also once the day is
+// over; after an ordinary match it starts an ordinary one. Lost by the console's tool.
+TEST(DailyRetry, RetryAfterTheDailyMatchPlaysThatDaysMatchAgain) {
+  constexpr int64_t k_NOON = 1798718400;  // 2026-12-31 12:00 UTC
+  FixedClock clock{UtcTime(std::chrono::seconds(k_NOON))};
+  ScopedClock pinned(clock);
+  GameRun run("daily_retry", nullptr);
+  run.Boot();
+  Ref<GameFieldController> lost;  // the last match's driver, until it is freed
+  // Into the match as a player gets there (the first one's rank list and tutorial closed by
+  // taps), lost at once, then the results up to RETRY.
+  auto playAndLose = [&] {
+    ASSERT_TRUE(run.FramesUntil([&] {
+      for (const char* close : {"RankListPopup/Window/BackButton", "Tutorial/BackButton"})
+        if (run.ui->IsShown(close)) run.ui->Click(close);
+      return InState(State::GAMEPLAY) && Field() && !lost && Field()->PlayStarted() && Step() > 30;
+    }, 1500)) << "a new match under way";
+    DebugUIController* console = FindObjectOfType<DebugUIController>();
+    ASSERT_NE(console, nullptr);
+    ASSERT_TRUE(console->RunBattleTool(DebugUIController::BattleTool::LOSE_BULLET_HIT));
+    ASSERT_TRUE(run.FramesUntil([&] {
+      // A rank-up and the hint page on the way are closed as a player closes them.
+      const std::string rankUpOk = "RankUpPopup/Window/CloseButton", hintBack = "Tutorial/BackButton";
+      const RankUpPopupUIController* rankUp = RankUpPopupUIController::Current();
+      if (run.ui->IsShown(rankUpOk) && rankUp && !rankUp->IsAnimating()) run.ui->Click(rankUpOk);
+      if (run.ui->IsShown(hintBack)) run.ui->Click(hintBack);
+      return InState(State::RESULTS) && !run.ui->IsShown(rankUpOk) && !run.ui->IsShown(hintBack) &&
+             run.ui->IsInteractable("RetryButton");
+    }, 900)) << "RETRY after the award";
+    lost = Ref<GameFieldController>(Field());
+  };
+  ASSERT_TRUE(run.FramesUntil([] { return InState(State::MAIN_MENU); }, 300));
+
+  const int64_t day = UtcDayOf(k_NOON);
+  const DailyMatch daily = DailyMatchForDay(day);
+  ASSERT_TRUE(run.Tap("DailyButton"));
+  playAndLose();
+  ASSERT_EQ(Field()->DailyDay(), day);
+  EXPECT_EQ(Field()->MatchSeed(), daily.seed);
+  const MatchRecord first = Field()->Record();
+
+  clock.Set(UtcTime(std::chrono::seconds(k_NOON + 86400)));
+  ASSERT_TRUE(run.Tap("RetryButton"));
+  playAndLose();
+  EXPECT_EQ(Field()->DailyDay(), day) << "the day it was played, not today";
+  EXPECT_EQ(Field()->MatchSeed(), daily.seed);
+  const MatchRecord again = Field()->Record();
+  EXPECT_EQ(again.board, first.board);
+  EXPECT_EQ(again.theme, first.theme);
+  EXPECT_EQ(again.participants, first.participants) << "the day's own opponents";
+  EXPECT_FALSE(MatchSettings::Current().nextDaily) << "used once";
+
+  ASSERT_TRUE(run.Tap("QuitButton"));
+  ASSERT_TRUE(run.FramesUntil([&] { return InState(State::MAIN_MENU) && run.ui->IsShown("StartButton"); }, 120));
+  ASSERT_TRUE(run.Tap("StartButton"));
+  playAndLose();
+  EXPECT_EQ(Field()->DailyDay(), 0);
+  ASSERT_TRUE(run.Tap("RetryButton"));
+  playAndLose();
+  EXPECT_EQ(Field()->DailyDay(), 0) << "an ordinary match retried is an ordinary one";
+  EXPECT_NE(Field()->MatchSeed(), daily.seed);
 }
 
 }  // namespace

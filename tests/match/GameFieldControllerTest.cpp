@@ -125,8 +125,8 @@ TEST_F(DriverTest, RemainingSeconds) {
 }
 
 TEST_F(DriverTest, ResultsSettleInOrderAndEndWithTheWinner) {
-  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
   MatchSettings::Current().autoplay = true;
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
   Frames(1);
   driver->StartGame();
   std::vector<int> added;

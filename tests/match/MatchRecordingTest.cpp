@@ -43,7 +43,7 @@ TEST_F(RecordingTest, AnAutoplayedMatchReplaysHeadlessToTheSameEnd) {
   EXPECT_EQ(record.participants[1].name, driver->m_userInfos[1]->GetName());
   EXPECT_TRUE(record.localSearch);
   EXPECT_GT(record.checkpoints.size(), 1u);
-  EXPECT_FALSE(record.inputs.empty());
+  EXPECT_TRUE(record.inputs.empty()) << "the search plays the local player again: nothing to keep";
   const uint64_t finalHash = MatchSteps::StateHash(*driver->CurrentState());
   EXPECT_EQ(record.checkpoints.back().hash, finalHash);
 
@@ -83,6 +83,15 @@ TEST_F(RecordingTest, TheFrameRateDoesNotChangeTheMatch) {
   for (size_t i = 1; i < records.size(); ++i)
     for (size_t k = 0; k + 1 < records[0].checkpoints.size(); ++k)
       EXPECT_EQ(records[i].checkpoints[k], records[0].checkpoints[k]) << "frame rate " << i << ", checkpoint " << k;
+
+  // Played back through the driver at yet another frame rate: the record keeps no inputs of the
+  // local player's, the search plays it again, to the same last step and state.
+  EXPECT_TRUE(records[0].inputs.empty());
+  MatchSettings::Current().playback = records[0];
+  GameFieldController* driver = MakeDriver(test::k_EXP_4_PLAYERS_DIFFICULTY_0);
+  Run(driver, 1.0 / 37.0);
+  EXPECT_EQ(driver->CurrentState()->m_gameTime, records[0].LastStep());
+  EXPECT_EQ(driver->Record().checkpoints, records[0].checkpoints);
 }
 
 // A player's own inputs (keys here) are what the record keeps; a match left early replays to the

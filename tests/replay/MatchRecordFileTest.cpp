@@ -25,7 +25,7 @@ MatchRecord Sample() {
   r.difficulty = 4;
   for (int i = 0; i < 12; ++i) r.participants.push_back({"Player " + std::to_string(i) + (i == 3 ? " ÄÖ" : ""), i + 1, 12 - i, 30 + i});
   r.firstStartedStep = 2;
-  // Single inputs and runs of one input on consecutive steps, as autoplay gives them.
+  // Single inputs and runs of one input on consecutive steps, as a held shot gives them.
   for (int s : {2, 3, 4, 90, 91, 400, 5400}) r.inputs.push_back({s, s == 91 ? Input::SHOOT : Input::AUTOSHOOT});
   r.inputs.insert(r.inputs.begin() + 3, {50, Input::LEFT});
   for (int s = 300; s <= 5400; s += 300) r.checkpoints.push_back({s, 0x9E3779B97F4A7C15ull * s});

@@ -18,6 +18,7 @@
 #include "services/VibrationController.h"
 #include "storage/UserDataManager.h"
 #include "match/MatchSettings.h"
+#include "replay/DailyMatch.h"
 #include "ui/TutorialLink.h"
 #include "ui/TutorialPopupUIController.h"
 #include "ui/widgets/CommonButtonUIController.h"
@@ -101,7 +102,14 @@ void ResultsScreenUIController::Start() {
   m_fade = FindObjectOfType<StateTransitionEffectController>();
   if (Button* retry = m_retryButton.Get())
     retry->OnClick().Subscribe([this](const Unit&) {
-      if (!m_afterReplay) Leave([] { StateController::TransitionTo(State::GAMEPLAY, true); });
+      if (m_afterReplay) return;
+      // A daily match is retried as the day it was played, past midnight too.
+      const GameFieldController* field = GameFieldController::Current();
+      const int64_t day = field ? field->DailyDay() : 0;
+      Leave([day] {
+        if (day > 0) MatchSettings::Current().nextDaily = DailyMatchForDay(day);
+        StateController::TransitionTo(State::GAMEPLAY, true);
+      });
     }).AddTo(Subscriptions());
   if (Button* quit = m_quitButton.Get())
     quit->OnClick().Subscribe([this](const Unit&) { Leave([] { StateController::TransitionTo(State::MAIN_MENU, false); }); })
