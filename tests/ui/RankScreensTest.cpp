@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Backend.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/testing/UiDriver.h"
 #include "app/MainMenuController.h"
+#include "assets/MatchModels.h"
 #include "match/GamePlayCameraController.h"
 #include "ui/TutorialLink.h"
 #include "ui/TutorialPopupLayout.h"
@@ -185,6 +188,70 @@ TEST_F(RankScreensTest, RankListLocksTheRanksAheadHighlightsTheOwnAndScrollsToIt
   ui->Click("RankListPopup/Window/BackButton");
   EXPECT_FALSE(ui->IsShown("RankListPopup"));
   EXPECT_EQ(closed, 1) << "the close action runs once";
+}
+
+// Where a list row's reward model lands on the screen: the box of its vertices as the rank list's
+// overlay draws them, around the centre of the node it stands on.
+Rect ModelScreenRect(const GameObject& model) {
+  const RectTransform* anchor = model.GetTransform().Parent()->GetGameObject().GetComponent<RectTransform>();
+  const glm::vec2 pixelsPerUnit = anchor->ScreenRect().size / anchor->WorldRect().size;
+  const glm::mat4 toAnchor = anchor->GetTransform().WorldToLocal();
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  std::vector<MeshRenderer*> renderers;
+  model.GetComponentsInChildren(renderers);
+  for (const MeshRenderer* r : renderers) {
+    const glm::mat4 m = toAnchor * r->GetTransform().LocalToWorld();
+    for (const auto& v : r->m_mesh->vertices) {
+      const glm::vec2 p = anchor->ScreenRect().Center() + pixelsPerUnit * glm::vec2(m * glm::vec4(v.position, 1.0f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  return Rect{lo, hi - lo};
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.Max().x <= outer.Max().x && inner.Max().y <= outer.Max().y;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+}
+
+// A fresh player's list: every rank ahead is locked, and the lock's label and the reward model
+// each keep their own place in the row, upright, in landscape and on tall phones.
+TEST_F(RankScreensTest, TheLockOfARowStandsClearOfItsRewardModel) {
+  RegisterMatchAssets();  // the reward models
+  Boot(0);
+  RankListPopupUIController::Current()->Open();
+  ui->Frames(30);
+  auto* view = FindObjectOfType<CommonRankScrollViewController>();
+  ASSERT_NE(view, nullptr);
+  for (ScreenSize screen : {ScreenSize{540, 960}, ScreenSize{960, 540}, ScreenSize{1080, 2340}, ScreenSize{2340, 1080}}) {
+    static_cast<HeadlessBackend&>(engine->GetBackend()).SetScreen(screen);
+    ui->Frames(1);
+    int checked = 0;
+    for (const CommonRankUIController* row : view->Rows()) {
+      const GameObject* lock = Child(row->GetGameObject(), "LockPanel");
+      ASSERT_NE(lock, nullptr);
+      if (!lock->ActiveSelf()) continue;
+      std::vector<Text*> labels;
+      lock->GetComponentsInChildren(labels);
+      ASSERT_EQ(labels.size(), 1u);
+      ASSERT_EQ(labels[0]->m_text, "ＬＯＣＫ");
+      const Rect rowRect = row->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+      const Rect label = labels[0]->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+      EXPECT_TRUE(Inside(label, rowRect)) << row->Rank().ID << " at " << screen.width;
+      const GameObject* model = row->SkinModel();
+      if (!model) continue;
+      const Rect skin = ModelScreenRect(*model);
+      ASSERT_GT(skin.size.x, 0.0f);
+      EXPECT_TRUE(Inside(skin, rowRect)) << row->Rank().ID << " at " << screen.width;
+      EXPECT_FALSE(Overlap(label, skin)) << row->Rank().ID << " at " << screen.width;
+      ++checked;
+    }
+    EXPECT_GE(checked, 5) << "the locked rows with a reward model";
+  }
 }
 
 TEST_F(RankScreensTest, AListThatFitsItsViewDoesNotScroll) {

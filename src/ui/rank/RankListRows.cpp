@@ -48,10 +48,29 @@ void CommonRankUIController::GenerateSkinPrefab(int skinId) {
   GameObject* model = Instantiate(table[static_cast<size_t>(skinId - 1)].LoadPrefab(), root);
   if (!model) return;
   m_skinPrefab = model;
-  model->GetTransform().SetLocalScale(glm::vec3(k_SKIN_MODEL_SCALE));
   model->GetTransform().SetLocalEulerAngles(glm::vec3(10.0f, 200.0f, 0.0f));
+  model->GetTransform().SetLocalScale(glm::vec3(1.0f));
   std::vector<MeshRenderer*> renderers;
   model->GetComponentsInChildren(renderers, true);
+  // A tall or wide character shrinks to its column: clear of the texts, the row's edges and the
+  // rows above and below.
+  glm::vec2 lo(0.0f), hi(0.0f);
+  const glm::mat4 toRoot = root->WorldToLocal();
+  for (const MeshRenderer* r : renderers) {
+    if (!r->m_mesh || !r->GetGameObject().ActiveInHierarchy()) continue;
+    const glm::mat4 m = toRoot * r->GetTransform().LocalToWorld();
+    for (const auto& v : r->m_mesh->vertices) {
+      const glm::vec2 p(m * glm::vec4(v.position, 1.0f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  float scale = k_SKIN_MODEL_SCALE;
+  if (hi.y > 0.0f) scale = std::min(scale, k_SKIN_TOP / hi.y);
+  if (lo.y < 0.0f) scale = std::min(scale, k_SKIN_BOTTOM / -lo.y);
+  if (hi.x > 0.0f) scale = std::min(scale, k_SKIN_RIGHT / hi.x);
+  if (lo.x < 0.0f) scale = std::min(scale, k_SKIN_LEFT / -lo.x);
+  model->GetTransform().SetLocalScale(glm::vec3(scale));
   for (MeshRenderer* r : renderers) {
     Material* material = r->GetMaterial();
     if (!material) continue;
@@ -131,10 +150,13 @@ TemplateRef RankRowTemplate() {
     Text* reward = Label(*rewardNode, "", 44.0f, Color::Hex(0xFFE8A0));
     reward->m_alignment = TextAnchor::MiddleLeft;
     GameObject* skinRoot = UiNode("SkinRoot", root.GetTransform(), RectLayout::At({1.0f, 0.5f}, {-120, -80}, {10, 10}));
+    // The lock dims the row and lies across the emblem as a badge, leaving the reward model whole.
     GameObject* lock = UiNode("LockPanel", root.GetTransform(), RectLayout::Fill());
     Panel(*lock, Color(0.05f, 0.05f, 0.1f, 0.6f), 30);
-    GameObject* lockText = UiNode("LockText", lock->GetTransform(), RectLayout::At({1.0f, 0.5f}, {-110, 0}, {200, 80}));
-    Label(*lockText, "ＬＯＣＫ", 52.0f);
+    GameObject* badge = UiNode("LockBadge", lock->GetTransform(), RectLayout::At({0.0f, 0.5f}, {100, 0}, {170, 62}));
+    Panel(*badge, Color(0.08f, 0.08f, 0.14f, 0.92f), 31);
+    GameObject* lockText = UiNode("LockText", badge->GetTransform(), RectLayout::Fill());
+    Label(*lockText, "ＬＯＣＫ", 36.0f);
     auto* row = root.AddComponent<CommonRankUIController>();
     row->m_rankText = name;
     row->m_rankIcon = icon;

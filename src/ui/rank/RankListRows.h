@@ -1,7 +1,7 @@
 #pragma once
 // The rank list's rows and their scroll view: one row per rank of the table, with the reward skin
-// (a live model, cut by the list's mask), a lock over the ranks still ahead and the player's own
-// rank highlighted.
+// (a live model in its own column, cut by the list's mask), a lock badge over the emblem of each
+// rank still ahead and the player's own rank highlighted.
 #include <vector>
 
 #include "engine/Component.h"
@@ -24,7 +24,13 @@ class CommonRankUIController : public Component {
  public:
   static constexpr Color k_DEFAULT_PANEL_COLOR{0.0f, 0.25f, 0.0f, 1.0f};
   static constexpr Color k_TARGRT_PANEL_COLOR{1.0f, 0.6f, 0.0f, 1.0f};
-  static constexpr float k_SKIN_MODEL_SCALE = 60.0f;  // canvas units per model unit: a character stays inside its 200-unit row
+  static constexpr float k_SKIN_MODEL_SCALE = 60.0f;  // canvas units per model unit, at most
+  // How far a reward model may reach from where it stands (120 units left of the row's right
+  // edge, 20 above its bottom): it shrinks to stay inside its 200-unit row, right of the texts.
+  static constexpr float k_SKIN_TOP = 172.0f;
+  static constexpr float k_SKIN_BOTTOM = 16.0f;
+  static constexpr float k_SKIN_RIGHT = 112.0f;
+  static constexpr float k_SKIN_LEFT = 100.0f;
 
   // Layout.
   Ref<Text> m_rankText;
