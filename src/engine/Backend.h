@@ -60,9 +60,13 @@ class HeadlessBackend final : public Backend {
   }
   ScreenSize Screen() const override { return m_screen; }
   void SetScreen(ScreenSize screen) { m_screen = screen; }
+  // Out of sight as a hidden page or a minimized window is, until set back.
+  bool Suspended() const override { return m_suspended; }
+  void SetSuspended(bool suspended) { m_suspended = suspended; }
 
  private:
   ScreenSize m_screen;
+  bool m_suspended = false;
 };
 
 }  // namespace gf

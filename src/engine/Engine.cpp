@@ -172,6 +172,7 @@ int Engine::Run(int maxFrames) {
 bool Engine::RunFrame() {
   if (m_backend->Suspended()) {
     m_lastWallFrame = -1;  // the time away is never handed to a frame
+    RunHooks(Phase::Suspended);
     return false;
   }
   const double start = m_backend->WallSeconds();

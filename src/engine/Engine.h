@@ -53,7 +53,9 @@ class Engine {
   // Waits, tweens and scheduler timers treat times this close (s) as reached.
   static constexpr double k_TIME_TOLERANCE = 1e-6;
 
-  enum class Phase { FrameStart, PhysicsStep, AfterPhysics, AfterUpdate, BeforeRender, AfterRender };
+  // Suspended is no phase of a frame: its hooks run in place of one, each time Run or RunFrame
+  // finds the backend Suspended() (the game out of sight: a hidden page, a minimized window).
+  enum class Phase { FrameStart, PhysicsStep, AfterPhysics, AfterUpdate, BeforeRender, AfterRender, Suspended };
 
   // Becomes the current engine; asserts if another one is alive. Null backend: headless.
   explicit Engine(std::unique_ptr<Backend> backend = nullptr);
@@ -85,8 +87,9 @@ class Engine {
   // backend is Suspended() no frame runs, and the time away is not counted.
   int Run(int maxFrames = -1);
   // One frame of Run, for a platform that calls its front end once a frame (the browser): false,
-  // and no frame, while the backend is Suspended(); otherwise a Step of the wall time since the
-  // previous frame run so (the first one, and the first after a suspension: one target frame).
+  // and no frame but the Suspended hooks, while the backend is Suspended(); otherwise a Step of
+  // the wall time since the previous frame run so (the first one, and the first after a
+  // suspension: one target frame).
   bool RunFrame();
   void RequestQuit() { m_quitRequested = true; }
   bool QuitRequested() const { return m_quitRequested || m_backend->QuitRequested(); }

@@ -20,6 +20,7 @@
 #include "sim/GameState.h"
 #include "sim/Random.h"
 #include "storage/UserDataManager.h"
+#include "ui/PausePanel.h"
 
 namespace gf {
 namespace {
@@ -54,6 +55,7 @@ void AddGame(Engine& engine, const GameOptions& options) {
     KeepMatchReplays();
   });
   if (!options.menuScreen.empty()) OpenMenuScreenAtStart(options.menuScreen);
+  PauseMatchWhileSuspended(engine);
   AddGameScenes(engine, {options.console, options.consoleOpen});
 }
 

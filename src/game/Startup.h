@@ -17,7 +17,8 @@ struct GameOptions;
 // (--seed S, else the platform's GUID hash) and, with --seed, the engine's random source; the match
 // settings of --autoplay, --matches and --theme; the image effects of --effects and --multisampling;
 // then the lineup, the icon, or the game itself (its services following the profile, analytics,
-// kept replays, --menu-screen, the scenes with the developer console). The console's overlay is
+// kept replays, --menu-screen, the pause of a match out of sight, the scenes with the developer
+// console). The console's overlay is
 // drawn into `window` (null: none, as headless) and is returned to be kept while the engine runs;
 // it is made first so that the front end's after-render hooks (screenshots) see the console.
 [[nodiscard]] std::unique_ptr<DebugConsoleOverlay> AddGameStartup(Engine& engine, const GameOptions& options,

@@ -2,6 +2,7 @@
 
 #include "app/State.h"
 #include "app/StateController.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -109,5 +110,7 @@ bool MatchIsPausable() { return PausePanelUIController::Current() && PausableFie
 void PauseMatchIfRunning() {
   if (PausePanelUIController* controller = PausePanelUIController::Current()) controller->Open();
 }
+
+void PauseMatchWhileSuspended(Engine& engine) { engine.AddHook(Engine::Phase::Suspended, PauseMatchIfRunning); }
 
 }  // namespace gf

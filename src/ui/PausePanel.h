@@ -1,7 +1,7 @@
 #pragma once
 // The match's pause: a small button in the HUD's top left corner and, over the field, a panel
 // with RESUME and QUIT (to the main menu). Escape opens and closes it during a match; a hidden page
-// or window opens it (PauseMatchIfRunning). While it is open the match takes no step and its clock
+// or a minimized window opens it (PauseMatchWhileSuspended). While it is open the match takes no step and its clock
 // stands still (GameFieldController::SetPlayerPaused).
 #include "engine/SceneSingleton.h"
 #include "engine/Object.h"
@@ -9,6 +9,7 @@
 namespace gf {
 
 class Button;
+class Engine;
 class GameObject;
 
 class PausePanelUIController : public SceneSingleton<PausePanelUIController> {
@@ -39,6 +40,9 @@ void BuildPausePanel(GameObject& root);
 
 // Opens the pause panel of a running match; nothing outside one.
 void PauseMatchIfRunning();
+// Opens it whenever `engine` finds its backend Suspended() (a hidden page, a minimized window), so
+// the player comes back to the match where it was, paused.
+void PauseMatchWhileSuspended(Engine& engine);
 // Whether a match is running that the pause panel can stop (Escape then pauses instead of quitting).
 bool MatchIsPausable();
 

@@ -131,6 +131,50 @@ TEST_F(PausePanelTest, ResumingCarriesOnTheSameMatchAsARunWithoutAPause) {
   EXPECT_GE(compared, 380);
 }
 
+// Out of sight (a hidden page, a minimized window) the backend is Suspended: the engine runs no
+// frame, and the match comes back paused under the panel until the player resumes it.
+TEST_F(PausePanelTest, AMatchOutOfSightComesBackPausedAndWaitsForThePlayer) {
+  PauseMatchWhileSuspended(*engine);
+  auto& backend = static_cast<HeadlessBackend&>(engine->GetBackend());
+  ui->Frames(1);
+  driver->StartGame();
+  ui->Frames(30);
+  ASSERT_FALSE(ui->IsShown("PausePanel"));
+  const int awayAt = GameTime();
+  const int frames = engine->FrameCount();
+  const std::string clock = ui->TextOf("Timer");
+
+  backend.SetSuspended(true);
+  for (int i = 0; i < 120; ++i) EXPECT_FALSE(engine->RunFrame());
+  EXPECT_EQ(engine->FrameCount(), frames) << "a frame ran out of sight";
+  EXPECT_TRUE(driver->PlayerPaused());
+  EXPECT_EQ(GameTime(), awayAt);
+
+  backend.SetSuspended(false);
+  ASSERT_TRUE(engine->RunFrame());
+  EXPECT_DOUBLE_EQ(engine->FrameTime(), 1.0 / 60.0) << "back: one target frame, none of the time away";
+  EXPECT_TRUE(ui->IsShown("PausePanel"));
+  EXPECT_FALSE(ui->IsShown("PauseButton"));
+  ui->Frames(300);
+  EXPECT_EQ(GameTime(), awayAt) << "the match went on without the player";
+  EXPECT_EQ(ui->TextOf("Timer"), clock);
+
+  ASSERT_TRUE(ui->Click("ResumeButton"));
+  EXPECT_FALSE(ui->IsShown("PausePanel"));
+  ui->Frames(10);
+  EXPECT_GE(GameTime(), awayAt + 10);
+
+  // Out of sight on the results there is no match to pause, and nothing holds the results.
+  StateController::TransitionTo(State::RESULTS);
+  ui->Frames(1);
+  backend.SetSuspended(true);
+  EXPECT_FALSE(engine->RunFrame());
+  backend.SetSuspended(false);
+  ui->Frames(1);
+  EXPECT_FALSE(ui->IsShown("PausePanel"));
+  EXPECT_FALSE(driver->PlayerPaused());
+}
+
 TEST_F(PausePanelTest, EscapeTogglesThePauseInAMatchOnly) {
   ui->Frames(1);
   driver->StartGame();

@@ -25,6 +25,9 @@ class AudioDevice {
   virtual void SetMute(int voice, bool mute) = 0;
   // Called once per frame with the frame time, seconds.
   virtual void Update(float dt) = 0;
+  // While the game is out of sight every playing voice holds where it is, and goes on from there
+  // when it is back. A device whose time is the engine's (no frames then) needs nothing.
+  virtual void SetSuspended(bool suspended) { (void)suspended; }
 
   // The device the game uses; a SilentAudioDevice until a backend installs another.
   static AudioDevice& Current();

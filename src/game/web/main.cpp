@@ -32,7 +32,6 @@
 #include "match/GameFieldController.h"
 #include "sim/GameState.h"
 #include "storage/UserDataManager.h"
-#include "ui/PausePanel.h"
 #include "ui/ScreenAwake.h"
 #include "ui/results/ResultsScreenUIController.h"
 #include "ui/widgets/CommonPopupUIController.h"
@@ -44,13 +43,10 @@ gf::WebBackend* s_backend = nullptr;
 std::unique_ptr<gf::DebugConsoleOverlay> s_console;
 gf::GameOptions s_options;  // from the page's query
 
-// The page's frame callback, hidden or not: the engine's frame on the page's clock.
+// The page's frame callback, hidden or not: the engine's frame on the page's clock (hidden, the
+// shared start-up's hook pauses the match instead).
 void Frame() {
-  if (!s_engine->RunFrame()) {
-    gf::PauseMatchIfRunning();  // hidden: back on the page, the player finds the match paused
-    return;
-  }
-  s_backend->NoteFrameEnd();
+  if (s_engine->RunFrame()) s_backend->NoteFrameEnd();
 }
 
 }  // namespace

@@ -15,6 +15,12 @@ DesktopBackend::DesktopBackend(const Options& options) : m_options(options) {
   m_window = std::make_unique<Window>("Gridfire", options.size, options.visible, options.vsync);
   if (m_window->IsOpen()) m_renderer = std::make_unique<GlRenderer>();
   if (auto device = OpenAlDevice::Open()) AudioDevice::Install(std::move(device));
+  // Minimized, the game is out of sight as a hidden page is: no frames (Suspended), no sound, and
+  // the buttons held when it went never come up.
+  m_window->OnIconify([](bool iconified) {
+    if (iconified) Input::Reset();
+    AudioDevice::Current().SetSuspended(iconified);
+  });
 }
 
 DesktopBackend::~DesktopBackend() {

@@ -12,7 +12,7 @@ namespace gf {
 
 // The desktop platform: a GLFW window with GL ES 3.0, the GL renderer, OpenAL (or silence when
 // no device opens) and mouse/keyboard input. Escape (where the game lets it) or closing the window
-// asks the engine to quit.
+// asks the engine to quit. A minimized window is Suspended(), its sound held until it is restored.
 class DesktopBackend final : public Backend {
  public:
   struct Options {

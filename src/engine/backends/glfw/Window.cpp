@@ -56,7 +56,9 @@ Window::Window(const std::string& title, glm::ivec2 size, bool visible, bool vsy
     if (!focused) Input::Reset();
   });
   glfwSetWindowIconifyCallback(m_window, [](GLFWwindow* w, int iconified) {
-    static_cast<Window*>(glfwGetWindowUserPointer(w))->m_iconified = iconified != 0;
+    Window* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+    self->m_iconified = iconified != 0;
+    if (self->m_onIconify) self->m_onIconify(self->m_iconified);
   });
   Input::SetScreenSize(FramebufferSize());
 }

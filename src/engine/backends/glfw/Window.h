@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -32,6 +33,8 @@ class Window {
   void SetSize(glm::ivec2 size);
   // True while the window is minimized.
   bool Iconified() const { return m_iconified; }
+  // Called with the new state each time the window is minimized or restored.
+  void OnIconify(std::function<void(bool iconified)> listener) { m_onIconify = std::move(listener); }
   // Sleeps until a window event arrives or `seconds` pass, then processes the events.
   void WaitEvents(double seconds);
   static double Now();  // seconds, monotonic
@@ -46,6 +49,7 @@ class Window {
   GLFWwindow* m_window = nullptr;
   bool m_ownsGlfw = false;
   bool m_iconified = false;
+  std::function<void(bool)> m_onIconify;
 };
 
 }  // namespace gf

@@ -152,4 +152,24 @@ void OpenAlDevice::SetMute(int voice, bool mute) {
   }
 }
 
+void OpenAlDevice::SetSuspended(bool suspended) {
+  if (suspended) {
+    for (const Voice& v : m_voices) {
+      ALint state = AL_STOPPED;
+      if (v.alive) alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+      if (state != AL_PLAYING) continue;
+      alSourcePause(v.source);
+      m_held.push_back(v.source);
+    }
+    return;
+  }
+  // A source stopped or given another clip meanwhile is not ours to start again.
+  for (const unsigned source : m_held) {
+    ALint state = AL_STOPPED;
+    if (alIsSource(source)) alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state == AL_PAUSED) alSourcePlay(source);
+  }
+  m_held.clear();
+}
+
 }  // namespace gf

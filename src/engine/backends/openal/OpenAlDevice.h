@@ -24,6 +24,7 @@ class OpenAlDevice final : public AudioDevice {
   void SetLoop(int voice, bool loop) override;
   void SetMute(int voice, bool mute) override;
   void Update(float) override {}
+  void SetSuspended(bool suspended) override;
 
  private:
   struct Voice {
@@ -42,6 +43,7 @@ class OpenAlDevice final : public AudioDevice {
   void* m_context = nullptr;  // ALCcontext*
   std::vector<Voice> m_voices;
   std::vector<unsigned> m_buffers;
+  std::vector<unsigned> m_held;  // the sources SetSuspended(true) paused
 };
 
 }  // namespace gf
