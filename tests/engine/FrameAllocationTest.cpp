@@ -2,11 +2,9 @@
 // allocate nothing: the interface's passes and the scene walk keep their buffers from frame to frame.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
 
+#include "CountAllocations.h"
 #include "EngineTestUtil.h"
 #include "engine/frame/SceneRenderer.h"
 #include "engine/render/Camera.h"
@@ -16,33 +14,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Sprites.h"
 
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counts every allocation of this test program while counting is on.
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
 namespace gf {
 namespace {
 
-long CountAllocations(const std::function<void()>& work) {
-  g_allocations = 0;
-  g_counting = true;
-  work();
-  g_counting = false;
-  return g_allocations;
-}
+using test::CountAllocations;
 
 class FrameAllocationTest : public test::EngineTest {
  protected:
