@@ -12,8 +12,10 @@ export ALSOFT_DRIVERS=null
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 
+# Line tables only (-g1): the sanitizers' reports keep their file:line backtraces, and the tree
+# builds and links faster than with full debug information.
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDFIRE_SANITIZE=ON \
-  -DGRIDFIRE_BENCH=OFF -DGRIDFIRE_GAME=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DGRIDFIRE_BENCH=OFF -DGRIDFIRE_GAME=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 
 status=0

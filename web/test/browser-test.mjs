@@ -338,10 +338,23 @@ async function main() {
                 `the desktop re-simulates it to step ${last.steps}, hash ${last.hash}, as the browser`);
 
     // SHARE hands the match on as a link to the page (the share sheet, or the clipboard where the
-    // browser has none, as here).
-    await tapControl(page, cdp, 'ShareButton');
-    await page.waitForFunction(() => window.gridfireLastShared, null, { timeout: 30000 })
-      .catch(() => { throw new Error('waited 30 s in vain for SHARE to hand on a link'); });
+    // browser has none, as here). After a win the rank-up popup may come up over the results once
+    // the stars have landed: a player closes it (its backdrop) and taps SHARE again.
+    const shareBy = Date.now() + 90000;
+    while (!(await page.evaluate(() => window.gridfireLastShared))) {
+      if (Date.now() > shareBy) throw new Error('waited 90 s in vain for SHARE to hand on a link');
+      const s = await page.evaluate(() => window.gridfireStatus());
+      if (s.popupMoving) {
+        await sleep(200);
+      } else if (s.popup !== '') {
+        console.log(`closing ${s.popup} over the results before SHARE`);
+        await tap(cdp, VIEW.width * 0.5, VIEW.height * 0.03);
+        await waitFor(page, `${s.popup} to close`, (t) => t.popup === '', 30000);
+      } else {
+        await tapControl(page, cdp, 'ShareButton');
+        await page.waitForFunction(() => window.gridfireLastShared, null, { timeout: 3000 }).catch(() => {});
+      }
+    }
     const shared = await page.evaluate(() => window.gridfireLastShared);
     if (!shared.startsWith(`${url}#gfr1.`)) throw new Error(`SHARE handed on ${shared.slice(0, 80)}…, not a link to ${url}`);
     console.log(`SHARE handed on a link of ${shared.length} characters`);
